@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs every Debian package Kometora needs to build, run and test.
+# Idempotent: when everything is present it only checks and returns.
+set -euo pipefail
+
+PACKAGES=(
+  build-essential cmake pkg-config git
+  clang libclang-rt-14-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  zlib1g-dev libpng-dev
+  qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-translations-l10n qt6-l10n-tools
+  libgl-dev libxkbcommon-dev
+  libsdl2-dev libsdl2-mixer-dev lame sox
+  fonts-liberation2 fonts-crosextra-carlito fonts-dejavu-core fontconfig
+  xvfb xdotool imagemagick x11-utils xauth
+  acl python3
+  cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
+  xdg-utils desktop-file-utils
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+echo "setup: installing ${missing[*]}"
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null

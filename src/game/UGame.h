@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -55,5 +56,242 @@ extern const std::array<TSpriteDef, SpriteCount> SpriteDefs;
 inline const TSpriteDef& SpriteDef(TSpriteId ASprite) {
   return SpriteDefs[static_cast<std::size_t>(ASprite)];
 }
+
+// Per object kind: the sprite it is created with and its draw depth
+// (larger is further back).
+extern const std::array<TSpriteId, ObjKindCount> KindSprite;
+extern const std::array<int, ObjKindCount> KindDepth;
+
+inline TSpriteId KindSpriteOf(TObjKind AKind) {
+  return KindSprite[static_cast<std::size_t>(AKind)];
+}
+inline int KindDepthOf(TObjKind AKind) {
+  return KindDepth[static_cast<std::size_t>(AKind)];
+}
+
+// One game object. Positions are room units, speeds units per step.
+struct TInst {
+  TObjKind Kind = TObjKind::okShip;
+  TSpriteId Sprite = TSpriteId::spShip;
+  double X = 0, Y = 0;
+  double PrevX = 0, PrevY = 0;  // position at the start of the latest step
+  double HSpeed = 0, VSpeed = 0;
+  double ImageIndex = 0;        // frames
+  double ImageSpeed = 0;        // frames per step
+  std::int32_t XScale = 0;      // 1, or -1 for mirrored
+  int Depth = 0;
+  int Alarm = 0;                // steps until the alarm action; -1 off
+  bool Dead = false;
+  bool Outside = false;
+  int Serial = 0;
+  int Age = 0;                  // steps
+  int Timer = 0;                // steps; bubble pop countdown, UFO shot timer
+  double BaseY = 0;             // the UFO's centre line
+
+  // The animation frame to draw, always in [0, Frames) (0 without frames).
+  int Frame() const;
+};
+
+using TInstArray = std::vector<TInst*>;
+using TInstList = std::vector<std::unique_ptr<TInst>>;
+
+struct TPlacement {
+  TObjKind Kind;
+  int X, Y;  // design coordinates
+};
+
+struct TTimelineEntry {
+  std::int32_t Pos;  // timeline units
+  TObjKind Kind;
+  int X;             // design X, placed with TableX
+  int Y;             // >= 0 fixed; -1, -2, -3 pick a random band
+  int MinScore;      // 0 = always, else only while the score is above it
+};
+
+constexpr int TimelineCount = 214;
+extern const std::array<TPlacement, 43> StartStars;
+extern const std::array<TPlacement, 56> EndStars;
+extern const std::array<TTimelineEntry, TimelineCount> Timeline;
+
+class TGame {
+ public:
+  TGame(std::int32_t ARoomW, bool AReverse, std::int32_t AMinutes);
+  ~TGame();
+  TGame(const TGame&) = delete;
+  TGame& operator=(const TGame&) = delete;
+
+  void Configure(double ATempo, TDriftMode ADrift, bool ADiagonal,
+                 bool AEmergency, bool AHunter);
+  void SetMask(TSpriteId ASprite, int AFrame, const TByteArr& AAlpha);
+  void Start();
+  void Step();
+  bool FireWeapon();
+  void FastForward(std::int32_t ASeconds);
+
+  // Live instances, furthest back first. Valid until the next DrawOrder or Step.
+  const TInstArray& DrawOrder();
+  bool BBox(const TInst& I, double& L, double& T, double& R, double& B) const;
+  bool IsOutside(const TInst& I) const;
+  bool Collide(const TInst& A, const TInst& B) const;
+  std::int32_t PlayedSeconds() const;
+  double HudOffset() const;
+
+  // Movement keys held, set by the caller before each step.
+  bool KeyUp = false;    // up arrow
+  bool KeyUp2 = false;   // A
+  bool KeyDown = false;  // down arrow
+  bool KeyDown2 = false; // Y
+
+  std::int32_t RoomW() const { return FRoomW; }
+  double K() const { return FK; }
+  bool Reverse() const { return FReverse; }
+  std::int32_t Minutes() const { return FMinutes; }
+  TGameRoom Room() const { return FRoom; }
+  std::int32_t Score() const { return FScore; }
+  std::int32_t Exploded() const { return FExploded; }
+  std::int32_t Zeit() const { return FZeit; }
+  bool Finished() const { return FFinished; }
+  std::int32_t Pills() const { return FPills; }
+  std::int32_t EnemiesHit() const { return FEnemiesHit; }
+  std::int32_t AstHit() const { return FAstHit; }
+  std::int32_t Passed() const { return FPassed; }
+  std::int64_t Steps() const { return FSteps; }
+  bool WeaponReady() const { return FWeapon; }
+  std::int32_t Crystals() const { return FCrystals; }
+  std::int32_t WeaponUsed() const { return FWeaponUsed; }
+  std::int32_t Blasted() const { return FBlasted; }
+  std::int32_t BlastStep() const { return FBlastStep; }
+  double BlastX() const { return FBlastX; }
+  double BlastY() const { return FBlastY; }
+  bool Emergency() const { return FEmergency; }
+  std::int32_t Hunters() const { return FHunters; }
+  std::int32_t Shots() const { return FShots; }
+  std::int32_t ShotHits() const { return FShotHits; }
+  std::int32_t UfoZaps() const { return FUfoZaps; }
+  std::int32_t SkippedSec() const { return FSkippedSec; }
+  double TimelinePos() const { return FTLPos; }
+  double TimelineSpeed() const { return FTLSpeed; }
+  const TInstList& Instances() const { return FInst; }
+
+  const TGameSoundEvent& OnSound() const { return FOnSound; }
+  void SetOnSound(TGameSoundEvent AValue) { FOnSound = std::move(AValue); }
+  const TGameEngineEvent& OnEngine() const { return FOnEngine; }
+  void SetOnEngine(TGameEngineEvent AValue) { FOnEngine = std::move(AValue); }
+
+ private:
+  friend struct TGameProbe;  // white-box access for the unit tests
+
+  // world (UGame.cpp)
+  void RaiseSound(TGameSound S);
+  void RaiseEngine(bool AOn);
+  TInst* CreateInst(TObjKind AKind, double AX, double AY);
+  TInst* CreateInstDir(TObjKind AKind, double AX, double AY, double ASpeed,
+                       double ADir);
+  void ScaleByTempo(TInst& I) const;
+  void InitInstance(TInst& I);
+  void SpawnList(std::span<const TPlacement> ATable);
+  void KillAllOfKind(TObjKind AKind);
+  int CountAlive(TObjKind AKind) const;
+  TInst* FindShip() const;
+  double HomeX() const;
+  double TableX(double AX) const;
+  void DestroyAll();
+
+  // step and timeline (UGameStep.cpp)
+  void UpdatePrevious();
+  void AdvanceBlast();
+  bool AdvanceClock();
+  void RunAlarms();
+  void RunControls();
+  void MoveControlled(TInst& I) const;
+  void RunHunters();
+  void MoveAll();
+  void LeaveAndWrap();
+  bool WrapStar(TInst& I);
+  void Animate();
+  void AdvanceTimeline();
+  void SpawnEntry(const TTimelineEntry& E);
+  double DiagonalChance() const;
+  void MakeDiagonal(TInst& I);
+  void SecondTick();
+  void ScheduleCrystal();
+  void ScheduleHunter();
+  double DriftTargetX() const;
+  void DriftStep(TInst& I);
+  void AlarmFired(TInst& I);
+  void AnimationEnd(TInst& I);
+  void LeftRoom(TInst& I);
+  void EnterEndRoom();
+  void RemoveDead();
+
+  // collision (UGameCollision.cpp)
+  bool MaskPixel(const TInst& I, double AWX, double AWY) const;
+  static bool CanCollide(TObjKind AKind, TObjKind BKind);
+
+  // rules (UGameRules.cpp)
+  void HandleCollisions();
+  void HandleHit(TInst& A, TInst& B);
+  void ShipLost(TInst& AShip, const TInst& B);
+  void HunterThink(TInst& I);
+  void SpawnDebris(const TInst& I, double S1, double D1, double S2, double D2,
+                   double S3, double D3, double S4, double D4);
+  void BubbleHit();
+  void PlaceBlinkingShip(TInst& AExplosion);
+  void ShipReturns(TInst& ABlink);
+
+  TInstList FInst;
+  TInstArray FDraw;
+  std::array<std::vector<TByteArr>, SpriteCount> FMasks;
+  std::int32_t FRoomW = 1024;
+  double FK = 1.0;
+  bool FReverse = false;
+  std::int32_t FMinutes = 10;
+  TGameRoom FRoom = TGameRoom::grGame;
+  std::int32_t FSerial = 0;
+  std::int64_t FSteps = 0;
+  std::int32_t FSecCount = 0;
+  double FTLPos = 0;
+  double FTLSpeed = 0;
+  bool FTLRunning = false;
+  bool FRoomSwitched = false;
+  std::int32_t FScore = 0;
+  std::int32_t FExploded = 0;
+  std::int32_t FZeit = 0;
+  std::int32_t FPills = 0;
+  std::int32_t FEnemiesHit = 0;
+  std::int32_t FAstHit = 0;
+  std::int32_t FPassed = 0;
+  bool FFinished = false;
+  double FTempo = 1.0;
+  TDriftMode FDrift = TDriftMode::dmNormal;
+  bool FDiagonal = false;
+  bool FEmergency = false;
+  bool FWeapon = false;
+  std::int32_t FCrystals = 0;
+  std::int32_t FWeaponUsed = 0;
+  std::int32_t FBlasted = 0;
+  std::int32_t FNextCrystal = 0;
+  bool FHunter = true;
+  std::int32_t FNextHunter = 0;
+  std::int32_t FHunters = 0;
+  std::int32_t FShots = 0;
+  std::int32_t FShotHits = 0;
+  std::int32_t FUfoZaps = 0;
+  bool FMute = false;
+  bool FInvulnerable = false;
+  std::int32_t FSkippedSec = 0;
+  std::int32_t FBlastStep = -1;  // steps since the weapon fired, -1 none
+  double FBlastX = 0, FBlastY = 0;
+  TGameSoundEvent FOnSound;
+  TGameEngineEvent FOnEngine;
+};
+
+// Seconds as "m:ss"; negative counts as 0.
+std::string FormatMinSec(std::int32_t ASeconds);
+
+// Uniform in [0, x) from the program's one generator.
+double RandomReal(double x);
+// Seeds the one generator: the program from the clock, tests with a constant.
+void RandomSeed(std::uint64_t ASeed);
 
 }  // namespace kometora

@@ -13,7 +13,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev lame sox
   fonts-liberation2 fonts-crosextra-carlito fonts-dejavu-core fontconfig
   xvfb xdotool imagemagick x11-utils xauth
-  acl python3
+  acl libacl1-dev python3
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
   xdg-utils desktop-file-utils
 )

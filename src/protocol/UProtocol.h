@@ -1,0 +1,61 @@
+// The run protocol: one semicolon-separated UTF-8 line per run appended to
+// the player's protocol file, with a pending file beside it for lines that
+// could not be appended at the time.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+namespace kometora {
+
+struct TProtocolEntry {
+  std::string Player;
+  std::chrono::system_clock::time_point Started;  // written in local time
+  bool Reverse = false;  // run for a right-sided neglect
+  std::int32_t Minutes = 0;
+  std::int32_t PlayedSec = 0;
+  bool Completed = false;
+  std::int32_t Score = 0;
+  std::int32_t Exploded = 0;
+  std::int32_t Pills = 0;
+  std::int32_t Passed = 0;
+  std::int32_t AstHit = 0;
+  std::int32_t EnemiesHit = 0;
+  bool Wide = false;  // the room really was wider than 1024 units
+  std::int32_t Crystals = 0;
+  std::int32_t WeaponUsed = 0;
+  std::int32_t Blasted = 0;
+  std::int32_t Tempo = 100;  // percent
+  std::int32_t Drift = 2;
+  bool Diagonal = false;
+  bool Stereo = false;
+  std::int32_t Hunters = 0;
+  std::int32_t Shots = 0;
+  std::int32_t ShotHits = 0;
+  std::int32_t SkippedSec = 0;
+};
+
+// The first line of a protocol file (without line end).
+extern const char* const ProtocolHeader;
+
+// GetDataFolder() + "Protokolle/".
+std::string ProtocolFolder();
+// The player's name with the characters "*/:<>?\| replaced by "_";
+// "Spieler" when nothing but blanks and control characters remain.
+std::string SafeFileName(const std::string& AName);
+// ProtocolFolder() + SafeFileName(APlayer) + ".csv".
+std::string ProtocolFile(const std::string& APlayer);
+// The protocol file's path without ".csv", plus "_ausstehend.txt".
+std::string PendingFile(const std::string& AProtocolFile);
+
+// The run's 25 fields joined by ";", ending in CR LF.
+std::string ProtocolLine(const TProtocolEntry& AEntry);
+
+// Appends the run to ProtocolFile(AEntry.Player). Never raises.
+void WriteProtocol(const TProtocolEntry& AEntry);
+// The same for an explicit protocol file (its folder is created as needed).
+void WriteProtocolFile(const TProtocolEntry& AEntry,
+                       const std::string& AProtocolFile);
+
+}  // namespace kometora

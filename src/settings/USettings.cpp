@@ -1,0 +1,90 @@
+#include "USettings.h"
+
+#include <algorithm>
+
+#include "UUserManager.h"
+
+namespace kometora {
+
+const std::array<const char*, 4> DriftNames = {"gar nicht", "halb so weit",
+                                               "normal", "weiter"};
+
+namespace {
+
+// Optional sign and decimal digits, nothing else; anything else (or a value
+// outside 32 bits) gives ADefault.
+std::int32_t StrToIntDef(const std::string& AText, std::int32_t ADefault) {
+  std::size_t i = (!AText.empty() && (AText[0] == '+' || AText[0] == '-')) ? 1 : 0;
+  if (i == AText.size()) return ADefault;
+  std::int64_t value = 0;
+  for (; i < AText.size(); ++i) {
+    if (AText[i] < '0' || AText[i] > '9') return ADefault;
+    value = value * 10 + (AText[i] - '0');
+    if (value > 2147483648LL) return ADefault;
+  }
+  if (AText[0] == '-') value = -value;
+  if (value > INT32_MAX) return ADefault;
+  return static_cast<std::int32_t>(value);
+}
+
+std::int32_t ReadInt(const TUserManager& AUsers, const std::string& AUsername,
+                     const std::string& AKey, std::int32_t ADefault) {
+  return StrToIntDef(AUsers.GetUserString(AUsername, AKey, std::to_string(ADefault)),
+                     ADefault);
+}
+
+// 0, 1 and 2 are how older versions stored the tempo steps.
+std::int32_t TempoFromStored(std::int32_t AValue) {
+  switch (AValue) {
+    case 0: return 70;
+    case 1: return 100;
+    case 2: return 120;
+    default: return AValue;
+  }
+}
+
+}  // namespace
+
+bool ReadFlag(const TUserManager& AUsers, const std::string& AUsername,
+              const std::string& AKey, const std::string& ADefault) {
+  return AUsers.GetUserString(AUsername, AKey, ADefault) == "1";
+}
+
+std::string FlagText(bool AValue) { return AValue ? "1" : "0"; }
+
+void LoadPlayerOptions(const TUserManager& AUsers, const std::string& AUsername,
+                       TPlayerOptions& AOptions) {
+  AOptions.Sound = ReadFlag(AUsers, AUsername, "Sound", "1");
+  AOptions.Engine = ReadFlag(AUsers, AUsername, "Motor", "1");
+  AOptions.Wide = ReadFlag(AUsers, AUsername, "Breitbild", "1");
+  AOptions.Minutes = std::clamp(ReadInt(AUsers, AUsername, "Minuten", 10), 5, 60);
+  AOptions.Tempo = std::clamp(
+      TempoFromStored(ReadInt(AUsers, AUsername, "Tempo", 100)), 70, 120);
+  AOptions.Drift = std::clamp(ReadInt(AUsers, AUsername, "Wandern", 2), 0, 3);
+  AOptions.Diagonal = ReadFlag(AUsers, AUsername, "Schraeg", "1");
+  AOptions.Emergency = ReadFlag(AUsers, AUsername, "Notfall", "1");
+  AOptions.Stereo = ReadFlag(AUsers, AUsername, "Stereo", "0");
+  AOptions.Hunter = ReadFlag(AUsers, AUsername, "Ufo", "1");
+}
+
+TPlayerOptions LoadPlayerOptions(const TUserManager& AUsers,
+                                 const std::string& AUsername) {
+  TPlayerOptions options;
+  LoadPlayerOptions(AUsers, AUsername, options);
+  return options;
+}
+
+bool SpeakersSwapped(const TUserManager& AUsers) {
+  std::string text = AUsers.GetProgramString("Lautsprecher", "");
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {
+    return static_cast<char>((c >= 'A' && c <= 'Z') ? c + 32 : c);
+  });
+  return text == "getauscht";
+}
+
+std::string DriftName(std::int32_t ADrift) {
+  if (ADrift < 0 || ADrift > 3) ADrift = 2;
+  return DriftNames[static_cast<std::size_t>(ADrift)];
+}
+
+}  // namespace kometora

@@ -1,0 +1,163 @@
+#include "UAssets.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "UPngImage.h"
+
+namespace kometora {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const Unreadable = " (nicht lesbar)";
+
+std::string WithDelimiter(std::string APath) {
+  if (APath.empty() || APath.back() != '/') APath += '/';
+  return APath;
+}
+
+std::string ExecutableFolder() {
+  std::error_code Ec;
+  const fs::path Exe = fs::read_symlink("/proc/self/exe", Ec);
+  if (Ec) return WithDelimiter(fs::current_path(Ec).string());
+  return WithDelimiter(Exe.parent_path().string());
+}
+
+bool IsFolder(const fs::path& APath) {
+  std::error_code Ec;
+  return fs::is_directory(APath, Ec);
+}
+
+bool IsFile(const std::string& APath) {
+  std::error_code Ec;
+  return fs::exists(APath, Ec) && !fs::is_directory(APath, Ec);
+}
+
+// Premultiplies the colour by alpha in place and, when AMask is given,
+// marks every pixel with alpha above 0 (or all, without transparency).
+void FinishPixels(TPngPixels& APng, TByteArr* AMask) {
+  const std::size_t N = APng.Pixels.size();
+  if (AMask) AMask->assign(N, APng.HasAlpha ? 0 : 1);
+  if (!APng.HasAlpha) return;
+  std::uint32_t* P = APng.Pixels.data();
+  for (std::size_t i = 0; i < N; ++i) {
+    const std::uint32_t C = P[i];
+    const std::uint32_t A = C >> 24;
+    if (AMask) (*AMask)[i] = A != 0;
+    if (A == 255) continue;
+    // x * a / 255, rounded, without a division.
+    auto Mul = [A](std::uint32_t X) {
+      const std::uint32_t T = X * A + 128;
+      return (T + (T >> 8)) >> 8;
+    };
+    P[i] = (C & 0xFF000000u) | (Mul((C >> 16) & 0xFF) << 16) |
+           (Mul((C >> 8) & 0xFF) << 8) | Mul(C & 0xFF);
+  }
+}
+
+}  // namespace
+
+std::string FindAssetsFolder(const std::string& ABase) {
+  const std::string Base = WithDelimiter(ABase);
+  for (const char* Candidate : {"Assets/", "../Assets/", "../../Assets/"}) {
+    if (IsFolder(fs::path(Base + Candidate + "Sprites"))) {
+      std::error_code Ec;
+      fs::path Full = fs::absolute(fs::path(Base + Candidate), Ec);
+      if (Ec) Full = fs::path(Base + Candidate);
+      return WithDelimiter(Full.lexically_normal().string());
+    }
+  }
+  return Base + "Assets/";
+}
+
+std::string FindAssetsFolder() { return FindAssetsFolder(ExecutableFolder()); }
+
+void TAssets::LoadImage(const std::string& AFileName, bool AWantMask,
+                        TPicture& AImage, TByteArr& AMask) {
+  AImage.reset();
+  AMask.clear();
+  const std::string Name = fs::path(AFileName).filename().string();
+  std::vector<std::uint8_t> Bytes;
+  if (!IsFile(AFileName)) {
+    FMissing.push_back(Name);
+    return;
+  }
+  TPngPixels Png;
+  if (!ReadWholeFile(AFileName, Bytes) ||
+      !DecodePng(Bytes.data(), Bytes.size(), Png)) {
+    FMissing.push_back(Name + Unreadable);
+    return;
+  }
+  FinishPixels(Png, AWantMask ? &AMask : nullptr);
+  auto Image = std::make_shared<TImage>();
+  Image->Width = Png.Width;
+  Image->Height = Png.Height;
+  Image->Stride = Png.Width * 4;
+  Image->HasAlpha = Png.HasAlpha;
+  Image->Pixels = std::move(Png.Pixels);
+  AImage = std::move(Image);
+}
+
+void TAssets::LoadSprite(TSpriteId ASprite) {
+  const TSpriteDef& D = SpriteDef(ASprite);
+  const auto S = static_cast<std::size_t>(ASprite);
+  const bool Precise = D.Mask == TMaskKind::mkPrecise;
+  const int N = D.Frames > 0 ? D.Frames : 0;
+  FSprites[S].assign(std::size_t(N), nullptr);
+  FMasks[S].assign(Precise ? std::size_t(N) : 0, TByteArr());
+  for (int n = 0; n < N; ++n) {
+    const std::string File = FFolder + "Sprites/" + D.FileName + "_" +
+                             std::to_string(n) + ".png";
+    TByteArr Mask;
+    LoadImage(File, Precise, FSprites[S][n], Mask);
+    const TImage* P = FSprites[S][n].get();
+    // A frame of another size is drawn but has no mask: its bytes would not
+    // line up with the sprite's rows even when the count happened to match.
+    if (Precise && P && P->Width == D.W && P->Height == D.H)
+      FMasks[S][n] = std::move(Mask);
+  }
+}
+
+void TAssets::LoadFolder(const std::string& AFolder) {
+  FFolder = WithDelimiter(AFolder);
+  FMissing.clear();
+  for (int s = 0; s < SpriteCount; ++s) LoadSprite(static_cast<TSpriteId>(s));
+  TByteArr NoMask;
+  LoadImage(FFolder + "Sternenhimmel.png", false, FBackground, NoMask);
+  LoadImage(FFolder + "Logo.png", false, FLogo, NoMask);
+}
+
+void TAssets::ForEachMask(const TMaskSink& ASink) const {
+  for (int s = 0; s < SpriteCount; ++s) {
+    const auto Sprite = static_cast<TSpriteId>(s);
+    const TSpriteDef& D = SpriteDef(Sprite);
+    const std::size_t Size = std::size_t(D.W) * std::size_t(D.H);
+    const auto& List = FMasks[std::size_t(s)];
+    for (std::size_t n = 0; n < List.size(); ++n)
+      if (List[n].size() == Size) ASink(Sprite, int(n), List[n]);
+  }
+}
+
+void TAssets::ApplyMasks(TGame& AGame) const {
+  ForEachMask([&AGame](TSpriteId ASprite, int AFrame, const TByteArr& AMask) {
+    AGame.SetMask(ASprite, AFrame, AMask);
+  });
+}
+
+const TImage* TAssets::Frame(TSpriteId ASprite, int AIndex) const {
+  const TFrames& F = Sprites(ASprite);
+  if (AIndex < 0 || std::size_t(AIndex) >= F.size()) return nullptr;
+  return F[std::size_t(AIndex)].get();
+}
+
+const TFrames& TAssets::Sprites(TSpriteId ASprite) const {
+  return FSprites.at(static_cast<std::size_t>(ASprite));
+}
+
+const std::vector<TByteArr>& TAssets::Masks(TSpriteId ASprite) const {
+  return FMasks.at(static_cast<std::size_t>(ASprite));
+}
+
+}  // namespace kometora

@@ -8,6 +8,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kometora {
@@ -241,6 +242,9 @@ class TGame {
 
   TInstList FInst;
   TInstArray FDraw;
+  TInstArray FCopy;  // scratch: the list as a phase found it (phases never nest)
+  TInstArray FHits;  // scratch: the copy the collision phase gathers from
+  std::vector<std::pair<TInst*, TInst*>> FPairs;  // touching pairs of a step
   std::array<std::vector<TByteArr>, SpriteCount> FMasks;
   std::int32_t FRoomW = 1024;
   double FK = 1.0;

@@ -1,0 +1,226 @@
+// The rules of play: answers to touching pairs, losing and returning the
+// ship, the bubble, the UFO's shots and the emergency weapon.
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "UGame.h"
+#include "UGameMath.h"
+
+namespace kometora {
+
+namespace {
+
+using enum TObjKind;
+
+bool IsAsteroid(TObjKind AKind) {
+  return AKind == okAst1 || AKind == okAst2 || AKind == okAst3 ||
+         AKind == okAst4;
+}
+
+bool IsActor(TObjKind AKind) {
+  return AKind == okShip || IsAsteroid(AKind) || AKind == okEnemy ||
+         AKind == okOncoming || AKind == okHunter || AKind == okShot;
+}
+
+// Points for an asteroid avoided or blasted, by size.
+std::int32_t AsteroidPoints(TObjKind AKind) {
+  return AKind == okAst3 ? 15 : AKind == okAst4 ? 20 : 10;
+}
+
+}  // namespace
+
+void TGame::HandleCollisions() {
+  // Every pair is judged on the state at the start of the phase; only then
+  // are the responses applied, in the order found.
+  FHits.clear();
+  for (const auto& I : FInst) FHits.push_back(I.get());
+  FPairs.clear();
+  for (TInst* A : FHits) {
+    if (A->Dead || !IsActor(A->Kind)) continue;
+    for (TInst* B : FHits)
+      if (B != A && !B->Dead && CanCollide(A->Kind, B->Kind) && Collide(*A, *B))
+        FPairs.emplace_back(A, B);
+  }
+  for (auto [A, B] : FPairs) {
+    if (A->Dead) continue;
+    if (B->Kind == okCrystal && B->Dead) continue;  // taken only once
+    HandleHit(*A, *B);
+  }
+}
+
+void TGame::HandleHit(TInst& A, TInst& B) {
+  if (B.Kind == okCrystal) {
+    B.Dead = true;
+    FWeapon = true;
+    AddChecked(FCrystals, 1);
+    AddChecked(FScore, 100);
+    RaiseSound(TGameSound::gsPill);
+    return;
+  }
+  switch (A.Kind) {
+    case okShip:
+      if (B.Kind == okPill) {
+        AddChecked(FScore, 50);
+        AddChecked(FPills, 1);
+        RaiseSound(TGameSound::gsPill);
+        KillAllOfKind(okPill);
+        CreateInst(okBubble, A.X + 3, A.Y);
+      } else if (!FInvulnerable) {
+        ShipLost(A, B);
+      }
+      break;
+    case okAst1: case okAst2: case okAst3: case okAst4:
+      if (B.Kind == okShip) {
+        A.Dead = true;
+        SpawnDebris(A, 3, 135, 3, 225, 3, 80, 3, 280);
+      } else if (B.Kind == okBubble) {
+        RaiseSound(TGameSound::gsImpact);
+        A.Dead = true;
+        BubbleHit();
+        switch (A.Kind) {
+          case okAst1: SpawnDebris(A, 4, 135, 5, 225, 6, 80, 7, 280); break;
+          case okAst2: SpawnDebris(A, 5, 135, 4, 70, 3, 350, 7, 80); break;
+          case okAst3: SpawnDebris(A, 6, 110, 5, 190, 7, 70, 4, 10); break;
+          default: SpawnDebris(A, 4, 135, 5, 225, 5, 90, 5, 300); break;
+        }
+        AddChecked(FScore, 50);
+        AddChecked(FAstHit, 1);
+      } else if (B.Kind == okEnemy) {
+        A.Dead = true;
+        SpawnDebris(A, 3, 135, 3, 225, 3, 80, 3, 280);
+        RaiseSound(TGameSound::gsImpact);
+      }
+      break;
+    case okEnemy:
+      if (B.Kind == okBubble) {
+        A.Dead = true;
+        CreateInst(okEnemyExplosion, A.X, A.Y);
+        BubbleHit();
+        AddChecked(FScore, 200);
+        AddChecked(FEnemiesHit, 1);
+      } else if (B.Kind == okPill) {
+        KillAllOfKind(okPill);  // the enemy takes the pill away
+      }
+      break;
+    case okOncoming:
+      if (B.Kind == okShip) {
+        CreateInst(okEnemyExplosion, A.X, A.Y);
+        A.Dead = true;
+      } else if (B.Kind == okBubble) {
+        BubbleHit();  // the bubble does not stop it
+      } else if (B.Kind == okEnemy) {
+        A.Dead = true;
+        CreateInst(okEnemyExplosion, A.X, A.Y);
+        RaiseSound(TGameSound::gsImpact);
+      }
+      break;
+    case okHunter:
+      if (B.Kind == okBubble) {
+        A.Dead = true;
+        CreateInst(okEnemyExplosion, A.X, A.Y);
+        BubbleHit();
+        AddChecked(FScore, 300);
+        AddChecked(FEnemiesHit, 1);
+      } else if (IsAsteroid(B.Kind) && !B.Dead) {
+        B.Dead = true;
+        AddChecked(FUfoZaps, 1);
+        CreateInst(okZap, B.X, B.Y);
+        SpawnDebris(B, 3, 135, 3, 225, 3, 80, 3, 280);
+      }
+      break;
+    case okShot:
+      if (B.Kind == okShip || B.Kind == okBubble) A.Dead = true;
+      break;
+    default: break;
+  }
+}
+
+// The explosion's creation applies the penalty (see InitInstance).
+void TGame::ShipLost(TInst& AShip, const TInst& B) {
+  AShip.Dead = true;
+  if (B.Kind == okShot) AddChecked(FShotHits, 1);
+  CreateInst(okExplosion, AShip.X, AShip.Y);
+}
+
+// The ship comes back up to 40 units toward home, never past it.
+void TGame::PlaceBlinkingShip(TInst& AExplosion) {
+  const double X = AExplosion.X;
+  double NX = X;
+  if (!FReverse && X < 724 * FK) NX = std::max(X, std::min(X + 40, HomeX()));
+  if (FReverse && X > 300 * FK) NX = std::min(X, std::max(X - 40, HomeX()));
+  CreateInst(okShipBlink, NX, AExplosion.Y);
+  AExplosion.Dead = true;
+}
+
+void TGame::ShipReturns(TInst& ABlink) {
+  ABlink.Kind = okShip;
+  ABlink.Sprite = TSpriteId::spShip;
+  ABlink.XScale = 1;
+  InitInstance(ABlink);
+}
+
+void TGame::SpawnDebris(const TInst& I, double S1, double D1, double S2,
+                        double D2, double S3, double D3, double S4, double D4) {
+  const double X = I.X, Y = I.Y;
+  CreateInstDir(okDebris, X, Y, S1, D1);
+  CreateInstDir(okDebris, X, Y, S2, D2);
+  CreateInstDir(okDebris, X, Y, S3, D3);
+  CreateInstDir(okDebris, X, Y, S4, D4);
+}
+
+// Starts the pop countdown of every intact bubble; a running one goes on.
+void TGame::BubbleHit() {
+  for (auto& I : FInst)
+    if (I->Kind == okBubble && !I->Dead && I->Timer == 0) I->Timer = 20;
+}
+
+void TGame::HunterThink(TInst& I) {
+  I.VSpeed = std::sin(std::numbers::pi * I.Age / 360) * 140 + I.BaseY - I.Y;
+  double L, T, R, B;
+  BBox(I, L, T, R, B);
+  if (L < 0 || R > FRoomW) {  // shoots only when fully inside
+    I.Timer = std::max(I.Timer, 60);
+    return;
+  }
+  if (I.Timer > 0 && --I.Timer > 0) return;
+  I.Timer = RoundEven(200 / FTempo);
+  const TInst* S = FindShip();
+  if (!S) return;
+  const double DX = S->X - I.X, DY = S->Y - I.Y;
+  if (std::fabs(DX) < 120 || CountAlive(okShot) >= 3) return;
+  const double D = std::sqrt(DX * DX + DY * DY);
+  if (D < 1) return;
+  TInst* Shot = CreateInst(okShot, I.X + DX / D * 34, I.Y + DY / D * 14);
+  Shot->HSpeed = DX / D * 3 * FTempo;
+  Shot->VSpeed = DY / D * 3 * FTempo;
+  AddChecked(FShots, 1);
+  RaiseSound(TGameSound::gsShot);
+}
+
+bool TGame::FireWeapon() {
+  const TInst* S = FindShip();
+  if (!FWeapon || FRoom != TGameRoom::grGame || !S) return false;
+  FWeapon = false;
+  AddChecked(FWeaponUsed, 1);
+  FBlastStep = 0;
+  FBlastX = S->X;
+  FBlastY = S->Y;
+  RaiseSound(TGameSound::gsBlast);
+  TInstArray Copy;
+  for (const auto& I : FInst) Copy.push_back(I.get());
+  for (TInst* I : Copy)
+    if (I->Kind == okShot && !I->Dead) I->Dead = true;
+  for (TInst* I : Copy) {
+    if (!IsAsteroid(I->Kind) || I->Dead || IsOutside(*I)) continue;
+    I->Dead = true;
+    AddChecked(FBlasted, 1);
+    AddChecked(FScore, AsteroidPoints(I->Kind));
+    const double R1 = 3 + RandomReal(3), R2 = 3 + RandomReal(3);
+    const double R3 = 3 + RandomReal(3), R4 = 3 + RandomReal(3);
+    SpawnDebris(*I, R1, 135, R2, 225, R3, 80, R4, 280);
+  }
+  return true;
+}
+
+}  // namespace kometora

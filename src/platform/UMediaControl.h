@@ -4,7 +4,10 @@
 // these strings, so a Windows build can hand the same ones to mciSendStringW.
 #pragma once
 
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace kometora {
 
@@ -13,6 +16,39 @@ class IMediaControl {
   virtual ~IMediaControl() = default;
   // Executes one command; true on success. Never throws.
   virtual bool Send(const std::string& ACommand) = 0;
+};
+
+// Interprets the commands over SDL2_mixer: "open" decodes the file into
+// memory under the alias and reserves one mixer channel for it. Only one
+// instance holds the audio output at a time; a second one, or one created
+// when no sound device opens, fails every "open".
+class TSdlMediaControl : public IMediaControl {
+ public:
+  static constexpr int MaxDevices = 24;
+
+  TSdlMediaControl();
+  ~TSdlMediaControl() override;
+  TSdlMediaControl(const TSdlMediaControl&) = delete;
+  TSdlMediaControl& operator=(const TSdlMediaControl&) = delete;
+
+  bool Send(const std::string& ACommand) override;
+  bool AudioOpen() const { return FAudioOpen; }
+
+  struct TDevice;
+  struct TChunkCache;
+
+ private:
+  using TWords = std::vector<std::string>;
+  bool Open(const TWords& AWords);
+  bool Play(const TWords& AWords);
+  bool SetAudio(const TWords& AWords);
+  bool Close(const std::string& AAlias);
+  TDevice* Find(const std::string& AAlias);
+
+  bool FAudioOpen = false;
+  std::map<std::string, std::unique_ptr<TDevice>> FDevices;  // by alias
+  std::vector<int> FFreeChannels;
+  std::unique_ptr<TChunkCache> FChunks;
 };
 
 // The program's media control, over SDL2_mixer. Audio output is opened on

@@ -1,0 +1,81 @@
+// Temporary folders and generated sound files for the sound tests.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace kometora::test {
+
+class TTempDir {
+ public:
+  TTempDir() {
+    std::string Pattern =
+        (std::filesystem::temp_directory_path() / "kometora-sound-XXXXXX").string();
+    if (mkdtemp(Pattern.data()) == nullptr) std::abort();
+    FPath = Pattern;
+  }
+  ~TTempDir() {
+    std::error_code Ec;
+    std::filesystem::remove_all(FPath, Ec);
+  }
+  TTempDir(const TTempDir&) = delete;
+  TTempDir& operator=(const TTempDir&) = delete;
+
+  const std::filesystem::path& Path() const { return FPath; }
+  std::string Str() const { return FPath.string() + "/"; }
+  std::string Touch(const std::string& AName) const {
+    const auto File = FPath / AName;
+    std::filesystem::create_directories(File.parent_path());
+    std::ofstream(File) << "x";
+    return File.string();
+  }
+
+ private:
+  std::filesystem::path FPath;
+};
+
+inline void PutLe(std::ofstream& AOut, std::uint32_t AValue, int ABytes) {
+  for (int I = 0; I < ABytes; ++I) AOut.put(static_cast<char>((AValue >> (8 * I)) & 0xFF));
+}
+
+// 16-bit mono PCM at 44.1 kHz.
+inline void WriteWav(const std::string& APath, const std::vector<std::int16_t>& ASamples) {
+  constexpr std::uint32_t Rate = 44100;
+  std::ofstream Out(APath, std::ios::binary);
+  const auto DataBytes = static_cast<std::uint32_t>(ASamples.size() * 2);
+  Out.write("RIFF", 4);
+  PutLe(Out, 36 + DataBytes, 4);
+  Out.write("WAVEfmt ", 8);
+  PutLe(Out, 16, 4);
+  PutLe(Out, 1, 2);  // PCM
+  PutLe(Out, 1, 2);  // mono
+  PutLe(Out, Rate, 4);
+  PutLe(Out, Rate * 2, 4);
+  PutLe(Out, 2, 2);
+  PutLe(Out, 16, 2);
+  Out.write("data", 4);
+  PutLe(Out, DataBytes, 4);
+  for (std::int16_t S : ASamples) PutLe(Out, static_cast<std::uint16_t>(S), 2);
+}
+
+inline std::vector<std::int16_t> Tone(double ASeconds, double AHz = 440.0,
+                                      double AAmplitude = 12000.0) {
+  const int Count = static_cast<int>(ASeconds * 44100);
+  std::vector<std::int16_t> Samples(Count);
+  for (int I = 0; I < Count; ++I)
+    Samples[I] = static_cast<std::int16_t>(
+        std::lround(AAmplitude * std::sin(2 * M_PI * AHz * I / 44100.0)));
+  return Samples;
+}
+
+// A constant level: overlapping copies add up exactly.
+inline std::vector<std::int16_t> Level(double ASeconds, std::int16_t AValue) {
+  return std::vector<std::int16_t>(static_cast<size_t>(ASeconds * 44100), AValue);
+}
+
+}  // namespace kometora::test

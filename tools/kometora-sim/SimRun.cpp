@@ -1,0 +1,175 @@
+#include "SimRun.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+namespace kometora {
+
+namespace {
+
+using enum TObjKind;
+
+bool IsThreat(TObjKind AKind) {
+  return AKind == okAst1 || AKind == okAst2 || AKind == okAst3 ||
+         AKind == okAst4 || AKind == okEnemy || AKind == okOncoming ||
+         AKind == okHunter || AKind == okShot;
+}
+
+const TInst* FindShipOf(const TGame& AGame) {
+  for (const auto& I : AGame.Instances())
+    if (!I->Dead && (I->Kind == okShip || I->Kind == okShipBlink)) return I.get();
+  return nullptr;
+}
+
+TByteArr EllipseMask(const TSpriteDef& S) {
+  TByteArr Mask(static_cast<std::size_t>(S.W) * S.H, 0);
+  const double CX = (S.BL + S.BR + 1) / 2.0, CY = (S.BT + S.BB + 1) / 2.0;
+  const double RX = (S.BR + 1 - S.BL) / 2.0, RY = (S.BB + 1 - S.BT) / 2.0;
+  for (int r = 0; r < S.H; ++r)
+    for (int c = 0; c < S.W; ++c) {
+      const double DX = (c + 0.5 - CX) / RX, DY = (r + 0.5 - CY) / RY;
+      if (DX * DX + DY * DY <= 1) Mask[static_cast<std::size_t>(r) * S.W + c] = 255;
+    }
+  return Mask;
+}
+
+}  // namespace
+
+void ApplySolidMasks(TGame& AGame) {
+  for (int s = 0; s < SpriteCount; ++s) {
+    const TSpriteDef& S = SpriteDefs[static_cast<std::size_t>(s)];
+    if (S.Mask != TMaskKind::mkPrecise) continue;
+    const TByteArr Mask = EllipseMask(S);
+    for (int f = 0; f < S.Frames; ++f)
+      AGame.SetMask(static_cast<TSpriteId>(s), f, Mask);
+  }
+}
+
+void TSteerer::BeforeStep(TGame& AGame) {
+  AGame.KeyUp = AGame.KeyUp2 = AGame.KeyDown = AGame.KeyDown2 = false;
+  if (FMode == TSteering::stRandom) Random(AGame);
+  if (FMode == TSteering::stDodge) Dodge(AGame);
+}
+
+void TSteerer::Random(TGame& AGame) {
+  if (FHold <= 0) {
+    FKeys = static_cast<int>(RandomReal(16));
+    FHold = 10 + static_cast<int>(RandomReal(110));
+  }
+  --FHold;
+  AGame.KeyUp = FKeys & 1;
+  AGame.KeyUp2 = FKeys & 2;
+  AGame.KeyDown = FKeys & 4;
+  AGame.KeyDown2 = FKeys & 8;
+  if (RandomReal(1) < 0.002) AGame.FireWeapon();
+}
+
+// Looks a little ahead of the ship and moves away from the nearest danger
+// in its lane; with nothing in the way it heads for pills and crystals.
+void TSteerer::Dodge(TGame& AGame) {
+  const TInst* Ship = FindShipOf(AGame);
+  if (!Ship) return;
+  const double Dir = AGame.Reverse() ? -1 : 1;  // the ship faces this way
+  double Target = 384, BestDist = 1e9;
+  bool Threat = false;
+  int Near = 0;
+  for (const auto& Owned : AGame.Instances()) {
+    const TInst& I = *Owned;
+    if (I.Dead) continue;
+    const double Ahead = (I.X - Ship->X) * Dir;
+    const bool Approaching = (I.HSpeed * Dir < 0) || I.Kind == okShot;
+    const double Lane = std::fabs(I.Y - Ship->Y);
+    if (IsThreat(I.Kind) && Approaching && Ahead > -80 && Ahead < 420 && Lane < 110) {
+      ++Near;
+      if (Ahead < BestDist) {
+        BestDist = Ahead;
+        Threat = true;
+        Target = I.Y < Ship->Y ? Ship->Y + 140 : Ship->Y - 140;
+        if (Target < 40) Target = I.Y + 140;
+        if (Target > 728) Target = I.Y - 140;
+      }
+    } else if (!Threat && ((I.Kind == okPill && Ahead > -100) || I.Kind == okCrystal)) {
+      Target = I.Y;
+    }
+  }
+  if (Target < Ship->Y - 3) AGame.KeyUp = true;
+  if (Target > Ship->Y + 3) AGame.KeyDown = true;
+  if (Near >= 3 && AGame.WeaponReady()) AGame.FireWeapon();
+}
+
+TSimResult RunSim(const TSimOptions& O,
+                  const std::function<void(const TGame&)>& AAfterStep) {
+  RandomSeed(O.Seed);
+  TGame Game(O.RoomW, O.Reverse, O.Minutes);
+  Game.Configure(O.Tempo, O.Drift, O.Diagonal, O.Emergency, O.Hunter);
+  if (O.SolidMasks) ApplySolidMasks(Game);
+  TSimResult R;
+  Game.SetOnSound([&R](TGameSound) { ++R.SoundEvents; });
+  Game.SetOnEngine([&R, &Game](bool AOn) {
+    if (AOn) {
+      ++R.EngineOn;
+    } else {
+      ++R.EngineOff;
+      if (Game.Room() != TGameRoom::grEnd) R.EngineOffInEndRoom = false;
+    }
+  });
+  Game.Start();
+  TSteerer Steer(O.Steering);
+  std::int32_t NextSkip = O.SkipEverySec;
+  while (Game.Room() == TGameRoom::grGame) {
+    if (O.SkipEverySec > 0 && Game.PlayedSeconds() >= NextSkip) {
+      Game.FastForward(60);
+      NextSkip = Game.PlayedSeconds() + O.SkipEverySec;
+      continue;
+    }
+    Steer.BeforeStep(Game);
+    Game.Step();
+    ++R.StepCalls;
+    R.MaxInstances = std::max(R.MaxInstances, Game.Instances().size());
+    if (AAfterStep) AAfterStep(Game);
+  }
+  R.Score = Game.Score();
+  R.Exploded = Game.Exploded();
+  R.Pills = Game.Pills();
+  R.Passed = Game.Passed();
+  R.AstHit = Game.AstHit();
+  R.EnemiesHit = Game.EnemiesHit();
+  R.Crystals = Game.Crystals();
+  R.WeaponUsed = Game.WeaponUsed();
+  R.Blasted = Game.Blasted();
+  R.Hunters = Game.Hunters();
+  R.Shots = Game.Shots();
+  R.ShotHits = Game.ShotHits();
+  R.UfoZaps = Game.UfoZaps();
+  R.PlayedSeconds = Game.PlayedSeconds();
+  R.SkippedSec = Game.SkippedSec();
+  R.GameSteps = Game.Steps();
+  R.Finished = Game.Finished();
+  return R;
+}
+
+std::string FormatResult(const TSimOptions& O, const TSimResult& R) {
+  std::ostringstream S;
+  S << "run: " << O.Minutes << " min, " << (O.Reverse ? "Neglect rechts" : "Neglect links")
+    << ", tempo " << std::lround(O.Tempo * 100) << " %, seed " << O.Seed << "\n"
+    << "score            " << R.Score << "\n"
+    << "explosions       " << R.Exploded << "\n"
+    << "pills            " << R.Pills << "\n"
+    << "passed           " << R.Passed << "\n"
+    << "bubble asteroids " << R.AstHit << "\n"
+    << "bubble enemies   " << R.EnemiesHit << "\n"
+    << "crystals         " << R.Crystals << "\n"
+    << "weapon uses      " << R.WeaponUsed << "\n"
+    << "blasted          " << R.Blasted << "\n"
+    << "UFOs             " << R.Hunters << "\n"
+    << "UFO shots        " << R.Shots << "\n"
+    << "shot hits        " << R.ShotHits << "\n"
+    << "UFO zaps         " << R.UfoZaps << "\n"
+    << "played seconds   " << R.PlayedSeconds << "\n"
+    << "skipped seconds  " << R.SkippedSec << "\n"
+    << "finished         " << (R.Finished ? "yes" : "no") << "\n";
+  return S.str();
+}
+
+}  // namespace kometora

@@ -65,14 +65,14 @@ void TSteerer::Random(TGame& AGame) {
   if (RandomReal(1) < 0.002) AGame.FireWeapon();
 }
 
-// Looks a little ahead of the ship and moves away from the nearest danger
-// in its lane; with nothing in the way it heads for pills and crystals.
+// Moves away from the nearest danger in the ship's lane when it is close;
+// otherwise heads for a crystal or a pill ahead, else for the middle.
 void TSteerer::Dodge(TGame& AGame) {
   const TInst* Ship = FindShipOf(AGame);
   if (!Ship) return;
   const double Dir = AGame.Reverse() ? -1 : 1;  // the ship faces this way
-  double Target = 384, BestDist = 1e9;
-  bool Threat = false;
+  double Escape = 0, Goal = 384, BestDist = 1e9;
+  bool HasGoal = false;
   int Near = 0;
   for (const auto& Owned : AGame.Instances()) {
     const TInst& I = *Owned;
@@ -84,15 +84,17 @@ void TSteerer::Dodge(TGame& AGame) {
       ++Near;
       if (Ahead < BestDist) {
         BestDist = Ahead;
-        Threat = true;
-        Target = I.Y < Ship->Y ? Ship->Y + 140 : Ship->Y - 140;
-        if (Target < 40) Target = I.Y + 140;
-        if (Target > 728) Target = I.Y - 140;
+        Escape = I.Y < Ship->Y ? Ship->Y + 140 : Ship->Y - 140;
+        if (Escape < 40) Escape = I.Y + 140;
+        if (Escape > 728) Escape = I.Y - 140;
       }
-    } else if (!Threat && ((I.Kind == okPill && Ahead > -100) || I.Kind == okCrystal)) {
-      Target = I.Y;
+    } else if (I.Kind == okCrystal || (I.Kind == okPill && Ahead > -100 && !HasGoal)) {
+      Goal = I.Y;
+      HasGoal = true;
     }
   }
+  const bool Danger = BestDist < (HasGoal ? 220 : 1e9);
+  const double Target = Danger ? Escape : Goal;
   if (Target < Ship->Y - 3) AGame.KeyUp = true;
   if (Target > Ship->Y + 3) AGame.KeyDown = true;
   if (Near >= 3 && AGame.WeaponReady()) AGame.FireWeapon();

@@ -1,21 +1,314 @@
 #include "UIniFile.h"
 
+#include <locale.h>
+#include <wctype.h>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+
+#include "UFileUtil.h"
+#include "UTextEncoding.h"
+
 namespace kometora {
+
+namespace {
+
+enum class TIniEncoding { ieUtf8, ieUtf8Bom, ieUtf16Le, ieAnsi };
+
+const std::string Utf8Bom = "\xEF\xBB\xBF";
+const std::string Utf16LeBom = "\xFF\xFE";
+
+// The file as lines of UTF-8 text, with what is needed to write it back in
+// its own encoding and line ends.
+struct TIniDocument {
+  TIniEncoding Encoding = TIniEncoding::ieUtf8;
+  std::string LineEnd = "\n";
+  std::vector<std::string> Lines;
+};
+
+void SplitLines(const std::string& AText, TIniDocument& ADoc) {
+  std::size_t start = 0;
+  bool lineEndSeen = false;
+  for (std::size_t i = 0; i < AText.size(); ++i) {
+    if (AText[i] != '\r' && AText[i] != '\n') continue;
+    const bool crlf = AText[i] == '\r' && i + 1 < AText.size() && AText[i + 1] == '\n';
+    if (!lineEndSeen) ADoc.LineEnd = crlf ? "\r\n" : AText.substr(i, 1);
+    lineEndSeen = true;
+    ADoc.Lines.push_back(AText.substr(start, i - start));
+    if (crlf) ++i;
+    start = i + 1;
+  }
+  if (start < AText.size()) ADoc.Lines.push_back(AText.substr(start));
+}
+
+TIniDocument Decode(const std::string& ABytes) {
+  TIniDocument doc;
+  std::string text;
+  if (ABytes.compare(0, 2, Utf16LeBom) == 0) {
+    doc.Encoding = TIniEncoding::ieUtf16Le;
+    text = Utf16LeToUtf8(ABytes.substr(2));
+  } else if (ABytes.compare(0, 3, Utf8Bom) == 0) {
+    doc.Encoding = TIniEncoding::ieUtf8Bom;
+    text = LenientUtf8(ABytes.substr(3));
+  } else if (IsValidUtf8(ABytes)) {
+    text = ABytes;
+  } else {
+    doc.Encoding = TIniEncoding::ieAnsi;
+    text = LenientUtf8(ABytes);
+  }
+  SplitLines(text, doc);
+  return doc;
+}
+
+std::string JoinLines(const TIniDocument& ADoc) {
+  std::string text;
+  for (const std::string& line : ADoc.Lines) text += line + ADoc.LineEnd;
+  return text;
+}
+
+// An ANSI file that now holds a character without a Windows-1252 form is
+// written as UTF-8 rather than losing the character.
+std::string Encode(const TIniDocument& ADoc) {
+  const std::string text = JoinLines(ADoc);
+  switch (ADoc.Encoding) {
+    case TIniEncoding::ieUtf16Le: return Utf16LeBom + Utf8ToUtf16Le(text);
+    case TIniEncoding::ieUtf8Bom: return Utf8Bom + text;
+    case TIniEncoding::ieAnsi: {
+      std::string bytes;
+      if (Utf8ToCp1252(text, bytes)) return bytes;
+      return text;
+    }
+    case TIniEncoding::ieUtf8: break;
+  }
+  return text;
+}
+
+std::string Trim(const std::string& AText) {
+  const auto first = AText.find_first_not_of(" \t");
+  if (first == std::string::npos) return {};
+  return AText.substr(first, AText.find_last_not_of(" \t") - first + 1);
+}
+
+// A section line: the name is everything between the first "[" and the last
+// "]", so that names holding "]" or "=" survive.
+bool SectionName(const std::string& ALine, std::string& AName) {
+  const auto first = ALine.find_first_not_of(" \t");
+  if (first == std::string::npos || ALine[first] != '[') return false;
+  const auto last = ALine.rfind(']');
+  if (last == std::string::npos || last <= first) {
+    AName = ALine.substr(first + 1);
+    AName.erase(AName.find_last_not_of(" \t") + 1);
+  } else {
+    AName = ALine.substr(first + 1, last - first - 1);
+  }
+  return true;
+}
+
+bool KeyValue(const std::string& ALine, std::string& AKey, std::string& AValue) {
+  const auto first = ALine.find_first_not_of(" \t");
+  if (first == std::string::npos || std::strchr(";#[", ALine[first]) != nullptr)
+    return false;
+  const auto equals = ALine.find('=', first);
+  if (equals == std::string::npos) return false;
+  AKey = Trim(ALine.substr(first, equals - first));
+  AValue = Trim(ALine.substr(equals + 1));
+  return !AKey.empty();
+}
+
+// Calls AVisit(index, key, value) for every key line inside a section named
+// ASection (any occurrence); stops when AVisit answers false.
+void ForEachKey(const TIniDocument& ADoc, const std::string& ASection,
+                const std::function<bool(std::size_t, const std::string&,
+                                         const std::string&)>& AVisit) {
+  bool inside = false;
+  std::string name, key, value;
+  for (std::size_t i = 0; i < ADoc.Lines.size(); ++i) {
+    if (SectionName(ADoc.Lines[i], name)) {
+      inside = IniSameText(name, ASection);
+    } else if (inside && KeyValue(ADoc.Lines[i], key, value)) {
+      if (!AVisit(i, key, value)) return;
+    }
+  }
+}
+
+// The line after the last non-blank line of the first section ASection, or
+// npos when the file has no such section.
+std::size_t InsertPosition(const TIniDocument& ADoc, const std::string& ASection) {
+  std::size_t position = std::string::npos;
+  std::string name;
+  for (std::size_t i = 0; i < ADoc.Lines.size(); ++i) {
+    if (SectionName(ADoc.Lines[i], name)) {
+      if (position != std::string::npos) return position;
+      if (IniSameText(name, ASection)) position = i + 1;
+    } else if (position != std::string::npos && !Trim(ADoc.Lines[i]).empty()) {
+      position = i + 1;
+    }
+  }
+  return position;
+}
+
+TIniDocument LoadDocument(const std::string& AFileName) {
+  const auto bytes = ReadWholeFile(AFileName);
+  return bytes ? Decode(*bytes) : TIniDocument{};
+}
+
+std::string Refusal(const std::string& AFileName, const std::string& AWhy) {
+  return AFileName + ": " + AWhy;
+}
+
+bool HasLineBreak(const std::string& AText) {
+  return AText.find_first_of("\r\n") != std::string::npos;
+}
+
+void CheckSection(const std::string& AFileName, const std::string& ASection) {
+  if (HasLineBreak(ASection))
+    throw EIniWriteError(Refusal(AFileName, "section name holds a line break"));
+}
+
+// A key must read back as itself: no line break or "=", no surrounding
+// blanks, and no first character that makes the line a comment or section.
+void CheckKey(const std::string& AFileName, const std::string& AKey) {
+  if (AKey.empty() || HasLineBreak(AKey) || AKey.find('=') != std::string::npos ||
+      Trim(AKey) != AKey || std::strchr(";#[", AKey[0]) != nullptr)
+    throw EIniWriteError(Refusal(AFileName, "key name cannot be stored"));
+}
+
+// Read, change and write back under the folder lock, so that two copies of
+// the program never lose each other's writes. AChange answers whether it
+// changed anything.
+void Modify(const std::string& AFileName,
+            const std::function<bool(TIniDocument&)>& AChange) {
+  TFolderLock lock(FolderOf(AFileName));
+  if (!lock.Locked()) throw EIniWriteError(Refusal(AFileName, "folder cannot be locked"));
+  const auto bytes = ReadWholeFile(AFileName);
+  if (!bytes && errno != ENOENT)
+    throw EIniWriteError(Refusal(AFileName, std::strerror(errno)));
+  TIniDocument doc = bytes ? Decode(*bytes) : TIniDocument{};
+  if (!AChange(doc)) return;
+  if (!ReplaceFileAtomically(AFileName, Encode(doc)))
+    throw EIniWriteError(Refusal(AFileName, std::strerror(errno)));
+}
+
+locale_t FoldLocale() {
+  static const locale_t locale = [] {
+    locale_t utf8 = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+    return utf8 != static_cast<locale_t>(0) ? utf8 : ::duplocale(LC_GLOBAL_LOCALE);
+  }();
+  return locale;
+}
+
+}  // namespace
+
+std::u32string IniFoldCase(const std::string& AText) {
+  std::u32string folded;
+  folded.reserve(AText.size());
+  const locale_t locale = FoldLocale();
+  for (std::size_t pos = 0; pos < AText.size();) {
+    const char32_t code = NextCodePoint(AText, pos);
+    folded += static_cast<char32_t>(::towlower_l(static_cast<wint_t>(code), locale));
+  }
+  return folded;
+}
+
+bool IniSameText(const std::string& A, const std::string& B) {
+  return A == B || IniFoldCase(A) == IniFoldCase(B);
+}
 
 TIniFile::TIniFile(std::string AFileName) : FFileName(std::move(AFileName)) {}
 
-std::string TIniFile::ReadString(const std::string&, const std::string&,
+std::string TIniFile::ReadString(const std::string& ASection, const std::string& AKey,
                                  const std::string& ADefault) const {
-  return ADefault;
+  std::string result = ADefault;
+  ForEachKey(LoadDocument(FFileName), ASection,
+             [&](std::size_t, const std::string& AFoundKey, const std::string& AValue) {
+               if (!IniSameText(AFoundKey, AKey)) return true;
+               result = AValue;
+               return false;
+             });
+  return result;
 }
-void TIniFile::WriteString(const std::string&, const std::string&, const std::string&) {
-  throw EIniWriteError("not yet");
+
+void TIniFile::WriteString(const std::string& ASection, const std::string& AKey,
+                           const std::string& AValue) {
+  CheckSection(FFileName, ASection);
+  CheckKey(FFileName, AKey);
+  if (HasLineBreak(AValue))
+    throw EIniWriteError(Refusal(FFileName, "value holds a line break"));
+  Modify(FFileName, [&](TIniDocument& ADoc) {
+    bool replaced = false;
+    ForEachKey(ADoc, ASection,
+               [&](std::size_t AIndex, const std::string& AFoundKey, const std::string&) {
+                 if (!IniSameText(AFoundKey, AKey)) return true;
+                 ADoc.Lines[AIndex] = AFoundKey + "=" + AValue;
+                 replaced = true;
+                 return false;
+               });
+    if (replaced) return true;
+    const std::size_t at = InsertPosition(ADoc, ASection);
+    if (at == std::string::npos) {
+      ADoc.Lines.push_back("[" + ASection + "]");
+      ADoc.Lines.push_back(AKey + "=" + AValue);
+    } else {
+      ADoc.Lines.insert(ADoc.Lines.begin() + static_cast<std::ptrdiff_t>(at),
+                        AKey + "=" + AValue);
+    }
+    return true;
+  });
 }
-std::vector<std::string> TIniFile::ReadSections() const { return {}; }
-std::vector<std::string> TIniFile::ReadSection(const std::string&) const { return {}; }
-void TIniFile::EraseSection(const std::string&) { throw EIniWriteError("not yet"); }
-void TIniFile::DeleteKey(const std::string&, const std::string&) {}
-bool IniSameText(const std::string& A, const std::string& B) { return A == B; }
-std::u32string IniFoldCase(const std::string&) { return {}; }
+
+std::vector<std::string> TIniFile::ReadSections() const {
+  std::vector<std::string> names;
+  std::string name;
+  for (const std::string& line : LoadDocument(FFileName).Lines) {
+    if (!SectionName(line, name)) continue;
+    bool known = false;
+    for (const std::string& other : names) known = known || IniSameText(other, name);
+    if (!known) names.push_back(name);
+  }
+  return names;
+}
+
+std::vector<std::string> TIniFile::ReadSection(const std::string& ASection) const {
+  std::vector<std::string> keys;
+  ForEachKey(LoadDocument(FFileName), ASection,
+             [&](std::size_t, const std::string& AKey, const std::string&) {
+               bool known = false;
+               for (const std::string& other : keys) known = known || IniSameText(other, AKey);
+               if (!known) keys.push_back(AKey);
+               return true;
+             });
+  return keys;
+}
+
+void TIniFile::EraseSection(const std::string& ASection) {
+  CheckSection(FFileName, ASection);
+  Modify(FFileName, [&](TIniDocument& ADoc) {
+    std::vector<std::string> kept;
+    bool inside = false;
+    std::string name;
+    for (const std::string& line : ADoc.Lines) {
+      if (SectionName(line, name)) inside = IniSameText(name, ASection);
+      if (!inside) kept.push_back(line);
+    }
+    const bool changed = kept.size() != ADoc.Lines.size();
+    ADoc.Lines = std::move(kept);
+    return changed;
+  });
+}
+
+void TIniFile::DeleteKey(const std::string& ASection, const std::string& AKey) {
+  Modify(FFileName, [&](TIniDocument& ADoc) {
+    std::vector<std::size_t> found;
+    ForEachKey(ADoc, ASection,
+               [&](std::size_t AIndex, const std::string& AFoundKey, const std::string&) {
+                 if (IniSameText(AFoundKey, AKey)) found.push_back(AIndex);
+                 return true;
+               });
+    for (auto it = found.rbegin(); it != found.rend(); ++it)
+      ADoc.Lines.erase(ADoc.Lines.begin() + static_cast<std::ptrdiff_t>(*it));
+    return !found.empty();
+  });
+}
 
 }  // namespace kometora

@@ -1,41 +1,165 @@
 #include "UUserManager.h"
 
+#include <locale.h>
+#include <unistd.h>
+#include <wchar.h>
+
+#include <algorithm>
+
+#include "UDataFolder.h"
 #include "UIniFile.h"
 
 namespace kometora {
 
-std::string GetDataFolder() { return GetDataFolder("/var/lib/", ExecutableFolder()); }
+namespace {
+
+const std::string ProgramSection = "Programm";
+const std::string SolvedSuffix = "_Solved";
+
+// The data folder of this process, fixed by the first GetDataFolder call.
+std::string GDataFolder;
+
+bool IsBlank(const std::string& AText) {
+  return std::all_of(AText.begin(), AText.end(),
+                     [](unsigned char c) { return c <= ' '; });
+}
+
+bool SameTextAsciiOnly(const std::string& A, const std::string& B) {
+  return std::equal(A.begin(), A.end(), B.begin(), B.end(), [](char a, char b) {
+    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; };
+    return lower(a) == lower(b);
+  });
+}
+
+bool IsReservedSection(const std::string& AName) {
+  if (IniSameText(AName, ProgramSection)) return true;
+  const std::u32string folded = IniFoldCase(AName);
+  const std::u32string suffix = IniFoldCase(SolvedSuffix);
+  return folded.size() >= suffix.size() &&
+         folded.compare(folded.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+locale_t CollationLocale() {
+  static const locale_t locale = [] {
+    locale_t user = ::newlocale(LC_COLLATE_MASK | LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+    if (user == static_cast<locale_t>(0))
+      user = ::newlocale(LC_COLLATE_MASK | LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+    return user;
+  }();
+  return locale;
+}
+
+// Alphabetical without regard to case in the user's collation; names that
+// collate alike keep a fixed order by their text.
+bool UserNameLess(const std::string& A, const std::string& B) {
+  const std::u32string foldedA = IniFoldCase(A), foldedB = IniFoldCase(B);
+  const std::wstring wideA(foldedA.begin(), foldedA.end());
+  const std::wstring wideB(foldedB.begin(), foldedB.end());
+  const locale_t locale = CollationLocale();
+  const int order = locale != static_cast<locale_t>(0)
+                        ? ::wcscoll_l(wideA.c_str(), wideB.c_str(), locale)
+                        : wideA.compare(wideB);
+  if (order != 0) return order < 0;
+  if (foldedA != foldedB) return foldedA < foldedB;
+  return A < B;
+}
+
+}  // namespace
+
+std::string ExecutableFolder() {
+  char path[4096];
+  const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
+  if (length <= 0) return "./";
+  const std::string exe(path, static_cast<std::size_t>(length));
+  return exe.substr(0, exe.find_last_of('/') + 1);
+}
+
+std::string GetDataFolder() {
+  if (!GDataFolder.empty()) return GDataFolder;
+  return GetDataFolder(CommonDataFolder, ExecutableFolder());
+}
+
 std::string GetDataFolder(const std::string& ACommonBase, const std::string& AExeFolder) {
-  static std::string kept;
-  if (kept.empty()) kept = DecideDataFolder(ACommonBase, AExeFolder);
-  return kept;
+  if (GDataFolder.empty()) GDataFolder = DecideDataFolder(ACommonBase, AExeFolder);
+  return GDataFolder;
 }
-std::string DecideDataFolder(const std::string&, const std::string& AExeFolder) {
-  return AExeFolder;
-}
-std::string ExecutableFolder() { return "./"; }
 
 TUserManager::TUserManager() : TUserManager(GetDataFolder()) {}
+
 TUserManager::TUserManager(const std::string& ADataFolder)
     : FIni(std::make_unique<TIniFile>(ADataFolder + "users.ini")) {}
+
 TUserManager::~TUserManager() = default;
+
 std::string TUserManager::FileName() const { return FIni->FileName(); }
-void TUserManager::SaveUser(const std::string&) {}
-void TUserManager::DeleteUser(const std::string&) {}
-std::vector<std::string> TUserManager::GetUsers() const { return {}; }
-bool TUserManager::UserExists(const std::string&) const { return false; }
-std::string TUserManager::LastUser() const { return {}; }
-void TUserManager::SetLastUser(const std::string&) {}
-void TUserManager::SetUserString(const std::string&, const std::string&) {}
-std::string TUserManager::GetUserString(const std::string&, const std::string&,
+
+void TUserManager::Write(const std::string& ASection, const std::string& AKey,
+                         const std::string& AValue) {
+  try {
+    FIni->WriteString(ASection, AKey, AValue);
+  } catch (const EIniWriteError&) {
+    throw EUserStoreError("In " + FileName() + " kann nicht geschrieben werden");
+  }
+}
+
+void TUserManager::SaveUser(const std::string& AUsername) {
+  if (IsBlank(AUsername) || UserExists(AUsername)) return;
+  Write(AUsername, "TotalSolvedCount", "0");
+}
+
+void TUserManager::DeleteUser(const std::string& AUsername) {
+  try {
+    FIni->EraseSection(AUsername);
+    FIni->EraseSection(AUsername + SolvedSuffix);
+  } catch (const EIniWriteError&) {
+    throw EUserStoreError("In " + FileName() + " kann nicht geschrieben werden");
+  }
+  if (!SameTextAsciiOnly(LastUser(), AUsername)) return;
+  try {
+    FIni->DeleteKey(ProgramSection, "LastUser");
+  } catch (const EIniWriteError&) {
+    // a stale "LastUser" only preselects a name that is no longer listed
+  }
+}
+
+std::vector<std::string> TUserManager::GetUsers() const {
+  std::vector<std::string> users = FIni->ReadSections();
+  std::erase_if(users, IsReservedSection);
+  std::sort(users.begin(), users.end(), UserNameLess);
+  return users;
+}
+
+bool TUserManager::UserExists(const std::string& AUsername) const {
+  return !FIni->ReadSection(AUsername).empty();
+}
+
+std::string TUserManager::LastUser() const {
+  return FIni->ReadString(ProgramSection, "LastUser", "");
+}
+
+void TUserManager::SetLastUser(const std::string& AUsername) {
+  Write(ProgramSection, "LastUser", AUsername);
+}
+
+void TUserManager::SetUserString(const std::string& AKey, const std::string& AValue) {
+  if (FCurrentUser.empty()) return;
+  Write(FCurrentUser, AKey, AValue);
+}
+
+std::string TUserManager::GetUserString(const std::string& AUsername,
+                                        const std::string& AKey,
                                         const std::string& ADefault) const {
-  return ADefault;
+  if (AUsername.empty()) return ADefault;
+  return FIni->ReadString(AUsername, AKey, ADefault);
 }
-void TUserManager::SetProgramString(const std::string&, const std::string&) {}
-std::string TUserManager::GetProgramString(const std::string&,
+
+void TUserManager::SetProgramString(const std::string& AKey, const std::string& AValue) {
+  Write(ProgramSection, AKey, AValue);
+}
+
+std::string TUserManager::GetProgramString(const std::string& AKey,
                                            const std::string& ADefault) const {
-  return ADefault;
+  return FIni->ReadString(ProgramSection, AKey, ADefault);
 }
-void TUserManager::Write(const std::string&, const std::string&, const std::string&) {}
 
 }  // namespace kometora

@@ -1,5 +1,17 @@
 #include "UProtocol.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <unordered_set>
+
+#include "UFileUtil.h"
+#include "USettings.h"
 #include "UUserManager.h"
 
 namespace kometora {
@@ -11,18 +23,211 @@ const char* const ProtocolHeader =
     "Asteroiden durch Waffe;Tempo;Wandern;Schräge Asteroiden;Stereo;Ufos;"
     "Ufo-Schüsse;Treffer durch Schüsse;Vorgespult (s)";
 
+namespace {
+
+const std::string LineEnd = "\r\n";
+const std::string Utf8Bom = "\xEF\xBB\xBF";
+
+std::string YesNo(bool AValue) { return AValue ? "ja" : "nein"; }
+
+std::string FormatTime(std::chrono::system_clock::time_point AWhen, const char* AFormat) {
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(AWhen);
+  std::tm local{};
+  ::localtime_r(&seconds, &local);
+  char text[32];
+  const std::size_t length = std::strftime(text, sizeof text, AFormat, &local);
+  return std::string(text, length);
+}
+
+std::string MinSec(std::int32_t ASeconds) {
+  if (ASeconds < 0) ASeconds = 0;
+  char text[24];
+  std::snprintf(text, sizeof text, "%d:%.2d", ASeconds / 60, ASeconds % 60);
+  return text;
+}
+
+// ---- the protocol file ----------------------------------------------------
+
+// A spreadsheet program that has the file open would later save over lines
+// appended meanwhile: LibreOffice leaves ".~lock.<name>#" beside the file,
+// other programs hold a lock on it.
+bool HeldByOtherProgram(const std::string& AFile, int AFd) {
+  const std::string name = AFile.substr(AFile.find_last_of('/') + 1);
+  struct stat info {};
+  if (::stat((FolderOf(AFile) + "/.~lock." + name + "#").c_str(), &info) == 0) return true;
+  if (::flock(AFd, LOCK_EX | LOCK_NB) != 0) return true;
+  struct flock range {};
+  range.l_type = F_WRLCK;
+  range.l_whence = SEEK_SET;
+  return ::fcntl(AFd, F_OFD_SETLK, &range) != 0;  // held until the file is closed
+}
+
+// Opens the protocol file for appending, creating it when missing.
+int OpenForAppend(const std::string& AFile, bool& ACreated) {
+  int fd = ::open(AFile.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  ACreated = fd >= 0;
+  if (fd < 0 && errno == EEXIST) fd = ::open(AFile.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  return fd;
+}
+
+// Appends all or nothing: a write that fails part-way is cut back off, so
+// that lines which then go to the pending file are never also here.
+bool AppendAllOrNothing(int AFd, const std::string& ABytes) {
+  struct stat info {};
+  if (::fstat(AFd, &info) != 0) return false;
+  std::string bytes = ABytes;
+  if (info.st_size == 0) bytes = Utf8Bom + ProtocolHeader + LineEnd + ABytes;
+  if (WriteAll(AFd, bytes.data(), bytes.size()) && ::fsync(AFd) == 0) return true;
+  if (::ftruncate(AFd, info.st_size) == 0) ::fsync(AFd);
+  return false;
+}
+
+bool AppendToProtocol(const std::string& AFile, const std::string& AText) {
+  bool created = false;
+  const int fd = OpenForAppend(AFile, created);
+  if (fd < 0) return false;
+  const bool ok = !HeldByOtherProgram(AFile, fd) && AppendAllOrNothing(fd, AText);
+  const bool closed = ::close(fd) == 0;
+  if ((!ok || !closed) && created) ::unlink(AFile.c_str());
+  return ok && closed;
+}
+
+// ---- the pending file -----------------------------------------------------
+
+enum class TPendingState { psNone, psRead, psUnreadable };
+
+TPendingState ReadPending(const std::string& APending, std::string& AText) {
+  const auto bytes = ReadWholeFile(APending);
+  if (!bytes) return errno == ENOENT ? TPendingState::psNone : TPendingState::psUnreadable;
+  AText = *bytes;
+  if (!AText.empty() && AText.back() != '\n') AText += LineEnd;  // a cut-off last line
+  return TPendingState::psRead;
+}
+
+// Pending lines that already stand in the protocol were merged before, by a
+// write that could not delete the pending file afterwards.
+std::string WithoutMergedLines(const std::string& AFile, const std::string& APendingText) {
+  const auto protocol = ReadWholeFile(AFile);
+  if (!protocol || APendingText.empty()) return APendingText;
+  std::unordered_set<std::string_view> merged;
+  const std::string_view all(*protocol);
+  for (std::size_t start = 0, end; start < all.size(); start = end + 1) {
+    end = all.find('\n', start);
+    if (end == std::string_view::npos) end = all.size();
+    merged.insert(all.substr(start, end - start + 1));
+  }
+  std::string kept;
+  for (std::size_t start = 0, end; start < APendingText.size(); start = end + 1) {
+    end = APendingText.find('\n', start);
+    const std::string line = APendingText.substr(start, end - start + 1);
+    if (!merged.count(line)) kept += line;
+  }
+  return kept;
+}
+
+void RemovePending(const std::string& APending) {
+  if (::unlink(APending.c_str()) == 0 || errno == ENOENT) return;
+  const int fd = ::open(APending.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+
+// Keeps the lines for the next write. The pending file is replaced whole so
+// that a crash never leaves it half written; one that cannot be read is
+// added to instead, so that its lines are not lost.
+void KeepPending(const std::string& APending, const std::string& AText,
+                 TPendingState AState) {
+  if (AState != TPendingState::psUnreadable) {
+    ReplaceFileAtomically(APending, AText);
+    return;
+  }
+  const int fd = ::open(APending.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  if (fd < 0) return;
+  if (WriteAll(fd, AText.data(), AText.size())) ::fsync(fd);
+  ::close(fd);
+}
+
+void WriteLocked(const std::string& AFile, const std::string& ALine) {
+  const std::string pending = PendingFile(AFile);
+  std::string pendingText;
+  const TPendingState state = ReadPending(pending, pendingText);
+  if (state == TPendingState::psRead) pendingText = WithoutMergedLines(AFile, pendingText);
+  const std::string text = pendingText + ALine;
+  if (!AppendToProtocol(AFile, text)) {
+    KeepPending(pending, state == TPendingState::psUnreadable ? ALine : text, state);
+  } else if (state == TPendingState::psRead) {
+    RemovePending(pending);
+  }
+}
+
+}  // namespace
+
 std::string ProtocolFolder() { return GetDataFolder() + "Protokolle/"; }
-std::string SafeFileName(const std::string& AName) { return AName; }
+
+std::string SafeFileName(const std::string& AName) {
+  std::string result = AName;
+  for (char& c : result)
+    if (std::string_view("\"*/:<>?\\|").find(c) != std::string_view::npos) c = '_';
+  for (const char c : result)
+    if (static_cast<unsigned char>(c) > ' ') return result;
+  return "Spieler";
+}
+
 std::string ProtocolFile(const std::string& APlayer) {
   return ProtocolFolder() + SafeFileName(APlayer) + ".csv";
 }
+
 std::string PendingFile(const std::string& AProtocolFile) {
-  return AProtocolFile.substr(0, AProtocolFile.size() - 4) + "_ausstehend.txt";
+  std::string base = AProtocolFile;
+  if (base.size() >= 4 && base.compare(base.size() - 4, 4, ".csv") == 0)
+    base.resize(base.size() - 4);
+  return base + "_ausstehend.txt";
 }
-std::string ProtocolLine(const TProtocolEntry&) { return "\r\n"; }
+
+std::string ProtocolLine(const TProtocolEntry& AEntry) {
+  const auto n = [](std::int32_t AValue) { return std::to_string(AValue); };
+  const std::string fields[] = {
+      FormatTime(AEntry.Started, "%d.%m.%Y"),
+      FormatTime(AEntry.Started, "%H:%M:%S"),
+      AEntry.Reverse ? "Neglect rechts" : "Neglect links",
+      n(AEntry.Minutes), MinSec(AEntry.PlayedSec), n(AEntry.PlayedSec),
+      AEntry.Completed ? "vollständig" : "abgebrochen",
+      n(AEntry.Score), n(AEntry.Exploded), n(AEntry.Pills), n(AEntry.Passed),
+      n(AEntry.AstHit), n(AEntry.EnemiesHit), YesNo(AEntry.Wide),
+      n(AEntry.Crystals), n(AEntry.WeaponUsed), n(AEntry.Blasted),
+      n(AEntry.Tempo) + " %", DriftName(AEntry.Drift), YesNo(AEntry.Diagonal),
+      YesNo(AEntry.Stereo), n(AEntry.Hunters), n(AEntry.Shots),
+      n(AEntry.ShotHits), n(AEntry.SkippedSec)};
+  std::string line;
+  for (const std::string& field : fields) line += (line.empty() ? "" : ";") + field;
+  return line + LineEnd;
+}
+
 void WriteProtocol(const TProtocolEntry& AEntry) {
-  WriteProtocolFile(AEntry, ProtocolFile(AEntry.Player));
+  if (AEntry.Player.empty()) return;
+  try {
+    WriteProtocolFile(AEntry, ProtocolFile(AEntry.Player));
+  } catch (...) {
+    // the run ends normally whether or not its line could be stored
+  }
 }
-void WriteProtocolFile(const TProtocolEntry&, const std::string&) {}
+
+void WriteProtocolFile(const TProtocolEntry& AEntry, const std::string& AProtocolFile) {
+  if (AEntry.Player.empty()) return;
+  try {
+    const std::string line = ProtocolLine(AEntry);
+    const std::string folder = FolderOf(AProtocolFile);
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    // Copies of the program take turns, so that no merge of the pending file
+    // crosses another; a hung copy is waited for only so long.
+    TFolderLock lock(folder);
+    WriteLocked(AProtocolFile, line);
+  } catch (...) {
+    // the run ends normally whether or not its line could be stored
+  }
+}
 
 }  // namespace kometora

@@ -1,0 +1,70 @@
+// The welcome dialog: the player who is going to play is chosen, created or
+// deleted here. Everything goes through the player store; the dialog keeps
+// nothing of its own.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <string>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QWidget;
+
+namespace kometora {
+
+class TUserManager;
+
+class TFormWelcome : public QDialog {
+  Q_OBJECT
+
+ public:
+  static constexpr int MaxNameLength = 12;  // characters
+
+  explicit TFormWelcome(QWidget* AOwner = nullptr);
+
+  TUserManager* UserManager() const { return FUserManager; }
+  void SetUserManager(TUserManager* AValue) { FUserManager = AValue; }
+  // The chosen player; empty unless the dialog ended with Accepted.
+  const std::string& SelectedUser() const { return FSelectedUser; }
+
+  // The controls, reachable like a designer form's fields.
+  QWidget* PanelHead = nullptr;
+  QLabel* LabelTitle = nullptr;
+  QLabel* LabelPlayers = nullptr;
+  QListWidget* ListBoxUsers = nullptr;
+  QPushButton* ButtonDeleteUser = nullptr;
+  QLabel* LabelNewUser = nullptr;
+  QLineEdit* EditNewUser = nullptr;
+  QPushButton* ButtonNewUser = nullptr;
+  QPushButton* ButtonStart = nullptr;
+  QPushButton* ButtonQuit = nullptr;
+
+ public slots:
+  void FormShow();
+  void ButtonNewUserClick();
+  void ButtonDeleteUserClick();
+  void ButtonStartClick();
+  void ListBoxUsersDblClick();
+  void ButtonQuitClick();
+
+ protected:
+  void showEvent(QShowEvent* AEvent) override;
+  // The dialog's message boxes; tests answer them without a modal loop.
+  virtual void ShowInfo(const QString& AText);
+  virtual bool AskYesNo(const QString& AText);
+
+ private:
+  void FillUserList();
+  void SelectName(const QString& AName);
+  bool CheckLength(const QString& AName);
+  void StartSelected();
+  template <class F> void Guarded(F AAction);
+
+  TUserManager* FUserManager = nullptr;
+  std::string FSelectedUser;
+};
+
+}  // namespace kometora

@@ -1,0 +1,82 @@
+// The few drawing operations a history chart needs, so that the same chart
+// code draws on the screen, on a printer page and into a test recording.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kometora {
+
+// 0xRRGGBB.
+using TRgb = std::uint32_t;
+
+struct TRect {
+  int Left = 0;
+  int Top = 0;
+  int Right = 0;
+  int Bottom = 0;
+  int Width() const { return Right - Left; }
+  int Height() const { return Bottom - Top; }
+};
+
+struct TCanvasFont {
+  std::string Family = "Segoe UI";
+  bool Bold = false;
+  int PixelSize = 12;  // em height in device pixels
+};
+
+// Texts are UTF-8. Font and colour stay in effect until changed; every
+// operation uses the state at the moment it is called.
+class TChartCanvas {
+ public:
+  virtual ~TChartCanvas() = default;
+
+  virtual void SetFont(const TCanvasFont& AFont) = 0;
+  virtual void SetColor(TRgb AColor) = 0;
+
+  // Fills [X1, X2) x [Y1, Y2) with the current colour.
+  virtual void FillRect(int AX1, int AY1, int AX2, int AY2) = 0;
+  // A line one device pixel wide in the current colour.
+  virtual void Line(int AX1, int AY1, int AX2, int AY2) = 0;
+  // Draws AText with its top-left corner at (AX, AY), without background.
+  virtual void TextOut(int AX, int AY, const std::string& AText) = 0;
+  virtual int TextWidth(const std::string& AText) = 0;
+  // Line height of the current font: ascent plus descent.
+  virtual int TextHeight(const std::string& AText) = 0;
+};
+
+// Records what is drawn. Text metrics follow a fixed model so that the
+// geometry can be worked out by hand: every character (code point) is
+// 0.6 em wide, a line is 1.25 em high, both rounded up.
+class TRecordingCanvas : public TChartCanvas {
+ public:
+  enum class TOpKind { okFill, okLine, okText };
+  struct TOp {
+    TOpKind Kind;
+    int X1, Y1, X2, Y2;  // for texts: the top-left corner in X1, Y1
+    TRgb Color;
+    std::string Text;
+    TCanvasFont Font;
+  };
+
+  void SetFont(const TCanvasFont& AFont) override { FFont = AFont; }
+  void SetColor(TRgb AColor) override { FColor = AColor; }
+  void FillRect(int AX1, int AY1, int AX2, int AY2) override;
+  void Line(int AX1, int AY1, int AX2, int AY2) override;
+  void TextOut(int AX, int AY, const std::string& AText) override;
+  int TextWidth(const std::string& AText) override;
+  int TextHeight(const std::string& AText) override;
+
+  const std::vector<TOp>& Ops() const { return FOps; }
+  std::vector<TOp> OfKind(TOpKind AKind) const;
+  // The first text operation with exactly this text, or nullptr.
+  const TOp* FindText(const std::string& AText) const;
+
+ private:
+  TCanvasFont FFont;
+  TRgb FColor = 0;
+  std::vector<TOp> FOps;
+};
+
+}  // namespace kometora

@@ -1,0 +1,82 @@
+// A player's history read back from the protocol: the runs, the summary line
+// and the two bar charts, drawn on any TChartCanvas.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "UChartCanvas.h"
+
+namespace kometora {
+
+// A local date and time as read from a protocol line.
+struct TDateTime {
+  int Year = 0;
+  int Month = 0;
+  int Day = 0;
+  int Hour = 0;
+  int Minute = 0;
+  int Second = 0;
+  bool operator==(const TDateTime&) const = default;
+};
+
+// "dd.mm.yyyy" and "dd.mm.".
+std::string FormatDate(const TDateTime& AWhen);
+std::string FormatDayMonth(const TDateTime& AWhen);
+
+struct TRunRec {
+  TDateTime When;
+  bool Right = false;
+  std::int32_t PlayedSec = 0;
+  bool Completed = false;
+  std::int32_t Score = 0;
+  std::int32_t Exploded = 0;
+};
+
+inline constexpr TRgb ScoreBarColor = 0x3080C0;
+inline constexpr TRgb ExplodedBarColor = 0xD83030;
+inline constexpr const char* ScoreChartTitle =
+    "Punkte je Durchgang (blass = abgebrochen)";
+inline constexpr const char* ExplodedChartTitle =
+    "Explosionen je Durchgang - weniger ist besser";
+inline constexpr const char* NoRunsText = "Noch keine Durchgänge protokolliert.";
+
+// Appends the lines of a UTF-8 text file (byte order mark skipped; CR LF, LF
+// or CR end a line). A missing or unreadable file leaves AList as it was.
+void AppendFileLines(std::vector<std::string>& AList,
+                     const std::string& AFileName);
+
+// Day, month, year from ADate and hour, minute, second from ATime at fixed
+// character positions; fails without a valid calendar date; an invalid time
+// of day gives midnight.
+bool ParseWhen(const std::string& ADate, const std::string& ATime,
+               TDateTime& AWhen);
+
+// The runs of the protocol lines, in order; lines that are too short or
+// carry no valid date are skipped.
+std::vector<TRunRec> ParseRuns(const std::vector<std::string>& ALines);
+// The runs of ProtocolFile(APlayer) followed by those of its pending file.
+std::vector<TRunRec> ReadRuns(const std::string& APlayer);
+// The same for an explicit protocol file.
+std::vector<TRunRec> ReadRunsFile(const std::string& AProtocolFile);
+
+// The one-line summary of all runs.
+std::string SummaryText(const std::vector<TRunRec>& ARuns);
+
+// Step of the value axis for the largest value AMax.
+std::int32_t NiceStep(std::int32_t AMax);
+
+// The runs a chart shows: the last 30.
+inline constexpr int ChartRunCount = 30;
+
+// One bar chart of the last 30 runs into ARect, scaled by AScale (pixels
+// per inch / 96).
+void DrawChart(TChartCanvas& ACanvas, const TRect& ARect,
+               const std::string& ATitle, const std::vector<TRunRec>& ARuns,
+               bool AUseExploded, TRgb ABarColor, double AScale);
+
+// Rounds to the nearest integer, halves to even.
+int RoundEven(double AValue);
+
+}  // namespace kometora

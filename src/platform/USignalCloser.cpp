@@ -1,0 +1,62 @@
+#include "USignalCloser.h"
+
+#include <QSocketNotifier>
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace kometora {
+namespace {
+
+// The self-pipe: the handler may only write a byte, the rest happens later in
+// the event loop. One pipe per process, made with the first closer.
+std::array<int, 2> SignalPipe = {-1, -1};
+constexpr std::array<int, 3> Signals = {SIGTERM, SIGINT, SIGHUP};
+
+extern "C" void OnSignal(int ASignal) {
+  const int saved = errno;
+  const auto byte = static_cast<unsigned char>(ASignal);
+  [[maybe_unused]] auto n = write(SignalPipe[1], &byte, 1);
+  errno = saved;
+}
+
+bool OpenPipe() {
+  if (SignalPipe[0] >= 0) return true;
+  if (pipe2(SignalPipe.data(), O_CLOEXEC | O_NONBLOCK) != 0) return false;
+  return true;
+}
+
+void SetHandlers(void (*AHandler)(int)) {
+  for (int s : Signals) {
+    struct sigaction sa = {};
+    sa.sa_handler = AHandler;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sigaction(s, &sa, nullptr);
+  }
+}
+
+}  // namespace
+
+TSignalCloser::TSignalCloser(std::function<void(int)> AOnSignal)
+    : FOnSignal(std::move(AOnSignal)) {
+  if (!OpenPipe()) return;
+  FNotifier = std::make_unique<QSocketNotifier>(SignalPipe[0],
+                                                QSocketNotifier::Read);
+  QObject::connect(FNotifier.get(), &QSocketNotifier::activated,
+                   [this] { Received(); });
+  SetHandlers(OnSignal);
+}
+
+TSignalCloser::~TSignalCloser() {
+  if (FNotifier) SetHandlers(SIG_DFL);
+}
+
+void TSignalCloser::Received() {
+  unsigned char byte = 0;
+  while (read(SignalPipe[0], &byte, 1) == 1) FOnSignal(byte);
+}
+
+}  // namespace kometora

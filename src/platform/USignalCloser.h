@@ -1,0 +1,27 @@
+// Turns SIGTERM, SIGINT and SIGHUP into a call on the user-interface thread,
+// so that the program can close in order (and record a run that is going on)
+// instead of dying in the middle of it.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+class QSocketNotifier;
+
+namespace kometora {
+
+class TSignalCloser {
+ public:
+  explicit TSignalCloser(std::function<void(int ASignal)> AOnSignal);
+  ~TSignalCloser();
+  TSignalCloser(const TSignalCloser&) = delete;
+  TSignalCloser& operator=(const TSignalCloser&) = delete;
+
+ private:
+  void Received();
+
+  std::function<void(int)> FOnSignal;
+  std::unique_ptr<QSocketNotifier> FNotifier;
+};
+
+}  // namespace kometora

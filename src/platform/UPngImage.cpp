@@ -1,6 +1,7 @@
 #include "UPngImage.h"
 
 #include <png.h>
+#include <sys/stat.h>
 
 #include <bit>
 #include <cstdio>
@@ -53,12 +54,10 @@ bool ReadWholeFile(const std::string& APath, std::vector<std::uint8_t>& AData) {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> F(
       std::fopen(APath.c_str(), "rb"), &std::fclose);
   if (!F) return false;
-  // The size is a hint only; the loop reads to the end whatever it is.
-  if (std::fseek(F.get(), 0, SEEK_END) == 0) {
-    const long Size = std::ftell(F.get());
-    if (Size > 0) AData.reserve(std::size_t(Size));
-    std::rewind(F.get());
-  }
+  // Only regular files: a folder opens too, but has no sensible size.
+  struct stat St;
+  if (fstat(fileno(F.get()), &St) != 0 || !S_ISREG(St.st_mode)) return false;
+  AData.reserve(std::size_t(St.st_size));
   std::uint8_t Buf[65536];
   for (;;) {
     const std::size_t N = std::fread(Buf, 1, sizeof Buf, F.get());

@@ -1,0 +1,74 @@
+// Small PNG files of every colour type, written with libpng, and a
+// temporary folder that removes itself.
+#pragma once
+
+#include <png.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace kometora::testing {
+
+class TTempDir {
+ public:
+  TTempDir() {
+    std::random_device Rd;
+    Path = std::filesystem::temp_directory_path() /
+           ("kometora-assets-" + std::to_string(Rd()) + std::to_string(Rd()));
+    std::filesystem::create_directories(Path);
+  }
+  ~TTempDir() {
+    std::error_code Ec;
+    std::filesystem::remove_all(Path, Ec);
+  }
+  std::string Str() const { return Path.string() + "/"; }
+  std::filesystem::path Path;
+};
+
+// Writes AData (rows of the given format, tightly packed) as a PNG file.
+inline bool WritePng(const std::string& AFile, int AW, int AH,
+                     png_uint_32 AFormat, const void* AData,
+                     const void* AColormap = nullptr, int AEntries = 0) {
+  png_image Image{};
+  Image.version = PNG_IMAGE_VERSION;
+  Image.width = png_uint_32(AW);
+  Image.height = png_uint_32(AH);
+  Image.format = AFormat;
+  Image.colormap_entries = png_uint_32(AEntries);
+  const int Ok = png_image_write_to_file(&Image, AFile.c_str(), 0, AData, 0,
+                                         AColormap);
+  png_image_free(&Image);
+  return Ok != 0;
+}
+
+// An 8-bit RGBA picture of one colour, with alpha from AAlpha(x, y).
+template <class F>
+std::vector<std::uint8_t> RgbaPixels(int AW, int AH, std::uint8_t AR,
+                                     std::uint8_t AG, std::uint8_t AB,
+                                     F AAlpha) {
+  std::vector<std::uint8_t> P;
+  P.reserve(std::size_t(AW) * AH * 4);
+  for (int y = 0; y < AH; ++y)
+    for (int x = 0; x < AW; ++x) {
+      P.insert(P.end(), {AR, AG, AB, std::uint8_t(AAlpha(x, y))});
+    }
+  return P;
+}
+
+inline void WriteBytes(const std::string& AFile,
+                       const std::vector<std::uint8_t>& ABytes) {
+  std::ofstream(AFile, std::ios::binary)
+      .write(reinterpret_cast<const char*>(ABytes.data()),
+             std::streamsize(ABytes.size()));
+}
+
+inline std::vector<std::uint8_t> ReadBytes(const std::string& AFile) {
+  std::ifstream In(AFile, std::ios::binary);
+  return {std::istreambuf_iterator<char>(In), {}};
+}
+
+}  // namespace kometora::testing

@@ -1,0 +1,343 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+#include "PngFixtures.h"
+#include "UAssets.h"
+
+namespace kometora {
+namespace {
+
+using testing::TTempDir;
+using testing::WritePng;
+
+constexpr int FrameFiles = 247;
+constexpr int AllFiles = FrameFiles + 2;  // + background and logo
+
+std::string FramePath(const std::string& AFolder, TSpriteId ASprite, int AN) {
+  return AFolder + "Sprites/" + SpriteDef(ASprite).FileName + "_" +
+         std::to_string(AN) + ".png";
+}
+
+std::map<TSpriteId, int> CountMasks(const TAssets& A) {
+  std::map<TSpriteId, int> N;
+  A.ForEachMask([&N](TSpriteId S, int, const TByteArr&) { ++N[S]; });
+  return N;
+}
+
+// ---- the committed asset folder -------------------------------------------
+
+class RealAssets : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    Assets = new TAssets;
+    Assets->LoadFolder(KOMETORA_ASSETS_DIR);
+  }
+  static void TearDownTestSuite() { delete Assets; }
+  static TAssets* Assets;
+};
+TAssets* RealAssets::Assets = nullptr;
+
+TEST_F(RealAssets, EverythingPresentAtTableSize) {
+  EXPECT_TRUE(Assets->Missing().empty()) << Assets->Missing().front();
+  int Files = 0;
+  for (int s = 0; s < SpriteCount; ++s) {
+    const auto Sprite = static_cast<TSpriteId>(s);
+    const TSpriteDef& D = SpriteDef(Sprite);
+    ASSERT_EQ(int(Assets->Sprites(Sprite).size()), D.Frames);
+    for (int n = 0; n < D.Frames; ++n, ++Files) {
+      const TImage* P = Assets->Frame(Sprite, n);
+      ASSERT_NE(P, nullptr) << D.FileName << n;
+      EXPECT_EQ(P->Width, D.W) << D.FileName << n;
+      EXPECT_EQ(P->Height, D.H) << D.FileName << n;
+      EXPECT_TRUE(P->HasAlpha) << D.FileName << n;
+    }
+  }
+  EXPECT_EQ(Files, FrameFiles);
+  ASSERT_NE(Assets->Background(), nullptr);
+  EXPECT_EQ(Assets->Background()->Width, 1024);
+  EXPECT_EQ(Assets->Background()->Height, 768);
+  ASSERT_NE(Assets->Logo(), nullptr);
+  EXPECT_LE(Assets->Logo()->Width, 824);
+  EXPECT_LE(Assets->Logo()->Height, 140);
+}
+
+TEST_F(RealAssets, MasksOfEveryPixelExactFrame) {
+  const std::map<TSpriteId, int> Want = {
+      {TSpriteId::spShip, 4},   {TSpriteId::spEnemy, 4},
+      {TSpriteId::spAst1, 16},  {TSpriteId::spAst2, 16},
+      {TSpriteId::spAst3, 16},  {TSpriteId::spAst4, 16},
+      {TSpriteId::spDebris, 16}, {TSpriteId::spHunter, 6}};
+  EXPECT_EQ(CountMasks(*Assets), Want);
+  // Every mask has a body, and the frame's corners are free.
+  Assets->ForEachMask([](TSpriteId S, int n, const TByteArr& M) {
+    const TSpriteDef& D = SpriteDef(S);
+    const auto Covered = std::count(M.begin(), M.end(), 1);
+    EXPECT_GT(Covered, M.size() / 10) << D.FileName << n;
+    EXPECT_EQ(M[0], 0) << D.FileName << n;
+    EXPECT_EQ(M[M.size() - 1], 0) << D.FileName << n;
+  });
+}
+
+TEST_F(RealAssets, ShipBodyWithinItsBox) {
+  const TSpriteDef& D = SpriteDef(TSpriteId::spShip);
+  ASSERT_EQ(Assets->Masks(TSpriteId::spShip).size(), 4u);
+  for (const TByteArr& M : Assets->Masks(TSpriteId::spShip)) {
+    ASSERT_EQ(M.size(), std::size_t(D.W * D.H));
+    bool InBox = true;
+    for (int y = 0; y < D.H; ++y)
+      for (int x = 50; x < D.W; ++x)  // the flame left of 50 may leave the box
+        if (M[std::size_t(y * D.W + x)] &&
+            (x > D.BR || y < D.BT || y > D.BB))
+          InBox = false;
+    EXPECT_TRUE(InBox);
+  }
+}
+
+TInst Place(TObjKind K, TSpriteId S, double X, double Y) {
+  TInst I;
+  I.Kind = K;
+  I.Sprite = S;
+  I.X = X;
+  I.Y = Y;
+  I.XScale = 1;
+  I.ImageSpeed = 1;
+  return I;
+}
+
+TEST_F(RealAssets, ShipOverAnAsteroidsCornerDoesNotCollide) {
+  TGame Game(1024, false, 1);
+  Assets->ApplyMasks(Game);
+  const TInst Rock = Place(TObjKind::okAst1, TSpriteId::spAst1, 500, 400);
+  // Box corners overlap by 8 x 8 units over the rock's transparent corner.
+  const TInst Corner = Place(TObjKind::okShip, TSpriteId::spShip, 396, 338);
+  double L, T, R, B, L2, T2, R2, B2;
+  Game.BBox(Corner, L, T, R, B);
+  Game.BBox(Rock, L2, T2, R2, B2);
+  ASSERT_LT(L2, R);
+  ASSERT_LT(T2, B);
+  EXPECT_FALSE(Game.Collide(Corner, Rock));
+  EXPECT_FALSE(Game.Collide(Rock, Corner));
+  const TInst Body = Place(TObjKind::okShip, TSpriteId::spShip, 440, 400);
+  EXPECT_TRUE(Game.Collide(Body, Rock));
+  EXPECT_TRUE(Game.Collide(Rock, Body));
+}
+
+// ---- fixtures of bad and unusual files --------------------------------------
+
+class FolderFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(Dir.Path / "Sprites");
+  }
+  std::string Ast(int n = 0) const {
+    return FramePath(Dir.Str(), TSpriteId::spAst1, n);
+  }
+  TTempDir Dir;
+  TAssets Assets;
+};
+
+TEST_F(FolderFixture, MissingFolderListsEveryFile) {
+  Assets.LoadFolder(Dir.Str() + "nowhere");
+  EXPECT_EQ(Assets.Folder(), Dir.Str() + "nowhere/");
+  const auto& M = Assets.Missing();
+  ASSERT_EQ(int(M.size()), AllFiles);
+  EXPECT_EQ(M[0], "Raumschiff_0.png");
+  EXPECT_EQ(M[4], "RaumschiffBlinkend_0.png");
+  EXPECT_EQ(M[246], "Energieblitz_7.png");
+  EXPECT_EQ(M[247], "Sternenhimmel.png");
+  EXPECT_EQ(M[248], "Logo.png");
+  EXPECT_TRUE(CountMasks(Assets).empty());
+  EXPECT_EQ(Assets.Frame(TSpriteId::spShip, 0), nullptr);
+  EXPECT_EQ(Assets.Background(), nullptr);
+  EXPECT_EQ(Assets.Logo(), nullptr);
+  // Missing frames still have their slots, so indices stay meaningful.
+  EXPECT_EQ(Assets.Sprites(TSpriteId::spExplosion).size(), 65u);
+  EXPECT_EQ(Assets.Masks(TSpriteId::spAst1).size(), 16u);
+}
+
+TEST_F(FolderFixture, FrameOutOfRangeIsAbsent) {
+  EXPECT_EQ(Assets.Frame(TSpriteId::spShip, 0), nullptr);  // nothing loaded
+  const auto Px = testing::RgbaPixels(128, 49, 9, 9, 9,
+                                      [](int, int) { return 255; });
+  for (int n = 0; n < 4; ++n)
+    ASSERT_TRUE(WritePng(FramePath(Dir.Str(), TSpriteId::spShip, n), 128, 49,
+                         PNG_FORMAT_RGBA, Px.data()));
+  Assets.LoadFolder(Dir.Str());
+  EXPECT_NE(Assets.Frame(TSpriteId::spShip, 3), nullptr);
+  EXPECT_EQ(Assets.Frame(TSpriteId::spShip, 4), nullptr);
+  EXPECT_EQ(Assets.Frame(TSpriteId::spShip, -1), nullptr);
+}
+
+// One asteroid frame written in various ways; the rest of the folder is empty.
+struct TFileCase {
+  const char* Name;
+  bool Readable;  // else listed with " (nicht lesbar)"
+  bool Drawn;
+  bool Masked;
+  int Covered;    // covered mask pixels when Masked
+};
+
+// Visible (alpha > 0) where x < 10; alpha 1 at x == 9 is still covered.
+int AstAlpha(int x, int) { return x < 9 ? 200 : x == 9 ? 1 : 0; }
+
+void WriteCase(const std::string& AName, const std::string& AFile) {
+  const int W = 106, H = 106;
+  if (AName == "rgba") {
+    const auto Px = testing::RgbaPixels(W, H, 90, 80, 70, AstAlpha);
+    WritePng(AFile, W, H, PNG_FORMAT_RGBA, Px.data());
+  } else if (AName == "rgb") {
+    std::vector<std::uint8_t> Px(std::size_t(W) * H * 3, 50);
+    WritePng(AFile, W, H, PNG_FORMAT_RGB, Px.data());
+  } else if (AName == "palette") {
+    const std::uint8_t Map[] = {0, 0, 0, 0, 120, 110, 100, 255};
+    std::vector<std::uint8_t> Idx(std::size_t(W) * H);
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) Idx[std::size_t(y * W + x)] = x < 10;
+    WritePng(AFile, W, H, PNG_FORMAT_RGBA_COLORMAP, Idx.data(), Map, 2);
+  } else if (AName == "16bit") {
+    std::vector<std::uint16_t> Px;
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) {
+        const std::uint16_t A = x < 10 ? 40000 : 0;
+        Px.insert(Px.end(), {A, A, A, A});
+      }
+    WritePng(AFile, W, H, PNG_FORMAT_LINEAR_RGB_ALPHA, Px.data());
+  } else if (AName == "grey+alpha") {
+    std::vector<std::uint8_t> Px;
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x)
+        Px.insert(Px.end(), {150, std::uint8_t(AstAlpha(x, y))});
+    WritePng(AFile, W, H, PNG_FORMAT_GA, Px.data());
+  } else if (AName == "narrower") {
+    const auto Px = testing::RgbaPixels(W - 2, H, 1, 1, 1, AstAlpha);
+    WritePng(AFile, W - 2, H, PNG_FORMAT_RGBA, Px.data());
+  } else if (AName == "transposed") {  // same byte count, other shape
+    const auto Px = testing::RgbaPixels(53, 212, 1, 1, 1, AstAlpha);
+    WritePng(AFile, 53, 212, PNG_FORMAT_RGBA, Px.data());
+  } else if (AName == "text") {
+    testing::WriteBytes(AFile, {'n', 'o', ' ', 'p', 'n', 'g', '\n'});
+  } else if (AName == "empty") {
+    testing::WriteBytes(AFile, {});
+  } else if (AName == "truncated") {
+    const auto Px = testing::RgbaPixels(W, H, 9, 8, 7, [](int x, int y) {
+      return (x * 31 + y * 17) & 255;
+    });
+    WritePng(AFile, W, H, PNG_FORMAT_RGBA, Px.data());
+    auto Bytes = testing::ReadBytes(AFile);
+    Bytes.resize(Bytes.size() * 2 / 3);
+    testing::WriteBytes(AFile, Bytes);
+  }
+}
+
+TEST_F(FolderFixture, EachKindOfFile) {
+  const TFileCase Cases[] = {
+      {"rgba", true, true, true, 10 * 106},
+      {"rgb", true, true, true, 106 * 106},  // no alpha: all covered
+      {"palette", true, true, true, 10 * 106},
+      {"16bit", true, true, true, 10 * 106},
+      {"grey+alpha", true, true, true, 10 * 106},
+      {"narrower", true, true, false, 0},
+      {"transposed", true, true, false, 0},
+      {"text", false, false, false, 0},
+      {"empty", false, false, false, 0},
+      {"truncated", false, false, false, 0},
+  };
+  for (const TFileCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    WriteCase(C.Name, Ast(0));
+    Assets.LoadFolder(Dir.Str());
+    const auto& M = Assets.Missing();
+    ASSERT_EQ(int(M.size()), AllFiles - (C.Readable ? 1 : 0));
+    // Loading went on past this file: the next one is listed after it.
+    const auto At = std::find(M.begin(), M.end(), "Asteroid1_1.png");
+    ASSERT_NE(At, M.end());
+    if (!C.Readable) {
+      EXPECT_EQ(*(At - 1), "Asteroid1_0.png (nicht lesbar)");
+    }
+    EXPECT_EQ(Assets.Frame(TSpriteId::spAst1, 0) != nullptr, C.Drawn);
+    const auto Masks = CountMasks(Assets);
+    EXPECT_EQ(Masks.count(TSpriteId::spAst1), C.Masked ? 1u : 0u);
+    if (C.Masked) {
+      const TByteArr& Mask = Assets.Masks(TSpriteId::spAst1)[0];
+      EXPECT_EQ(std::count(Mask.begin(), Mask.end(), 1), C.Covered);
+    }
+  }
+}
+
+TEST_F(FolderFixture, PicturesArePremultiplied) {
+  WriteCase("rgba", Ast(0));  // colour (90, 80, 70), alpha 200 / 1 / 0
+  Assets.LoadFolder(Dir.Str());
+  const TImage* P = Assets.Frame(TSpriteId::spAst1, 0);
+  ASSERT_NE(P, nullptr);
+  EXPECT_EQ(P->Stride, 106 * 4);
+  EXPECT_EQ(P->Pixels[0], 0xC8473F37u);  // 90 * 200 / 255 = 70.6 -> 71, ...
+  EXPECT_EQ(P->Pixels[9], 0x01000000u);
+  EXPECT_EQ(P->Pixels[10], 0x00000000u);
+}
+
+TEST_F(FolderFixture, MasksOfAllFramesAreHandedOverInOrder) {
+  // Frames 0 and 2 of the ship and frame 5 of the UFO exist.
+  const auto Ship = testing::RgbaPixels(128, 49, 1, 1, 1,
+                                        [](int x, int) { return x == 60; });
+  const auto Ufo = testing::RgbaPixels(92, 46, 1, 1, 1,
+                                       [](int, int y) { return y == 20; });
+  for (int n : {0, 2})
+    WritePng(FramePath(Dir.Str(), TSpriteId::spShip, n), 128, 49,
+             PNG_FORMAT_RGBA, Ship.data());
+  WritePng(FramePath(Dir.Str(), TSpriteId::spHunter, 5), 92, 46,
+           PNG_FORMAT_RGBA, Ufo.data());
+  Assets.LoadFolder(Dir.Str());
+  std::vector<std::pair<TSpriteId, int>> Calls;
+  Assets.ForEachMask([&](TSpriteId S, int n, const TByteArr& M) {
+    Calls.emplace_back(S, n);
+    EXPECT_EQ(M.size(), std::size_t(SpriteDef(S).W) * SpriteDef(S).H);
+  });
+  const std::vector<std::pair<TSpriteId, int>> Want = {
+      {TSpriteId::spShip, 0}, {TSpriteId::spShip, 2}, {TSpriteId::spHunter, 5}};
+  EXPECT_EQ(Calls, Want);
+  EXPECT_EQ(Assets.Masks(TSpriteId::spShip)[0][60], 1);
+  EXPECT_EQ(Assets.Masks(TSpriteId::spShip)[0][61], 0);
+}
+
+TEST_F(FolderFixture, LoadingAgainReplacesEverything) {
+  WriteCase("rgba", Ast(0));
+  WriteCase("rgba", Dir.Str() + "Logo.png");
+  Assets.LoadFolder(Dir.Str());
+  ASSERT_NE(Assets.Logo(), nullptr);
+  EXPECT_EQ(int(Assets.Missing().size()), AllFiles - 2);
+  Assets.LoadFolder(Dir.Str() + "nowhere/");
+  EXPECT_EQ(int(Assets.Missing().size()), AllFiles);
+  EXPECT_EQ(Assets.Logo(), nullptr);
+  EXPECT_EQ(Assets.Frame(TSpriteId::spAst1, 0), nullptr);
+  EXPECT_TRUE(CountMasks(Assets).empty());
+}
+
+TEST(FindAssetsFolder, TriesBesideThenOneAndTwoFoldersUp) {
+  TTempDir Dir;
+  const auto Deep = Dir.Path / "top" / "build" / "bin";
+  std::filesystem::create_directories(Deep);
+  const std::string Base = Deep.string();
+  EXPECT_EQ(FindAssetsFolder(Base), Base + "/Assets/");  // none: beside
+  std::filesystem::create_directories(Dir.Path / "top" / "Assets" / "Sprites");
+  EXPECT_EQ(FindAssetsFolder(Base), Dir.Str() + "top/Assets/");
+  std::filesystem::create_directories(Dir.Path / "top" / "build" / "Assets" /
+                                      "Sprites");
+  EXPECT_EQ(FindAssetsFolder(Base + "/"), Dir.Str() + "top/build/Assets/");
+  // A folder without "Sprites" does not count.
+  std::filesystem::create_directories(Deep / "Assets");
+  EXPECT_EQ(FindAssetsFolder(Base), Dir.Str() + "top/build/Assets/");
+  std::filesystem::create_directories(Deep / "Assets" / "Sprites");
+  EXPECT_EQ(FindAssetsFolder(Base), Base + "/Assets/");
+}
+
+TEST(FindAssetsFolder, FromTheExecutableEndsWithDelimiter) {
+  const std::string F = FindAssetsFolder();
+  ASSERT_FALSE(F.empty());
+  EXPECT_EQ(F.back(), '/');
+  EXPECT_EQ(F.front(), '/');
+}
+
+}  // namespace
+}  // namespace kometora

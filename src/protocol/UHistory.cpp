@@ -1,18 +1,317 @@
 #include "UHistory.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <sstream>
+
+#include "UProtocol.h"
+
 namespace kometora {
 
-std::string FormatDate(const TDateTime&) { return {}; }
-std::string FormatDayMonth(const TDateTime&) { return {}; }
-void AppendFileLines(std::vector<std::string>&, const std::string&) {}
-bool ParseWhen(const std::string&, const std::string&, TDateTime&) { return false; }
-std::vector<TRunRec> ParseRuns(const std::vector<std::string>&) { return {}; }
-std::vector<TRunRec> ReadRuns(const std::string&) { return {}; }
-std::vector<TRunRec> ReadRunsFile(const std::string&) { return {}; }
-std::string SummaryText(const std::vector<TRunRec>&) { return {}; }
-std::int32_t NiceStep(std::int32_t) { return 2; }
-void DrawChart(TChartCanvas&, const TRect&, const std::string&,
-               const std::vector<TRunRec>&, bool, TRgb, double) {}
-int RoundEven(double) { return 0; }
+namespace {
+
+constexpr TRgb White = 0xFFFFFF;
+constexpr TRgb TitleColor = 0x282828;
+constexpr TRgb EmptyColor = 0x808080;
+constexpr TRgb GridColor = 0xE1E1E1;
+constexpr TRgb AxisTextColor = 0x6E6E6E;
+constexpr TRgb AbortedBarColor = 0xD8D8D8;
+constexpr TRgb ValueColor = 0x323232;
+constexpr TRgb DateColor = 0x5A5A5A;
+
+std::string Trim(const std::string& AText) {
+  // Blanks and control characters, as the protocol's readers have always
+  // treated them.
+  std::size_t first = 0;
+  std::size_t last = AText.size();
+  while (first < last && static_cast<unsigned char>(AText[first]) <= ' ') ++first;
+  while (last > first && static_cast<unsigned char>(AText[last - 1]) <= ' ') --last;
+  return AText.substr(first, last - first);
+}
+
+// Optional sign and decimal digits within 32 bits, else ADefault.
+std::int32_t ToIntDef(const std::string& AText, std::int32_t ADefault) {
+  std::size_t pos = 0;
+  bool negative = false;
+  if (pos < AText.size() && (AText[pos] == '+' || AText[pos] == '-')) {
+    negative = AText[pos] == '-';
+    ++pos;
+  }
+  if (pos == AText.size()) return ADefault;
+  std::int64_t value = 0;
+  for (; pos < AText.size(); ++pos) {
+    const char c = AText[pos];
+    if (c < '0' || c > '9') return ADefault;
+    value = value * 10 + (c - '0');
+    if (value > std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1)
+      return ADefault;
+  }
+  if (negative) value = -value;
+  if (value > std::numeric_limits<std::int32_t>::max()) return ADefault;
+  return static_cast<std::int32_t>(value);
+}
+
+// Characters AStart..AStart+ACount-1 (counted from 1), as far as present.
+int Part(const std::string& AText, std::size_t AStart, std::size_t ACount) {
+  if (AStart > AText.size()) return 0;
+  return ToIntDef(AText.substr(AStart - 1, ACount), 0);
+}
+
+std::vector<std::string> Split(const std::string& ALine) {
+  std::vector<std::string> fields;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t semi = ALine.find(';', start);
+    fields.push_back(ALine.substr(start, semi - start));
+    if (semi == std::string::npos) return fields;
+    start = semi + 1;
+  }
+}
+
+bool IsLeapYear(int AYear) {
+  return (AYear % 4 == 0 && AYear % 100 != 0) || AYear % 400 == 0;
+}
+
+int DaysInMonth(int AYear, int AMonth) {
+  static constexpr int Days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return AMonth == 2 && IsLeapYear(AYear) ? 29 : Days[AMonth - 1];
+}
+
+std::string TwoDigits(int AValue) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%.2d", AValue);
+  return buffer;
+}
+
+int Half(int AValue) { return AValue / 2; }
+
+}  // namespace
+
+int RoundEven(double AValue) {
+  double r = std::floor(AValue + 0.5);
+  if (r - AValue == 0.5 && std::fmod(r, 2.0) != 0.0) r -= 1.0;
+  return static_cast<int>(r);
+}
+
+std::string FormatDayMonth(const TDateTime& AWhen) {
+  return TwoDigits(AWhen.Day) + "." + TwoDigits(AWhen.Month) + ".";
+}
+
+std::string FormatDate(const TDateTime& AWhen) {
+  char year[16];
+  std::snprintf(year, sizeof year, "%.4d", AWhen.Year);
+  return FormatDayMonth(AWhen) + year;
+}
+
+void AppendFileLines(std::vector<std::string>& AList,
+                     const std::string& AFileName) {
+  std::ifstream file(AFileName, std::ios::binary);
+  if (!file) return;
+  std::string text((std::istreambuf_iterator<char>(file)),
+                   std::istreambuf_iterator<char>());
+  if (file.bad()) return;
+  if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string::npos) {
+      lines.push_back(text.substr(start));
+      break;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+  }
+  AList.insert(AList.end(), lines.begin(), lines.end());
+}
+
+bool ParseWhen(const std::string& ADate, const std::string& ATime,
+               TDateTime& AWhen) {
+  const int day = Part(ADate, 1, 2);
+  const int month = Part(ADate, 4, 2);
+  const int year = Part(ADate, 7, 4);
+  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 ||
+      day > DaysInMonth(year, month))
+    return false;
+  int hour = Part(ATime, 1, 2);
+  int minute = Part(ATime, 4, 2);
+  int second = Part(ATime, 7, 2);
+  if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 ||
+      second > 59)
+    hour = minute = second = 0;
+  AWhen = TDateTime{year, month, day, hour, minute, second};
+  return true;
+}
+
+std::vector<TRunRec> ParseRuns(const std::vector<std::string>& ALines) {
+  std::vector<TRunRec> runs;
+  for (const std::string& line : ALines) {
+    const std::vector<std::string> f = Split(line);
+    if (f.size() < 9) continue;
+    TRunRec run;
+    if (!ParseWhen(f[0], f[1], run.When)) continue;
+    run.Right = f[2].find("rechts") != std::string::npos;
+    run.PlayedSec = ToIntDef(Trim(f[5]), 0);
+    run.Completed = f[6].rfind("vollst", 0) == 0;
+    run.Score = ToIntDef(Trim(f[7]), 0);
+    run.Exploded = ToIntDef(Trim(f[8]), 0);
+    runs.push_back(run);
+  }
+  return runs;
+}
+
+std::vector<TRunRec> ReadRunsFile(const std::string& AProtocolFile) {
+  std::vector<std::string> lines;
+  AppendFileLines(lines, AProtocolFile);
+  AppendFileLines(lines, PendingFile(AProtocolFile));
+  return ParseRuns(lines);
+}
+
+std::vector<TRunRec> ReadRuns(const std::string& APlayer) {
+  return ReadRunsFile(ProtocolFile(APlayer));
+}
+
+std::string SummaryText(const std::vector<TRunRec>& ARuns) {
+  if (ARuns.empty()) return NoRunsText;
+  std::int64_t completed = 0;
+  std::int64_t seconds = 0;  // 64 bits: many long runs must not overflow
+  for (const TRunRec& run : ARuns) {
+    completed += run.Completed ? 1 : 0;
+    seconds += run.PlayedSec;
+  }
+  const TRunRec& last = ARuns.back();
+  std::ostringstream out;
+  out << ARuns.size() << " Durchgänge, davon " << completed
+      << " vollständig, zusammen " << seconds / 60 << " min.   Zuletzt: "
+      << FormatDate(last.When) << ", " << last.Score << " Punkte, "
+      << last.Exploded << "-mal explodiert";
+  return out.str();
+}
+
+std::int32_t NiceStep(std::int32_t AMax) {
+  if (AMax <= 10) return 2;
+  if (AMax <= 25) return 5;
+  if (AMax <= 50) return 10;
+  if (AMax <= 250) return 50;
+  if (AMax <= 1000) return 200;
+  if (AMax <= 2500) return 500;
+  if (AMax <= 5000) return 1000;
+  return 2000;
+}
+
+namespace {
+
+struct TPlot {
+  float Left, Top, Right, Baseline, Width, Height;
+  std::int64_t Top_;  // axis maximum (value units)
+};
+
+std::int32_t ValueOf(const TRunRec& ARun, bool AUseExploded) {
+  return AUseExploded ? ARun.Exploded : ARun.Score;
+}
+
+void DrawGrid(TChartCanvas& C, const TPlot& P, std::int64_t AStep, float s) {
+  const int halfX = Half(C.TextHeight("X"));
+  for (std::int64_t v = 0; v <= P.Top_; v += AStep) {
+    const float y = P.Baseline - P.Height * static_cast<float>(v) /
+                                     static_cast<float>(P.Top_);
+    C.SetColor(GridColor);
+    C.Line(RoundEven(P.Left), RoundEven(y), RoundEven(P.Right), RoundEven(y));
+    const std::string text = std::to_string(v);
+    C.SetColor(AxisTextColor);
+    C.TextOut(RoundEven(P.Left - C.TextWidth(text) - 6 * s),
+              RoundEven(y) - halfX, text);
+  }
+}
+
+void DrawBar(TChartCanvas& C, const TPlot& P, const TRunRec& ARun,
+             std::int32_t AValue, float ACx, float ABarWidth, TRgb AColor) {
+  const float y = P.Baseline - P.Height * static_cast<float>(AValue) /
+                                   static_cast<float>(P.Top_);
+  C.SetColor(ARun.Completed ? AColor : AbortedBarColor);
+  C.FillRect(RoundEven(ACx - ABarWidth / 2), RoundEven(y),
+             RoundEven(ACx + ABarWidth / 2), RoundEven(P.Baseline));
+}
+
+}  // namespace
+
+void DrawChart(TChartCanvas& ACanvas, const TRect& ARect,
+               const std::string& ATitle, const std::vector<TRunRec>& ARuns,
+               bool AUseExploded, TRgb ABarColor, double AScale) {
+  TChartCanvas& C = ACanvas;
+  const float s = static_cast<float>(AScale);
+  C.SetColor(White);
+  C.FillRect(ARect.Left, ARect.Top, ARect.Right, ARect.Bottom);
+
+  C.SetFont({"Segoe UI", true, RoundEven(15 * AScale)});
+  C.SetColor(TitleColor);
+  C.TextOut(ARect.Left + RoundEven(12 * AScale), ARect.Top + RoundEven(8 * AScale),
+            ATitle);
+  const int th = C.TextHeight("Xg");
+  C.SetFont({"Segoe UI", false, RoundEven(12 * AScale)});
+
+  const std::size_t count = ARuns.size();
+  const std::size_t first = count > ChartRunCount ? count - ChartRunCount : 0;
+  const int n = static_cast<int>(count - first);
+  if (n == 0) {
+    C.SetColor(EmptyColor);
+    C.TextOut(ARect.Left + Half(ARect.Width() - C.TextWidth(NoRunsText)),
+              ARect.Top + Half(ARect.Height()), NoRunsText);
+    return;
+  }
+
+  std::int32_t vmax = 1;
+  for (std::size_t i = first; i < count; ++i)
+    vmax = std::max(vmax, ValueOf(ARuns[i], AUseExploded));
+  const std::int64_t step = NiceStep(vmax);
+  TPlot P{};
+  P.Top_ = (vmax + step - 1) / step * step;
+
+  const int hXg = C.TextHeight("Xg");
+  P.Left = static_cast<float>(ARect.Left + C.TextWidth("00000")) + 20 * s;
+  P.Top = static_cast<float>(ARect.Top + th) + 26 * s;
+  P.Right = static_cast<float>(ARect.Right) - 18 * s;
+  P.Baseline = static_cast<float>(ARect.Bottom - 2 * hXg) - 14 * s;
+  P.Width = std::max(P.Right - P.Left, 10.0f);
+  P.Height = std::max(P.Baseline - P.Top, 10.0f);
+  DrawGrid(C, P, step, s);
+
+  const float perRun = P.Width / static_cast<float>(n);
+  const float barWidth = std::min(50 * s, perRun * 0.6f);
+  const float slots = std::max(
+      P.Width / (static_cast<float>(C.TextWidth("00.00.")) + 10 * s), 1.0f);
+  const int labelEvery =
+      std::max(1, static_cast<int>(std::ceil(static_cast<float>(n) / slots)));
+  const bool showValues = perRun > static_cast<float>(C.TextWidth("0000") + 2);
+
+  for (int j = 0; j < n; ++j) {
+    const TRunRec& run = ARuns[first + j];
+    const std::int32_t v = ValueOf(run, AUseExploded);
+    const float cx = P.Left + P.Width * (static_cast<float>(j) + 0.5f) /
+                                  static_cast<float>(n);
+    DrawBar(C, P, run, v, cx, barWidth, ABarColor);
+    const int x = RoundEven(cx);
+    if (showValues) {
+      const float y = P.Baseline - P.Height * static_cast<float>(v) /
+                                       static_cast<float>(P.Top_);
+      const std::string text = std::to_string(v);
+      C.SetColor(ValueColor);
+      C.TextOut(x - Half(C.TextWidth(text)),
+                RoundEven(y) - C.TextHeight("X") - RoundEven(2 * AScale), text);
+    }
+    if (j % labelEvery == 0 || j == n - 1) {
+      C.SetColor(DateColor);
+      const std::string date = FormatDayMonth(run.When);
+      const int y = RoundEven(P.Baseline + 4 * s);
+      C.TextOut(x - Half(C.TextWidth(date)), y, date);
+      const std::string side = run.Right ? "R" : "L";
+      C.TextOut(x - Half(C.TextWidth(side)), y + C.TextHeight("Xg"), side);
+    }
+  }
+}
 
 }  // namespace kometora

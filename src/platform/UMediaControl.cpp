@@ -113,6 +113,9 @@ void ApplyGain(int, void* AStream, int ALength, void* AData) {
 
 TSdlMediaControl::TSdlMediaControl() : FChunks(std::make_unique<TChunkCache>()) {
   if (GAudioTaken.exchange(true)) return;
+  // The audio subsystem brings SDL's event subsystem along, which would
+  // otherwise turn SIGINT and SIGTERM into quit events nobody reads.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     GAudioTaken = false;
     return;

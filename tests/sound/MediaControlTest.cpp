@@ -1,6 +1,7 @@
 // The SDL media control's command language, on SDL's silent "dummy" driver.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 
 #include "SoundTestUtil.h"
@@ -104,6 +105,16 @@ TEST_F(MediaControlTest, SecondInstanceDoesNotTakeTheOpenOutput) {
   EXPECT_FALSE(Second.AudioOpen());
   EXPECT_FALSE(Second.Send("open \"" + Wav + "\" alias w"));
   EXPECT_TRUE(First.Send("open \"" + Wav + "\" alias w"));
+}
+
+TEST_F(MediaControlTest, LeavesTerminationSignalsToTheProgram) {
+  TSdlMediaControl Media;
+  ASSERT_TRUE(Media.AudioOpen());
+  for (int Signal : {SIGINT, SIGTERM}) {
+    struct sigaction Action {};
+    ASSERT_EQ(sigaction(Signal, nullptr, &Action), 0);
+    EXPECT_EQ(Action.sa_handler, SIG_DFL) << Signal;
+  }
 }
 
 TEST_F(MediaControlTest, WithoutSoundDeviceThePlayerRunsSilently) {

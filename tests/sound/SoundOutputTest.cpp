@@ -179,8 +179,9 @@ TEST_F(SoundOutputTest, PauseSilencesTheEngineAndResumeBringsItBack) {
   EXPECT_GT(Spans[0].Seconds(), 0.2);
   EXPECT_GT(Spans[1].Seconds(), 0.2);
   const double Gap = double(Spans[1].Begin - Spans[0].End) / Rate;
-  EXPECT_GT(Gap, 0.2);
-  EXPECT_LT(Gap, 0.45);
+  // 0.3 s asked; the disk driver only approximates real time.
+  EXPECT_GT(Gap, 0.12);
+  EXPECT_LT(Gap, 0.6);
 }
 
 TEST_F(SoundOutputTest, Mp3EffectPlays) {

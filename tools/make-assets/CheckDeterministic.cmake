@@ -1,0 +1,26 @@
+# Runs the generator twice into fresh folders: both runs must give the same
+# bytes, and the same set of files as the committed Assets/.
+file(REMOVE_RECURSE ${WORK})
+foreach(Run a b)
+  execute_process(COMMAND ${GENERATOR} ${WORK}/${Run} RESULT_VARIABLE Rc
+                  TIMEOUT 240)
+  if(NOT Rc EQUAL 0)
+    message(FATAL_ERROR "make-assets failed: ${Rc}")
+  endif()
+endforeach()
+file(GLOB_RECURSE Made RELATIVE ${WORK}/a/Assets ${WORK}/a/Assets/*)
+file(GLOB_RECURSE Kept RELATIVE ${COMMITTED} ${COMMITTED}/*)
+list(SORT Made)
+list(SORT Kept)
+if(NOT Made STREQUAL Kept)
+  message(FATAL_ERROR "generated files differ from the committed set")
+endif()
+list(APPEND Made ../docs/sprites.png)
+foreach(F IN LISTS Made)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files
+                  ${WORK}/a/Assets/${F} ${WORK}/b/Assets/${F} RESULT_VARIABLE Diff)
+  if(NOT Diff EQUAL 0)
+    message(FATAL_ERROR "two runs differ in ${F}")
+  endif()
+endforeach()
+file(REMOVE_RECURSE ${WORK})

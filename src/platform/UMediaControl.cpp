@@ -21,7 +21,8 @@ constexpr int MaxVolume = 1000;
 std::atomic<bool> GAudioTaken{false};
 
 std::string Lower(std::string AText) {
-  for (char& C : AText) C = static_cast<char>(std::tolower(static_cast<unsigned char>(C)));
+  for (char& C : AText)
+    C = static_cast<char>(std::tolower(static_cast<unsigned char>(C)));
   return AText;
 }
 
@@ -170,21 +171,20 @@ bool TSdlMediaControl::Send(const std::string& ACommand) {
 
 // open <path> [type waveaudio|mpegvideo] alias <name>
 bool TSdlMediaControl::Open(const TWords& AWords) {
+  if (AWords.size() % 2 != 0) return false;  // the path, then key-value pairs
   std::string Type;
   std::string Alias;
   for (size_t I = 2; I < AWords.size(); I += 2) {
-    if (I + 1 >= AWords.size()) return false;
     const std::string Key = Lower(AWords[I]);
-    std::string& Target = Key == "type" ? Type : Key == "alias" ? Alias : Type;
-    if ((Key != "type" && Key != "alias") || !Target.empty()) return false;
-    Target = Lower(AWords[I + 1]);
+    std::string* Target = Key == "type" ? &Type : Key == "alias" ? &Alias : nullptr;
+    if (Target == nullptr || !Target->empty()) return false;
+    *Target = Lower(AWords[I + 1]);
   }
   const std::string& Path = AWords[1];
   if (Alias.empty() || Path.empty() || FDevices.count(Alias) != 0) return false;
   if (!Type.empty() && Type != "waveaudio" && Type != "mpegvideo") return false;
   const bool Wave = IsWaveFile(Path);
-  if (Type == "waveaudio" && !Wave) return false;
-  if (FFreeChannels.empty()) return false;
+  if ((Type == "waveaudio" && !Wave) || FFreeChannels.empty()) return false;
   auto Device = std::make_unique<TDevice>();
   Device->Chunk = FChunks->Load(Path);
   if (!Device->Chunk) return false;

@@ -107,6 +107,14 @@ TEST_F(MediaControlTest, SecondInstanceDoesNotTakeTheOpenOutput) {
   EXPECT_TRUE(First.Send("open \"" + Wav + "\" alias w"));
 }
 
+TEST_F(MediaControlTest, ProjectSoundsAllOpen) {
+  TSdlMediaControl Media;
+  TSoundPlayer Player(KOMETORA_SOUND_DIR, Media);
+  EXPECT_EQ(Player.ReadyCount(), 12);
+  Player.SetStereo(true, false);
+  EXPECT_EQ(Player.ReadyCount(), 12);
+}
+
 TEST_F(MediaControlTest, LeavesTerminationSignalsToTheProgram) {
   TSdlMediaControl Media;
   ASSERT_TRUE(Media.AudioOpen());

@@ -1,18 +1,233 @@
 #include "UWelcome.h"
 
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPalette>
+#include <QPushButton>
+#include <QShowEvent>
+
 #include "UUserManager.h"
 
 namespace kometora {
 
-TFormWelcome::TFormWelcome(QWidget* AOwner) : QDialog(AOwner) {}
-void TFormWelcome::FormShow() { FSelectedUser.clear(); }
-void TFormWelcome::ButtonNewUserClick() {}
-void TFormWelcome::ButtonDeleteUserClick() {}
-void TFormWelcome::ButtonStartClick() {}
-void TFormWelcome::ListBoxUsersDblClick() {}
-void TFormWelcome::ButtonQuitClick() { FSelectedUser.clear(); reject(); }
-void TFormWelcome::showEvent(QShowEvent* AEvent) { QDialog::showEvent(AEvent); FormShow(); }
-void TFormWelcome::ShowInfo(const QString&) {}
-bool TFormWelcome::AskYesNo(const QString&) { return false; }
+namespace {
+
+QFont UiFont(int APixels, bool ABold = false) {
+  QFont font("Segoe UI");
+  font.setPixelSize(APixels);
+  font.setBold(ABold);
+  return font;
+}
+
+QString Trimmed(const QString& AText) {
+  // Blanks and control characters around a name are never part of it.
+  qsizetype first = 0;
+  qsizetype last = AText.size();
+  while (first < last && AText[first].unicode() <= ' ') ++first;
+  while (last > first && AText[last - 1].unicode() <= ' ') --last;
+  return AText.mid(first, last - first);
+}
+
+qsizetype Characters(const QString& AText) { return AText.toUcs4().size(); }
+
+QString Q(const std::string& AText) { return QString::fromStdString(AText); }
+
+}  // namespace
+
+TFormWelcome::TFormWelcome(QWidget* AOwner) : QDialog(AOwner) {
+  setWindowTitle("Kometora - Willkommen");
+  setFixedSize(520, 420);
+  setFont(UiFont(12));
+  setAutoFillBackground(true);
+  setPalette(QPalette(palette().color(QPalette::Button)));
+
+  PanelHead = new QWidget(this);
+  PanelHead->setGeometry(0, 0, 520, 88);
+  PanelHead->setAutoFillBackground(true);
+  QPalette head = PanelHead->palette();
+  head.setColor(QPalette::Window, QColor(16, 32, 64));
+  PanelHead->setPalette(head);
+  LabelTitle = new QLabel("Kometora", PanelHead);
+  LabelTitle->setFont(UiFont(22, true));
+  LabelTitle->setStyleSheet("color: white");
+  LabelTitle->move(24, 8);
+  LabelTitle->adjustSize();
+
+  LabelPlayers = new QLabel("Wer spielt gerade?", this);
+  LabelPlayers->move(24, 108);
+  ListBoxUsers = new QListWidget(this);
+  ListBoxUsers->setGeometry(24, 129, 313, 160);
+  ListBoxUsers->setUniformItemSizes(true);
+  ButtonDeleteUser = new QPushButton("Spieler löschen", this);
+  ButtonDeleteUser->setGeometry(353, 129, 143, 30);
+  LabelNewUser = new QLabel("Neuer Spielername (max. 12 Zeichen)", this);
+  LabelNewUser->move(24, 300);
+  EditNewUser = new QLineEdit(this);
+  EditNewUser->setGeometry(24, 321, 193, 23);
+  EditNewUser->setMaxLength(MaxNameLength);
+  ButtonNewUser = new QPushButton("Spieler anlegen", this);
+  ButtonNewUser->setGeometry(229, 320, 108, 25);
+  ButtonStart = new QPushButton("Los geht's", this);
+  ButtonStart->setGeometry(353, 320, 143, 40);
+  ButtonStart->setFont(UiFont(13, true));
+  ButtonStart->setDefault(true);
+  ButtonQuit = new QPushButton("Beenden", this);
+  ButtonQuit->setGeometry(353, 372, 143, 28);
+  for (QLabel* label : {LabelPlayers, LabelNewUser}) label->adjustSize();
+  // Only the start button answers Enter; the others must not take it over.
+  for (QPushButton* button : {ButtonDeleteUser, ButtonNewUser, ButtonQuit})
+    button->setAutoDefault(false);
+  ButtonStart->setAutoDefault(true);
+
+  connect(ButtonNewUser, &QPushButton::clicked, this, &TFormWelcome::ButtonNewUserClick);
+  connect(ButtonDeleteUser, &QPushButton::clicked, this, &TFormWelcome::ButtonDeleteUserClick);
+  connect(ButtonStart, &QPushButton::clicked, this, &TFormWelcome::ButtonStartClick);
+  connect(ButtonQuit, &QPushButton::clicked, this, &TFormWelcome::ButtonQuitClick);
+  connect(ListBoxUsers, &QListWidget::itemDoubleClicked, this,
+          &TFormWelcome::ListBoxUsersDblClick);
+  setTabOrder(ListBoxUsers, ButtonDeleteUser);
+  setTabOrder(ButtonDeleteUser, EditNewUser);
+  setTabOrder(EditNewUser, ButtonNewUser);
+  setTabOrder(ButtonNewUser, ButtonStart);
+  setTabOrder(ButtonStart, ButtonQuit);
+  ListBoxUsers->setFocus();
+}
+
+void TFormWelcome::showEvent(QShowEvent* AEvent) {
+  QDialog::showEvent(AEvent);
+  if (!AEvent->spontaneous()) FormShow();
+}
+
+void TFormWelcome::FormShow() {
+  FSelectedUser.clear();
+  Guarded([this] { FillUserList(); });
+}
+
+// Esc and the close box end the dialog like "Beenden".
+void TFormWelcome::reject() {
+  FSelectedUser.clear();
+  QDialog::reject();
+}
+
+void TFormWelcome::FillUserList() {
+  if (!FUserManager) return;
+  ListBoxUsers->clear();
+  for (const std::string& name : FUserManager->GetUsers()) {
+    auto* item = new QListWidgetItem(Q(name), ListBoxUsers);
+    item->setSizeHint(QSize(0, ItemHeight));
+  }
+  const QString last = Q(FUserManager->LastUser());
+  if (!last.isEmpty()) {
+    for (int i = 0; i < ListBoxUsers->count(); ++i)
+      if (ListBoxUsers->item(i)->text().compare(last, Qt::CaseInsensitive) == 0) {
+        ListBoxUsers->setCurrentRow(i);
+        break;
+      }
+  }
+  if (ListBoxUsers->currentRow() < 0 && ListBoxUsers->count() > 0)
+    ListBoxUsers->setCurrentRow(0);
+  ButtonDeleteUser->setEnabled(ListBoxUsers->count() > 0);
+}
+
+void TFormWelcome::SelectName(const QString& AName) {
+  const QList<QListWidgetItem*> found = ListBoxUsers->findItems(AName, Qt::MatchFixedString);
+  ListBoxUsers->setCurrentItem(found.isEmpty() ? nullptr : found.first());
+}
+
+bool TFormWelcome::CheckLength(const QString& AName) {
+  if (Characters(AName) <= MaxNameLength) return true;
+  ShowInfo(QString("Der Name darf höchstens %1 Zeichen lang sein.").arg(MaxNameLength));
+  EditNewUser->setFocus();
+  return false;
+}
+
+void TFormWelcome::ButtonNewUserClick() {
+  Guarded([this] {
+    const QString name = Trimmed(EditNewUser->text());
+    if (name.isEmpty()) {
+      ShowInfo("Bitte zuerst einen Namen eintragen.");
+      EditNewUser->setFocus();
+      return;
+    }
+    if (!CheckLength(name) || !FUserManager) return;
+    if (FUserManager->UserExists(name.toStdString())) {
+      ShowInfo("Diesen Spieler gibt es bereits.");
+      return;
+    }
+    FUserManager->SaveUser(name.toStdString());
+    EditNewUser->clear();
+    FillUserList();
+    SelectName(name);
+  });
+}
+
+void TFormWelcome::ButtonDeleteUserClick() {
+  Guarded([this] {
+    const QListWidgetItem* item = ListBoxUsers->currentItem();
+    if (!item || !FUserManager) return;
+    const QString name = item->text();
+    if (!AskYesNo("Spieler \"" + name + "\" mit allen Fortschritten löschen?"))
+      return;
+    FUserManager->DeleteUser(name.toStdString());
+    FillUserList();
+  });
+}
+
+void TFormWelcome::ButtonStartClick() {
+  Guarded([this] { StartSelected(); });
+}
+
+void TFormWelcome::StartSelected() {
+  const QString name = Trimmed(EditNewUser->text());
+  if (!name.isEmpty()) {
+    if (!CheckLength(name)) return;
+    if (FUserManager && !FUserManager->UserExists(name.toStdString())) {
+      FUserManager->SaveUser(name.toStdString());
+      FillUserList();
+      SelectName(name);
+    }
+  }
+  const QListWidgetItem* item = ListBoxUsers->currentItem();
+  if (!item) {
+    ShowInfo("Bitte einen Spieler auswählen oder einen neuen anlegen.");
+    return;
+  }
+  FSelectedUser = item->text().toStdString();
+  done(QDialog::Accepted);
+}
+
+void TFormWelcome::ListBoxUsersDblClick() {
+  if (ListBoxUsers->currentItem()) ButtonStartClick();
+}
+
+void TFormWelcome::ButtonQuitClick() { reject(); }
+
+// A refused write to the player file ends the click with its message; the
+// dialog stays open.
+template <class F>
+void TFormWelcome::Guarded(F AAction) {
+  try {
+    AAction();
+  } catch (const EUserStoreError& e) {
+    ShowError(QString::fromStdString(e.what()));
+  }
+}
+
+void TFormWelcome::ShowInfo(const QString& AText) {
+  QMessageBox::information(this, windowTitle(), AText);
+}
+
+void TFormWelcome::ShowError(const QString& AText) {
+  QMessageBox::critical(this, windowTitle(), AText);
+}
+
+bool TFormWelcome::AskYesNo(const QString& AText) {
+  return QMessageBox::question(this, windowTitle(), AText,
+                               QMessageBox::Yes | QMessageBox::No,
+                               QMessageBox::No) == QMessageBox::Yes;
+}
 
 }  // namespace kometora

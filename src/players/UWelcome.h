@@ -22,6 +22,7 @@ class TFormWelcome : public QDialog {
 
  public:
   static constexpr int MaxNameLength = 12;  // characters
+  static constexpr int ItemHeight = 15;     // pixels
 
   explicit TFormWelcome(QWidget* AOwner = nullptr);
 
@@ -49,11 +50,13 @@ class TFormWelcome : public QDialog {
   void ButtonStartClick();
   void ListBoxUsersDblClick();
   void ButtonQuitClick();
+  void reject() override;
 
  protected:
   void showEvent(QShowEvent* AEvent) override;
   // The dialog's message boxes; tests answer them without a modal loop.
   virtual void ShowInfo(const QString& AText);
+  virtual void ShowError(const QString& AText);
   virtual bool AskYesNo(const QString& AText);
 
  private:

@@ -32,7 +32,8 @@ class TFormSettings : public QDialog {
   TFormSettings(QWidget* AOwner, TUserManager& AUsers);
 
   // Shows the dialog modally for the current player; saves and answers true
-  // when it was closed with OK.
+  // when it was closed with OK. A refused write to the player file arrives
+  // as the store's EUserStoreError; the dialog is gone by then.
   static bool Execute(QWidget* AOwner, TUserManager& AUsers);
 
   // Writes every option key and "Lautsprecher" from the controls.

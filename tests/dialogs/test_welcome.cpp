@@ -1,0 +1,201 @@
+// The welcome dialog over a real player file, on the offscreen platform.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+#include "DialogTestUtil.h"
+#include "UWelcome.h"
+
+namespace kometora {
+namespace {
+
+// Answers the dialog's message boxes instead of a person.
+class TTestWelcome : public TFormWelcome {
+ public:
+  using TFormWelcome::TFormWelcome;
+  QStringList Messages;
+  bool AnswerYes = true;
+
+ protected:
+  void ShowInfo(const QString& AText) override { Messages << AText; }
+  void ShowError(const QString& AText) override { Messages << "error: " + AText; }
+  bool AskYesNo(const QString& AText) override {
+    Messages << AText;
+    return AnswerYes;
+  }
+};
+
+class Welcome : public ::testing::Test {
+ protected:
+  Welcome() : FFolder("welcome"), FUsers(FFolder.Path()) {}
+
+  // Creates the players, records ALast and shows the dialog.
+  TTestWelcome& Open(std::initializer_list<const char*> APlayers,
+                     const std::string& ALast = "") {
+    for (const char* name : APlayers) FUsers.SaveUser(name);
+    if (!ALast.empty()) FUsers.SetLastUser(ALast);
+    FDialog = std::make_unique<TTestWelcome>();
+    FDialog->SetUserManager(&FUsers);
+    FDialog->show();
+    return *FDialog;
+  }
+  QStringList Listed() const {
+    QStringList names;
+    for (int i = 0; i < FDialog->ListBoxUsers->count(); ++i)
+      names << FDialog->ListBoxUsers->item(i)->text();
+    return names;
+  }
+  QString Selected() const {
+    const QListWidgetItem* item = FDialog->ListBoxUsers->currentItem();
+    return item ? item->text() : QString();
+  }
+
+  TTempDataFolder FFolder;
+  TUserManager FUsers;
+  std::unique_ptr<TTestWelcome> FDialog;
+};
+
+TEST_F(Welcome, FirstStartCreatesThePlayerOnEnter) {
+  TTestWelcome& d = Open({});
+  EXPECT_EQ(d.windowTitle(), "Kometora - Willkommen");
+  EXPECT_EQ(d.size(), QSize(520, 420));
+  EXPECT_TRUE(Listed().isEmpty());
+  EXPECT_FALSE(d.ButtonDeleteUser->isEnabled());
+  QTest::keyClicks(d.EditNewUser, "  Anna ");
+  QTest::keyClick(d.EditNewUser, Qt::Key_Return);
+  EXPECT_EQ(d.result(), QDialog::Accepted);
+  EXPECT_EQ(d.SelectedUser(), "Anna");
+  EXPECT_TRUE(FUsers.UserExists("Anna"));
+  EXPECT_TRUE(d.Messages.isEmpty());
+}
+
+TEST_F(Welcome, LastUserIsPreselectedIgnoringCase) {
+  struct TCase {
+    const char* Last;
+    const char* Expected;
+  };
+  for (const TCase& c : {TCase{"bert", "Bert"}, TCase{"Zora", "anna"}}) {
+    SCOPED_TRACE(c.Last);
+    TTestWelcome& d = Open({"Bert", "anna", "Cleo"}, c.Last);
+    EXPECT_EQ(Listed(), (QStringList{"anna", "Bert", "Cleo"}));
+    EXPECT_EQ(Selected(), c.Expected);
+    EXPECT_TRUE(d.ButtonDeleteUser->isEnabled());
+  }
+}
+
+TEST_F(Welcome, StartChoosesTheSelectionWhenTheFieldHoldsBlanksOrAKnownName) {
+  for (const char* typed : {"   ", "ANNA"}) {
+    SCOPED_TRACE(typed);
+    TTestWelcome& d = Open({"Anna", "Bert"}, "Bert");
+    d.EditNewUser->setText(typed);
+    d.ButtonStart->click();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(d.SelectedUser(), "Bert");
+    EXPECT_TRUE(d.Messages.isEmpty());
+    EXPECT_EQ(FUsers.GetUsers().size(), 2u);
+  }
+}
+
+TEST_F(Welcome, NewPlayerButtonChecksTheName) {
+  TTestWelcome& d = Open({"Anna"});
+  d.EditNewUser->setText("  ");
+  d.ButtonNewUser->click();
+  d.EditNewUser->setText("aNNa");
+  d.ButtonNewUser->click();
+  EXPECT_EQ(d.Messages, (QStringList{"Bitte zuerst einen Namen eintragen.",
+                                     "Diesen Spieler gibt es bereits."}));
+  EXPECT_EQ(d.EditNewUser->text(), "aNNa");
+  d.EditNewUser->setText(" Bert ");
+  d.ButtonNewUser->click();
+  EXPECT_EQ(Listed(), (QStringList{"Anna", "Bert"}));
+  EXPECT_EQ(Selected(), "Bert");
+  EXPECT_TRUE(d.EditNewUser->text().isEmpty());
+  EXPECT_EQ(d.result(), QDialog::Rejected);  // still open, nothing chosen
+  EXPECT_TRUE(d.isVisible());
+  // The field takes no more than twelve characters.
+  d.EditNewUser->setText("ABCDEFGHIJKLMNOP");
+  EXPECT_EQ(d.EditNewUser->text(), "ABCDEFGHIJKL");
+}
+
+TEST_F(Welcome, DeletingAsksAndReselects) {
+  TTestWelcome& d = Open({"Anna", "Bert", "Cleo"}, "Cleo");
+  d.ListBoxUsers->setCurrentRow(1);
+  d.AnswerYes = false;
+  d.ButtonDeleteUser->click();
+  EXPECT_EQ(d.Messages.last(), "Spieler \"Bert\" mit allen Fortschritten löschen?");
+  EXPECT_EQ(Listed().size(), 3);
+  d.AnswerYes = true;
+  d.ButtonDeleteUser->click();
+  EXPECT_EQ(Listed(), (QStringList{"Anna", "Cleo"}));
+  EXPECT_EQ(Selected(), "Cleo");  // the recorded last player again
+  d.ButtonDeleteUser->click();    // Cleo herself: the record goes with her
+  EXPECT_EQ(FUsers.LastUser(), "");
+  EXPECT_EQ(Selected(), "Anna");
+  d.ButtonDeleteUser->click();
+  EXPECT_TRUE(Listed().isEmpty());
+  EXPECT_FALSE(d.ButtonDeleteUser->isEnabled());
+  d.ButtonStart->click();
+  EXPECT_EQ(d.Messages.last(), "Bitte einen Spieler auswählen oder einen neuen anlegen.");
+  EXPECT_TRUE(d.isVisible());
+}
+
+TEST_F(Welcome, DoubleClickChoosesTheWaitingNewName) {
+  TTestWelcome& d = Open({"Anna", "Bert"});
+  d.EditNewUser->setText("Cleo");
+  d.ListBoxUsers->setCurrentRow(1);
+  const QRect row = d.ListBoxUsers->visualItemRect(d.ListBoxUsers->item(1));
+  // A double click arrives after the press of its first click.
+  QTest::mousePress(d.ListBoxUsers->viewport(), Qt::LeftButton, {}, row.center());
+  QTest::mouseRelease(d.ListBoxUsers->viewport(), Qt::LeftButton, {}, row.center());
+  QTest::mouseDClick(d.ListBoxUsers->viewport(), Qt::LeftButton, {}, row.center());
+  EXPECT_EQ(d.result(), QDialog::Accepted);
+  EXPECT_EQ(d.SelectedUser(), "Cleo");
+  EXPECT_TRUE(FUsers.UserExists("Cleo"));
+}
+
+TEST_F(Welcome, HiddenCompanionNameLeavesNothingSelected) {
+  TTestWelcome& d = Open({"Anna"});
+  d.EditNewUser->setText("Max_Solved");
+  d.ButtonStart->click();
+  EXPECT_TRUE(FUsers.UserExists("Max_Solved"));
+  EXPECT_EQ(Listed(), QStringList{"Anna"});
+  EXPECT_EQ(d.Messages, QStringList{"Bitte einen Spieler auswählen oder einen neuen anlegen."});
+  EXPECT_TRUE(d.SelectedUser().empty());
+}
+
+TEST_F(Welcome, EscQuitAndCloseBoxCancel) {
+  for (int way = 0; way < 3; ++way) {
+    SCOPED_TRACE(way);
+    TTestWelcome& d = Open({"Anna"});
+    d.EditNewUser->setText("Bert");
+    d.ButtonNewUser->click();
+    if (way == 0) QTest::keyClick(&d, Qt::Key_Escape);
+    if (way == 1) d.ButtonQuit->click();
+    if (way == 2) d.close();
+    EXPECT_EQ(d.result(), QDialog::Rejected);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_TRUE(d.SelectedUser().empty());
+    EXPECT_TRUE(FUsers.UserExists("Bert"));  // created before, stays
+  }
+}
+
+TEST(WelcomeStore, RefusedWriteIsShownAndTheDialogStays) {
+  TUserManager users("/proc/kometora-no-such-folder/");
+  TTestWelcome d;
+  d.SetUserManager(&users);
+  d.show();
+  d.EditNewUser->setText("Anna");
+  d.ButtonStart->click();
+  ASSERT_EQ(d.Messages.size(), 1);
+  EXPECT_TRUE(d.Messages[0].startsWith("error: In /proc/kometora-no-such-folder/"));
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_TRUE(d.SelectedUser().empty());
+}
+
+}  // namespace
+}  // namespace kometora

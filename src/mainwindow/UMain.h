@@ -261,6 +261,7 @@ class TFormMain : public QWidget {
   struct TRenderState;
   std::shared_ptr<TRenderState> FRender;
   TRenderState& Render();
+  float FontPx(const QFont& AFont) const;  // a font's size in room units
   float TextWidth(const QString& AText, const QFont& AFont);
   void FillRoomRect(QPainter& ACanvas, const QRectF& ARect);
   void DrawBackground(QPainter& ACanvas, std::int32_t ARoomW);

@@ -1,0 +1,165 @@
+#include "USpriteCache.h"
+
+#include <QPainter>
+
+#include <cmath>
+#include <functional>
+
+namespace kometora {
+
+namespace {
+
+std::int32_t Fixed(double AValue, double AUnit) {
+  return static_cast<std::int32_t>(std::lround(AValue * AUnit));
+}
+
+std::size_t Mix(std::size_t AHash, std::size_t AValue) {
+  return AHash ^ (AValue + 0x9e3779b97f4a7c15ULL + (AHash << 6) + (AHash >> 2));
+}
+
+// Device pixels covered by ACount sprite pixels at device scale AScale.
+int DeviceSize(int ACount, double AScale) {
+  return std::max(1, static_cast<int>(std::lround(std::abs(AScale) * ACount)));
+}
+
+// Where the picture's left (top) edge lands relative to the origin: the
+// sprite spans -AOrigin .. ASize - AOrigin before scaling, and a negative
+// scale swaps the two ends.
+double LeadingEdge(int ASize, int AOrigin, double AScale) {
+  return AScale >= 0 ? -AOrigin * AScale : (ASize - AOrigin) * AScale;
+}
+
+}  // namespace
+
+QImage ToQImage(const TImage& AImage) {
+  return QImage(reinterpret_cast<const uchar*>(AImage.Pixels.data()),
+                AImage.Width, AImage.Height, AImage.Stride,
+                QImage::Format_ARGB32_Premultiplied);
+}
+
+std::size_t TSpriteCache::THash::operator()(const TSpriteKey& K) const {
+  std::size_t h = std::hash<int>()(K.Sprite);
+  h = Mix(h, static_cast<std::size_t>(K.Frame));
+  h = Mix(h, static_cast<std::size_t>(K.SX));
+  return Mix(h, static_cast<std::size_t>(K.SY));
+}
+
+std::size_t TSpriteCache::THash::operator()(const TPictureKey& K) const {
+  std::size_t h = std::hash<const void*>()(K.Image);
+  h = Mix(h, static_cast<std::size_t>(K.W));
+  h = Mix(h, static_cast<std::size_t>(K.H));
+  h = Mix(h, static_cast<std::size_t>(K.FX));
+  return Mix(h, static_cast<std::size_t>(K.FY));
+}
+
+void TSpriteCache::SetScale(double AScale) {
+  if (AScale == FScale) return;
+  Clear();
+  FScale = AScale;
+}
+
+void TSpriteCache::Clear() {
+  FSprites.clear();
+  FPictures.clear();
+}
+
+std::size_t TSpriteCache::Bytes() const {
+  std::size_t n = 0;
+  for (const auto& [key, p] : FSprites) n += p.Image.sizeInBytes();
+  for (const auto& [key, img] : FPictures) n += img.sizeInBytes();
+  return n;
+}
+
+void TSpriteCache::DrawScaled(QPainter& APainter, const QImage& AImage,
+                              const QRectF& ATarget) {
+  const bool smooth = APainter.testRenderHint(QPainter::SmoothPixmapTransform);
+  APainter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+  APainter.drawImage(ATarget, AImage);
+  APainter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+}
+
+const TSpriteCache::TPrepared* TSpriteCache::PrepareSprite(
+    const TAssets& AAssets, TSpriteId ASprite, int AFrame, double ADSX,
+    double ADSY) {
+  const TSpriteKey key{static_cast<int>(ASprite), AFrame, Fixed(ADSX, 4096),
+                       Fixed(ADSY, 4096)};
+  if (auto it = FSprites.find(key); it != FSprites.end()) return &it->second;
+  const TImage* source = AAssets.Frame(ASprite, AFrame);
+  if (source == nullptr) return nullptr;
+  const TSpriteDef& def = SpriteDef(ASprite);
+  // The frame fills the sprite's W x H box whatever the file's pixel size.
+  const QImage oriented = ToQImage(*source).mirrored(ADSX < 0, ADSY < 0);
+  TPrepared p;
+  p.Image = oriented.scaled(DeviceSize(def.W, ADSX), DeviceSize(def.H, ADSY),
+                            Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  p.Offset = QPointF(LeadingEdge(def.W, def.XO, ADSX),
+                     LeadingEdge(def.H, def.YO, ADSY));
+  return &FSprites.emplace(key, std::move(p)).first->second;
+}
+
+bool TSpriteCache::DrawSprite(QPainter& APainter, const TAssets& AAssets,
+                              TSpriteId ASprite, int AFrame, float AX,
+                              float AY, float ASX, float ASY) {
+  const QTransform t = APainter.worldTransform();
+  if (t.type() > QTransform::TxScale) {
+    // Rotated or sheared: no prepared copy fits, scale at draw time.
+    const TImage* source = AAssets.Frame(ASprite, AFrame);
+    if (source == nullptr) return false;
+    const TSpriteDef& def = SpriteDef(ASprite);
+    APainter.save();
+    APainter.translate(AX, AY);
+    APainter.scale(ASX, ASY);
+    DrawScaled(APainter, ToQImage(*source),
+               QRectF(-def.XO, -def.YO, def.W, def.H));
+    APainter.restore();
+    return true;
+  }
+  const double dsx = t.m11() * ASX;
+  const double dsy = t.m22() * ASY;
+  if (dsx == 0 || dsy == 0) return false;
+  const TPrepared* p = PrepareSprite(AAssets, ASprite, AFrame, dsx, dsy);
+  if (p == nullptr) return false;
+  const QPointF at = t.map(QPointF(AX, AY)) + p->Offset;
+  APainter.setWorldTransform(QTransform());
+  APainter.drawImage(QPoint(static_cast<int>(std::floor(at.x() + 0.5)),
+                            static_cast<int>(std::floor(at.y() + 0.5))),
+                     p->Image);
+  APainter.setWorldTransform(t);
+  return true;
+}
+
+void TSpriteCache::DrawPicture(QPainter& APainter, const TImage& AImage,
+                               const QRectF& ARect) {
+  const QTransform t = APainter.worldTransform();
+  if (t.type() > QTransform::TxScale) {
+    DrawScaled(APainter, ToQImage(AImage), ARect);
+    return;
+  }
+  const QRectF r = t.mapRect(ARect);
+  const double left = std::floor(r.left());
+  const double top = std::floor(r.top());
+  const TPictureKey key{&AImage, Fixed(r.width(), 64), Fixed(r.height(), 64),
+                        Fixed(r.left() - left, 64), Fixed(r.top() - top, 64)};
+  auto it = FPictures.find(key);
+  if (it == FPictures.end()) {
+    // Rendered with the same filtering and sub-pixel position as drawing it
+    // scaled in place, onto transparency, so blitting it is the same.
+    const QRectF target(key.FX / 64.0, key.FY / 64.0, key.W / 64.0,
+                        key.H / 64.0);
+    QImage img(static_cast<int>(std::ceil(target.right())),
+               static_cast<int>(std::ceil(target.bottom())),
+               QImage::Format_ARGB32_Premultiplied);
+    if (img.isNull()) return;
+    img.fill(Qt::transparent);
+    QPainter q(&img);
+    DrawScaled(q, ToQImage(AImage), target);
+    q.end();
+    it = FPictures.emplace(key, std::move(img)).first;
+  }
+  APainter.setWorldTransform(QTransform());
+  APainter.drawImage(QPoint(static_cast<int>(left), static_cast<int>(top)),
+                     it->second);
+  APainter.setWorldTransform(t);
+}
+
+}  // namespace kometora

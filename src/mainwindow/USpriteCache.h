@@ -1,0 +1,87 @@
+// Pictures made ready at the device size at which the window draws them.
+//
+// Scaling a sprite with smooth filtering at draw time costs far more than a
+// frame interval at full HD, so each picture is scaled once per device scale
+// and kept; a frame then blits it 1:1 with the painter's transform reduced to
+// a translation.
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QPointF>
+#include <QRectF>
+#include <QTransform>
+
+#include <cstdint>
+#include <unordered_map>
+
+#include "UAssets.h"
+#include "UGame.h"
+
+class QPainter;
+
+namespace kometora {
+
+// A Qt image over an asset picture, sharing its pixels (no copy). Valid as
+// long as AImage lives.
+QImage ToQImage(const TImage& AImage);
+
+class TSpriteCache {
+ public:
+  // Forgets everything when the room-to-device scale changed (a new window
+  // size): the pictures of the old scale will not be drawn again.
+  void SetScale(double AScale);
+  // Forgets everything, e.g. after the assets were loaded anew.
+  void Clear();
+
+  // Draws frame AFrame of ASprite with its origin at room point (AX, AY),
+  // scaled by (ASX, ASY) about the origin (negative mirrors), under the
+  // painter's current room-to-device transform. Draws nothing when the
+  // frame is missing. Returns whether it drew.
+  bool DrawSprite(QPainter& APainter, const TAssets& AAssets,
+                  TSpriteId ASprite, int AFrame, float AX, float AY,
+                  float ASX, float ASY);
+
+  // Draws a whole picture into the room rectangle ARect. Meant for pictures
+  // that stand still (background tiles, logo): the prepared copy carries
+  // the sub-pixel position, so it matches scaled drawing exactly.
+  void DrawPicture(QPainter& APainter, const TImage& AImage,
+                   const QRectF& ARect);
+
+  // Number of prepared pictures (for tests and the benchmark).
+  std::size_t Count() const { return FSprites.size() + FPictures.size(); }
+  // Memory held by the prepared pictures, in bytes.
+  std::size_t Bytes() const;
+
+ private:
+  struct TSpriteKey {
+    int Sprite, Frame;
+    std::int32_t SX, SY;  // device scale per sprite pixel, in 1/4096
+    bool operator==(const TSpriteKey&) const = default;
+  };
+  struct TPictureKey {
+    const TImage* Image;
+    std::int32_t W, H;      // device size, in 1/64 px
+    std::int32_t FX, FY;    // sub-pixel position, in 1/64 px
+    bool operator==(const TPictureKey&) const = default;
+  };
+  struct THash {
+    std::size_t operator()(const TSpriteKey& K) const;
+    std::size_t operator()(const TPictureKey& K) const;
+  };
+  struct TPrepared {
+    QImage Image;     // device size
+    QPointF Offset;   // top-left corner relative to the origin, device px
+  };
+
+  const TPrepared* PrepareSprite(const TAssets& AAssets, TSpriteId ASprite,
+                                 int AFrame, double ADSX, double ADSY);
+  static void DrawScaled(QPainter& APainter, const QImage& AImage,
+                         const QRectF& ATarget);
+
+  double FScale = 0;
+  std::unordered_map<TSpriteKey, TPrepared, THash> FSprites;
+  std::unordered_map<TPictureKey, QImage, THash> FPictures;
+};
+
+}  // namespace kometora

@@ -1,0 +1,216 @@
+// The prepared-picture cache: drawing a prepared copy 1:1 must give the
+// picture that scaling at draw time gives, respect the clip, and prepare
+// each picture once per scale.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include "UAssets.h"
+#include "USpriteCache.h"
+#include "test_render_support.h"
+
+namespace kometora {
+namespace {
+
+using test::MeanDiff;
+using test::PixelDiff;
+
+class SpriteCacheTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    Folder = new QTemporaryDir();
+    test::WriteAssets(Folder->path(), /*ATextured=*/true);
+    Assets = new TAssets();
+    Assets->LoadFolder(Folder->path().toStdString());
+  }
+  static void TearDownTestSuite() {
+    delete Assets;
+    delete Folder;
+  }
+
+  static QImage Black(int AW = 640, int AH = 400) {
+    QImage img(AW, AH, QImage::Format_RGB32);
+    img.fill(Qt::black);
+    return img;
+  }
+
+  // The room-to-device transform of a frame: a fractional offset on purpose.
+  static void RoomTransform(QPainter& P, double AScale) {
+    P.translate(3.37, 5.81);
+    P.scale(AScale, AScale);
+  }
+
+  // The sprite drawn the slow way: scaled and filtered at draw time.
+  static QImage DrawnScaled(TSpriteId S, int F, float X, float Y, float SX,
+                            float SY, double AScale) {
+    QImage img = Black();
+    QPainter p(&img);
+    RoomTransform(p, AScale);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const TSpriteDef& d = SpriteDef(S);
+    p.translate(X, Y);
+    p.scale(SX, SY);
+    p.drawImage(QRectF(-d.XO, -d.YO, d.W, d.H), ToQImage(*Assets->Frame(S, F)));
+    return img;
+  }
+
+  static QImage DrawnCached(TSpriteCache& C, TSpriteId S, int F, float X,
+                            float Y, float SX, float SY, double AScale) {
+    QImage img = Black();
+    QPainter p(&img);
+    RoomTransform(p, AScale);
+    C.SetScale(AScale);
+    C.DrawSprite(p, *Assets, S, F, X, Y, SX, SY);
+    return img;
+  }
+
+  static QTemporaryDir* Folder;
+  static TAssets* Assets;
+};
+
+QTemporaryDir* SpriteCacheTest::Folder = nullptr;
+TAssets* SpriteCacheTest::Assets = nullptr;
+
+TEST_F(SpriteCacheTest, LooksLikeScalingAtDrawTime) {
+  struct Case {
+    TSpriteId Sprite;
+    float X, Y, SX, SY;
+    double Scale;
+  };
+  const Case cases[] = {
+      {TSpriteId::spShip, 100.3f, 80.6f, 1, 1, 1.40625},      // full HD
+      {TSpriteId::spShip, 100.3f, 80.6f, -1, 1, 1.40625},     // mirrored
+      {TSpriteId::spAst1, 220.5f, 150.2f, 1, 1, 1.25},        // 1280 x 1024
+      {TSpriteId::spCrystal, 60.1f, 40.4f, 0.55f, 0.55f, 1.40625},  // shrunk
+      {TSpriteId::spStartButton, 300, 200, -0.7f, 0.7f, 0.75},      // small
+      {TSpriteId::spPill, 10, 10, 1, 1, 1.0},                 // 1:1
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "sprite " << static_cast<int>(c.Sprite)
+                                    << " scale " << c.SX << " x " << c.Scale);
+    TSpriteCache cache;
+    const QImage slow = DrawnScaled(c.Sprite, 0, c.X, c.Y, c.SX, c.SY, c.Scale);
+    const QImage fast =
+        DrawnCached(cache, c.Sprite, 0, c.X, c.Y, c.SX, c.SY, c.Scale);
+    // Same place and size to within a pixel, same look on average.
+    const QRect a = test::InkBox(slow, slow.rect(), 1);
+    const QRect b = test::InkBox(fast, fast.rect(), 1);
+    ASSERT_FALSE(a.isEmpty());
+    EXPECT_LE(std::abs(a.left() - b.left()), 1);
+    EXPECT_LE(std::abs(a.top() - b.top()), 1);
+    EXPECT_LE(std::abs(a.right() - b.right()), 1);
+    EXPECT_LE(std::abs(a.bottom() - b.bottom()), 1);
+    // Within the sprite: the prepared copy sits on whole pixels, the slow
+    // way blurs by the sub-pixel position; a wrong picture differs by far
+    // more (see the mirror test).
+    EXPECT_LT(MeanDiff(slow.copy(a), fast.copy(a)), 4.0);
+  }
+}
+
+TEST_F(SpriteCacheTest, MirroringFlipsAboutTheOrigin) {
+  // The mirrored ship must not look like the unmirrored one moved: compare
+  // with the slow way's mirror, and check it differs from the plain one.
+  TSpriteCache cache;
+  const QImage plain = DrawnCached(cache, TSpriteId::spShip, 1, 200, 100, 1, 1, 1.0);
+  const QImage mirror = DrawnCached(cache, TSpriteId::spShip, 1, 200, 100, -1, 1, 1.0);
+  const QImage slowMirror = DrawnScaled(TSpriteId::spShip, 1, 200, 100, -1, 1, 1.0);
+  const QRect box = test::InkBox(mirror, mirror.rect(), 1);
+  EXPECT_GT(MeanDiff(plain.copy(box), mirror.copy(box)), 10.0);
+  EXPECT_LT(MeanDiff(mirror.copy(box), slowMirror.copy(box)), 4.0);
+  // Origin column 64 of 128: the mirrored box spans x - 64 .. x + 64.
+  EXPECT_NEAR(box.left(), 3.37 + 200 - 64, 1.5);
+  EXPECT_NEAR(box.right() + 1, 3.37 + 200 + 64, 1.5);
+}
+
+TEST_F(SpriteCacheTest, PreparesEachPictureOncePerScale) {
+  TSpriteCache cache;
+  QImage img = Black();
+  QPainter p(&img);
+  cache.SetScale(1.40625);
+  p.scale(1.40625, 1.40625);
+  for (int i = 0; i < 3; ++i)  // the same frame in three places, one copy
+    cache.DrawSprite(p, *Assets, TSpriteId::spAst2, 3, 50.0f + 40 * i, 60, 1, 1);
+  EXPECT_EQ(cache.Count(), 1u);
+  cache.DrawSprite(p, *Assets, TSpriteId::spAst2, 3, 50, 60, -1, 1);
+  cache.DrawSprite(p, *Assets, TSpriteId::spAst2, 4, 50, 60, 1, 1);
+  EXPECT_EQ(cache.Count(), 3u);  // mirrored and another frame are new copies
+  cache.SetScale(1.40625);
+  EXPECT_EQ(cache.Count(), 3u);
+  cache.SetScale(1.25);  // a new window size forgets the old copies
+  EXPECT_EQ(cache.Count(), 0u);
+}
+
+TEST_F(SpriteCacheTest, MissingFrameDrawsNothing) {
+  TSpriteCache cache;
+  QImage img = Black();
+  QPainter p(&img);
+  EXPECT_FALSE(cache.DrawSprite(p, *Assets, TSpriteId::spShip, 4, 100, 100, 1, 1));
+  EXPECT_FALSE(cache.DrawSprite(p, *Assets, TSpriteId::spShip, -1, 100, 100, 1, 1));
+  p.end();
+  EXPECT_TRUE(test::InkBox(img, img.rect(), 1).isEmpty());
+  EXPECT_EQ(cache.Count(), 0u);
+}
+
+TEST_F(SpriteCacheTest, KeepsToTheClipAndRestoresTheTransform) {
+  TSpriteCache cache;
+  QImage img = Black();
+  QPainter p(&img);
+  p.translate(100, 50);
+  p.scale(1.5, 1.5);
+  p.setClipRect(QRectF(0, 0, 200, 150));  // device 100..400 x 50..275
+  const QTransform before = p.worldTransform();
+  cache.SetScale(1.5);
+  cache.DrawSprite(p, *Assets, TSpriteId::spExplosion, 0, 0, 0, 1, 1);
+  cache.DrawSprite(p, *Assets, TSpriteId::spExplosion, 0, 200, 150, 1, 1);
+  EXPECT_EQ(p.worldTransform(), before);
+  p.end();
+  const QRect box = test::InkBox(img, img.rect(), 1);
+  ASSERT_FALSE(box.isEmpty());
+  EXPECT_GE(box.left(), 100);
+  EXPECT_GE(box.top(), 50);
+  EXPECT_LE(box.right(), 399);
+  EXPECT_LE(box.bottom(), 274);
+}
+
+TEST_F(SpriteCacheTest, StillPictureMatchesScaledDrawingToRounding) {
+  // The background tiles and the logo stand still: their prepared copies
+  // carry the sub-pixel position, so the picture is the same but for the
+  // rounding of blending twice.
+  const TImage& bg = *Assets->Frame(TSpriteId::spExplosion, 7);
+  for (double scale : {1.40625, 1.25, 0.8}) {
+    SCOPED_TRACE(scale);
+    const QRectF where(170.5, 0, 192, 192);
+    QImage slow = Black(), fast = Black();
+    {
+      QPainter p(&slow);
+      RoomTransform(p, scale);
+      p.setRenderHint(QPainter::SmoothPixmapTransform);
+      p.drawImage(where, ToQImage(bg));
+    }
+    TSpriteCache cache;
+    for (int i = 0; i < 2; ++i) {  // the second draw uses the copy
+      fast = Black();
+      QPainter p(&fast);
+      RoomTransform(p, scale);
+      cache.DrawPicture(p, bg, where);
+    }
+    EXPECT_EQ(cache.Count(), 1u);
+    int worst = 0;
+    for (int y = 0; y < slow.height(); ++y)
+      for (int x = 0; x < slow.width(); ++x)
+        worst = std::max(worst, PixelDiff(slow.pixel(x, y), fast.pixel(x, y)));
+    EXPECT_LE(worst, 3);
+  }
+}
+
+}  // namespace
+}  // namespace kometora
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

@@ -75,8 +75,10 @@ std::string Encode(const TIniDocument& ADoc) {
     case TIniEncoding::ieUtf16Le: return Utf16LeBom + Utf8ToUtf16Le(text);
     case TIniEncoding::ieUtf8Bom: return Utf8Bom + text;
     case TIniEncoding::ieAnsi: {
+      // Windows-1252 bytes can happen to form UTF-8 sequences, which would
+      // read back as other characters: then UTF-8 it is.
       std::string bytes;
-      if (Utf8ToCp1252(text, bytes)) return bytes;
+      if (Utf8ToCp1252(text, bytes) && LenientUtf8(bytes) == text) return bytes;
       return text;
     }
     case TIniEncoding::ieUtf8: break;
@@ -231,27 +233,29 @@ std::string TIniFile::ReadString(const std::string& ASection, const std::string&
 
 void TIniFile::WriteString(const std::string& ASection, const std::string& AKey,
                            const std::string& AValue) {
-  CheckSection(FFileName, ASection);
-  CheckKey(FFileName, AKey);
-  if (HasLineBreak(AValue))
-    throw EIniWriteError(Refusal(FFileName, "value holds a line break"));
+  // Text that is not UTF-8 is taken as Windows-1252, as when reading.
+  const std::string section = LenientUtf8(ASection);
+  const std::string key = LenientUtf8(AKey);
+  const std::string value = LenientUtf8(AValue);
+  CheckSection(FFileName, section);
+  CheckKey(FFileName, key);
+  if (HasLineBreak(value)) throw EIniWriteError(Refusal(FFileName, "value holds a line break"));
   Modify(FFileName, [&](TIniDocument& ADoc) {
     bool replaced = false;
-    ForEachKey(ADoc, ASection,
+    ForEachKey(ADoc, section,
                [&](std::size_t AIndex, const std::string& AFoundKey, const std::string&) {
-                 if (!IniSameText(AFoundKey, AKey)) return true;
-                 ADoc.Lines[AIndex] = AFoundKey + "=" + AValue;
+                 if (!IniSameText(AFoundKey, key)) return true;
+                 ADoc.Lines[AIndex] = AFoundKey + "=" + value;
                  replaced = true;
                  return false;
                });
     if (replaced) return true;
-    const std::size_t at = InsertPosition(ADoc, ASection);
+    const std::size_t at = InsertPosition(ADoc, section);
     if (at == std::string::npos) {
-      ADoc.Lines.push_back("[" + ASection + "]");
-      ADoc.Lines.push_back(AKey + "=" + AValue);
+      ADoc.Lines.push_back("[" + section + "]");
+      ADoc.Lines.push_back(key + "=" + value);
     } else {
-      ADoc.Lines.insert(ADoc.Lines.begin() + static_cast<std::ptrdiff_t>(at),
-                        AKey + "=" + AValue);
+      ADoc.Lines.insert(ADoc.Lines.begin() + static_cast<std::ptrdiff_t>(at), key + "=" + value);
     }
     return true;
   });

@@ -138,13 +138,6 @@ std::string Utf8ToUtf16Le(const std::string& AText) {
   return bytes;
 }
 
-std::string Cp1252ToUtf8(const std::string& ABytes) {
-  std::string text;
-  text.reserve(ABytes.size() + ABytes.size() / 8);
-  for (const char byte : ABytes) AppendUtf8(text, Cp1252ToCode(static_cast<unsigned char>(byte)));
-  return text;
-}
-
 std::string LenientUtf8(const std::string& ABytes) {
   std::string text;
   text.reserve(ABytes.size() + ABytes.size() / 8);

@@ -15,7 +15,6 @@ void AppendUtf8(std::string& AText, char32_t ACode);
 
 std::string Utf16LeToUtf8(const std::string& ABytes);  // without the mark
 std::string Utf8ToUtf16Le(const std::string& AText);
-std::string Cp1252ToUtf8(const std::string& ABytes);
 // Valid UTF-8 sequences as they are, every other byte as Windows-1252: reads
 // an ANSI file that another program has partly extended in UTF-8.
 std::string LenientUtf8(const std::string& ABytes);

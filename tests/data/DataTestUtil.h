@@ -1,0 +1,91 @@
+// Helpers for the tests of the stores: temporary folders, Python checks and
+// running a piece of a test as an ordinary user.
+#pragma once
+
+#include <pwd.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+namespace kometora::test {
+
+class TTempFolder {
+ public:
+  TTempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kometora-XXXXXX").string();
+    FPath = ::mkdtemp(pattern.data());
+  }
+  ~TTempFolder() {
+    std::error_code error;
+    std::filesystem::remove_all(FPath, error);
+  }
+  TTempFolder(const TTempFolder&) = delete;
+  TTempFolder& operator=(const TTempFolder&) = delete;
+  // The folder, ending in "/".
+  std::string Path() const { return FPath + "/"; }
+
+ private:
+  std::string FPath;
+};
+
+inline bool IsRoot() { return ::geteuid() == 0; }
+
+inline std::string ReadFile(const std::string& AFileName) {
+  std::ifstream in(AFileName, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+inline void WriteFile(const std::string& AFileName, const std::string& ABytes) {
+  std::ofstream(AFileName, std::ios::binary) << ABytes;
+}
+
+// Runs a Python 3 script with arguments; returns its exit code and fills
+// AOutput with what it printed.
+inline int RunPython(const std::string& AScript, const std::string& AArgs,
+                     std::string& AOutput) {
+  TTempFolder folder;
+  const std::string script = folder.Path() + "check.py";
+  WriteFile(script, AScript);
+  FILE* pipe = ::popen(("python3 " + script + " " + AArgs + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) return -1;
+  char buffer[4096];
+  AOutput.clear();
+  while (std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe)) AOutput.append(buffer, got);
+  const int status = ::pclose(pipe);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Root may write any file, so the refusals that users meet are shown by a
+// child process that runs as "nobody". Without root the step runs here.
+// Returns the step's answer.
+inline bool AsOrdinaryUser(const std::function<bool()>& AStep) {
+  if (!IsRoot()) return AStep();
+  const passwd* nobody = ::getpwnam("nobody");
+  if (nobody == nullptr) return false;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0) ::_exit(2);
+    ::_exit(AStep() ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Quotes a path for a shell command line.
+inline std::string Quoted(const std::string& AText) {
+  std::string quoted = "'";
+  for (const char c : AText) quoted += (c == '\'') ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+}  // namespace kometora::test

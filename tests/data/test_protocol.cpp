@@ -1,0 +1,352 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <ctime>
+#include <filesystem>
+#include <iostream>
+
+#include "DataTestUtil.h"
+#include "UProtocol.h"
+#include "UUserManager.h"
+
+namespace kometora {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadFile;
+using test::TTempFolder;
+using test::WriteFile;
+
+const std::string Bom = "\xEF\xBB\xBF";
+const std::string Header = std::string(ProtocolHeader) + "\r\n";
+
+std::chrono::system_clock::time_point LocalTime(int AYear, int AMonth, int ADay, int AHour,
+                                                int AMinute, int ASecond) {
+  std::tm local{};
+  local.tm_year = AYear - 1900;
+  local.tm_mon = AMonth - 1;
+  local.tm_mday = ADay;
+  local.tm_hour = AHour;
+  local.tm_min = AMinute;
+  local.tm_sec = ASecond;
+  local.tm_isdst = -1;
+  return std::chrono::system_clock::from_time_t(std::mktime(&local));
+}
+
+TProtocolEntry ExampleRun() {
+  TProtocolEntry entry;
+  entry.Player = "Anna";
+  entry.Started = LocalTime(2025, 3, 14, 9, 5, 7);
+  entry.Reverse = false;
+  entry.Minutes = 10;
+  entry.PlayedSec = 600;
+  entry.Completed = true;
+  entry.Score = 1234;
+  entry.Exploded = 3;
+  entry.Pills = 5;
+  entry.Passed = 210;
+  entry.AstHit = 4;
+  entry.EnemiesHit = 2;
+  entry.Wide = true;
+  entry.Crystals = 1;
+  entry.WeaponUsed = 1;
+  entry.Blasted = 6;
+  entry.Tempo = 100;
+  entry.Drift = 2;
+  entry.Diagonal = true;
+  entry.Stereo = false;
+  entry.Hunters = 2;
+  entry.Shots = 7;
+  entry.ShotHits = 1;
+  entry.SkippedSec = 0;
+  return entry;
+}
+
+TProtocolEntry RunWithScore(std::int32_t AScore) {
+  TProtocolEntry entry = ExampleRun();
+  entry.Score = AScore;
+  return entry;
+}
+
+std::string Field(const std::string& ALine, int ANumber) {
+  std::size_t start = 0;
+  for (int i = 1; i < ANumber; ++i) start = ALine.find(';', start) + 1;
+  return ALine.substr(start, ALine.find_first_of(";\r", start) - start);
+}
+
+TEST(ProtocolLineTest, TheExampleRunByteForByte) {
+  EXPECT_EQ(ProtocolLine(ExampleRun()),
+            "14.03.2025;09:05:07;Neglect links;10;10:00;600;vollständig;1234;3;5;210;4;2;"
+            "ja;1;1;6;100 %;normal;ja;nein;2;7;1;0\r\n");
+}
+
+TEST(ProtocolLineTest, FieldsOfOtherRuns) {
+  struct TCase {
+    void (*Change)(TProtocolEntry&);
+    int Number;
+    const char* Text;
+  };
+  const TCase cases[] = {
+      {[](TProtocolEntry& e) { e.PlayedSec = 125; }, 5, "2:05"},
+      {[](TProtocolEntry& e) { e.PlayedSec = 125; }, 6, "125"},
+      {[](TProtocolEntry& e) { e.PlayedSec = 3600; }, 5, "60:00"},
+      {[](TProtocolEntry& e) { e.PlayedSec = -4; }, 5, "0:00"},
+      {[](TProtocolEntry& e) { e.PlayedSec = -4; }, 6, "-4"},
+      {[](TProtocolEntry& e) { e.Completed = false; }, 7, "abgebrochen"},
+      {[](TProtocolEntry& e) { e.Reverse = true; }, 3, "Neglect rechts"},
+      {[](TProtocolEntry& e) { e.Wide = false; }, 14, "nein"},
+      {[](TProtocolEntry& e) { e.Score = -12; }, 8, "-12"},
+      {[](TProtocolEntry& e) { e.Tempo = 85; }, 18, "85 %"},
+      {[](TProtocolEntry& e) { e.Drift = 0; }, 19, "gar nicht"},
+      {[](TProtocolEntry& e) { e.Drift = 7; }, 19, "normal"},
+      {[](TProtocolEntry& e) { e.Stereo = true; }, 21, "ja"},
+      {[](TProtocolEntry& e) { e.SkippedSec = 42; }, 25, "42"},
+      {[](TProtocolEntry& e) { e.Started = LocalTime(2024, 12, 31, 23, 59, 58); }, 1, "31.12.2024"},
+      {[](TProtocolEntry& e) { e.Started = LocalTime(2024, 12, 31, 23, 59, 58); }, 2, "23:59:58"},
+  };
+  for (const TCase& c : cases) {
+    TProtocolEntry entry = ExampleRun();
+    c.Change(entry);
+    EXPECT_EQ(Field(ProtocolLine(entry), c.Number), c.Text) << "field " << c.Number;
+  }
+}
+
+TEST(ProtocolNamesTest, SafeFileNames) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Anna/Bert", "Anna_Bert"}, {"A:B", "A_B"}, {"A?B", "A_B"},
+      {"\"*/:<>?\\|", "_________"}, {"   ", "Spieler"}, {" \t\x01 ", "Spieler"},
+      {"", "Spieler"}, {" Anna ", " Anna "}, {"Jürgen Ω", "Jürgen Ω"}};
+  for (const auto& [name, safe] : cases) EXPECT_EQ(SafeFileName(name), safe) << name;
+  EXPECT_EQ(PendingFile("/d/Protokolle/Anna.csv"), "/d/Protokolle/Anna_ausstehend.txt");
+}
+
+TEST(ProtocolNamesTest, FilesLieInTheDataFoldersProtocolFolder) {
+  TTempFolder folder;
+  const std::string data = GetDataFolder(folder.Path() + "common/", folder.Path());
+  ASSERT_EQ(data.rfind(folder.Path(), 0), 0u) << "the data folder was decided elsewhere";
+  EXPECT_EQ(ProtocolFolder(), data + "Protokolle/");
+  EXPECT_EQ(ProtocolFile("Anna/Bert"), data + "Protokolle/Anna_Bert.csv");
+  TProtocolEntry entry = ExampleRun();
+  entry.Player = "Anna/Bert";
+  WriteProtocol(entry);
+  EXPECT_EQ(ReadFile(ProtocolFile("Anna/Bert")), Bom + Header + ProtocolLine(entry));
+  entry.Player = "";
+  WriteProtocol(entry);  // no player, no file
+  EXPECT_FALSE(fs::exists(data + "Protokolle/Spieler.csv"));
+}
+
+class ProtocolTest : public ::testing::Test {
+ protected:
+  TTempFolder FFolder;
+  std::string FFile = FFolder.Path() + "Protokolle/Anna.csv";
+  std::string FPending = FFolder.Path() + "Protokolle/Anna_ausstehend.txt";
+
+  void Write(std::int32_t AScore) { WriteProtocolFile(RunWithScore(AScore), FFile); }
+  static std::string Line(std::int32_t AScore) { return ProtocolLine(RunWithScore(AScore)); }
+  // Lets a child running as "nobody" into the folder.
+  void OpenFolderToAll() {
+    ::chmod(FFolder.Path().c_str(), 0755);
+    fs::create_directories(FFolder.Path() + "Protokolle");
+    ::chmod((FFolder.Path() + "Protokolle").c_str(), 0777);
+  }
+};
+
+TEST_F(ProtocolTest, TheFirstRunCreatesFolderMarkHeaderAndLine) {
+  Write(1);
+  EXPECT_EQ(ReadFile(FFile), Bom + Header + Line(1));
+  Write(2);
+  EXPECT_EQ(ReadFile(FFile), Bom + Header + Line(1) + Line(2));
+  EXPECT_FALSE(fs::exists(FPending));
+}
+
+TEST_F(ProtocolTest, AnExistingFileIsAppendedToUnchanged) {
+  fs::create_directories(FFolder.Path() + "Protokolle");
+  WriteFile(FFile, "eigene Kopfzeile\r\nalt");
+  Write(1);
+  EXPECT_EQ(ReadFile(FFile), "eigene Kopfzeile\r\nalt" + Line(1));
+  WriteFile(FFile, "");  // an empty file has no first line to keep
+  Write(2);
+  EXPECT_EQ(ReadFile(FFile), Bom + Header + Line(2));
+}
+
+TEST_F(ProtocolTest, WhileLibreOfficeHasTheFileOpenLinesWaitInThePendingFile) {
+  Write(1);
+  const std::string lockFile = FFolder.Path() + "Protokolle/.~lock.Anna.csv#";
+  WriteFile(lockFile, "1,user,host,date;");
+  Write(2);
+  Write(3);
+  EXPECT_EQ(ReadFile(FFile), Bom + Header + Line(1));
+  EXPECT_EQ(ReadFile(FPending), Line(2) + Line(3));
+  fs::remove(lockFile);
+  Write(4);
+  EXPECT_EQ(ReadFile(FFile), Bom + Header + Line(1) + Line(2) + Line(3) + Line(4));
+  EXPECT_FALSE(fs::exists(FPending));
+}
+
+TEST_F(ProtocolTest, AFirstRunWhileLockedLeavesNoEmptyProtocolFile) {
+  fs::create_directories(FFolder.Path() + "Protokolle");
+  WriteFile(FFolder.Path() + "Protokolle/.~lock.Anna.csv#", "");
+  Write(1);
+  EXPECT_FALSE(fs::exists(FFile));
+  EXPECT_EQ(ReadFile(FPending), Line(1));
+}
+
+// Another program's lock, flock() or POSIX record lock, held by a child.
+TEST_F(ProtocolTest, WhileAnotherProcessLocksTheFileLinesWaitInThePendingFile) {
+  for (const bool recordLock : {false, true}) {
+    Write(1);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+      const int fd = ::open(FFile.c_str(), O_RDWR);
+      struct flock range {};
+      range.l_type = F_WRLCK;
+      const bool locked = recordLock ? ::fcntl(fd, F_SETLK, &range) == 0 : ::flock(fd, LOCK_EX) == 0;
+      if (::write(ready[1], locked ? "y" : "n", 1) != 1) ::_exit(1);
+      ::pause();
+      ::_exit(0);
+    }
+    char answer = 'n';
+    ASSERT_EQ(::read(ready[0], &answer, 1), 1);
+    ASSERT_EQ(answer, 'y');
+    Write(2);
+    EXPECT_EQ(ReadFile(FPending), Line(2)) << (recordLock ? "record lock" : "flock");
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    Write(3);
+    EXPECT_EQ(ReadFile(FFile), Bom + Header + Line(1) + Line(2) + Line(3));
+    EXPECT_FALSE(fs::exists(FPending));
+    fs::remove(FFile);
+  }
+}
+
+TEST_F(ProtocolTest, AReadOnlyProtocolFileSendsLinesToThePendingFile) {
+  OpenFolderToAll();
+  Write(1);
+  ::chmod(FFile.c_str(), 0444);
+  EXPECT_TRUE(test::AsOrdinaryUser([&] {
+    Write(2);
+    Write(3);
+    return true;
+  }));
+  EXPECT_EQ(ReadFile(FFile), Bom + Header + Line(1));
+  EXPECT_EQ(ReadFile(FPending), Line(2) + Line(3));
+  ::chmod(FFile.c_str(), 0666);
+  Write(4);
+  EXPECT_EQ(ReadFile(FFile), Bom + Header + Line(1) + Line(2) + Line(3) + Line(4));
+  EXPECT_FALSE(fs::exists(FPending));
+}
+
+// The pending file can be neither deleted nor emptied after its lines went
+// into the protocol: they must not go in a second time.
+TEST_F(ProtocolTest, APendingFileThatCannotBeRemovedIsNotMergedTwice) {
+  OpenFolderToAll();
+  Write(1);
+  ::chmod(FFile.c_str(), 0666);
+  WriteFile(FPending, Line(2) + Line(3));
+  ::chmod(FPending.c_str(), 0444);
+  ::chmod((FFolder.Path() + "Protokolle").c_str(), 0555);
+  EXPECT_TRUE(test::AsOrdinaryUser([&] {
+    Write(4);
+    Write(5);
+    return true;
+  }));
+  ::chmod((FFolder.Path() + "Protokolle").c_str(), 0755);
+  EXPECT_EQ(ReadFile(FFile), Bom + Header + Line(1) + Line(2) + Line(3) + Line(4) + Line(5));
+}
+
+TEST_F(ProtocolTest, APendingFileWithACutOffLastLineKeepsLinesApart) {
+  Write(1);
+  const std::string cut = Line(2).substr(0, Line(2).size() - 2);
+  WriteFile(FPending, cut);
+  Write(3);
+  EXPECT_EQ(ReadFile(FFile), Bom + Header + Line(1) + cut + "\r\n" + Line(3));
+}
+
+// Two copies of the program appending at once; the result is read back by
+// Python's csv module as a spreadsheet program would.
+TEST_F(ProtocolTest, TwoProcessesAppendingAtOnceLoseAndTearNoLine) {
+  constexpr int Runs = 500;
+  pid_t children[2];
+  for (int p = 0; p < 2; ++p) {
+    children[p] = ::fork();
+    if (children[p] == 0) {
+      for (int i = 0; i < Runs; ++i) WriteProtocolFile(RunWithScore(p * 1000 + i), FFile);
+      ::_exit(0);
+    }
+  }
+  for (const pid_t child : children) ::waitpid(child, nullptr, 0);
+  EXPECT_FALSE(fs::exists(FPending));
+  const std::string script = R"(
+import csv, sys
+with open(sys.argv[1], newline='', encoding='utf-8-sig') as f:
+    rows = list(csv.reader(f, delimiter=';'))
+assert rows[0][19] == 'Schräge Asteroiden' and rows[0][22] == 'Ufo-Schüsse', rows[0]
+assert len(rows) == 1 + 2 * int(sys.argv[2]), len(rows)
+assert all(len(r) == 25 for r in rows), [r for r in rows if len(r) != 25][:2]
+assert all(r[6] == 'vollständig' for r in rows[1:])
+scores = [int(r[7]) for r in rows[1:]]
+for p in (0, 1):
+    mine = [s for s in scores if s // 1000 == p]
+    assert mine == [p * 1000 + i for i in range(int(sys.argv[2]))], mine[:5]
+)";
+  std::string output;
+  EXPECT_EQ(test::RunPython(script, FFile + " " + std::to_string(Runs), output), 0) << output;
+}
+
+// A disk that is full part-way through an append: a small tmpfs in a private
+// mount namespace, so nothing outside this test sees it.
+int FullDiskScenario(const std::string& AMount) {
+  if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+    return 77;
+  if (::mount("tmpfs", AMount.c_str(), "tmpfs", 0, "size=64k") != 0) return 77;
+  const std::string file = AMount + "/Protokolle/Anna.csv";
+  fs::create_directories(AMount + "/Protokolle");
+  // The old content ends 20 bytes before a page, so the append runs out
+  // of space after its first bytes.
+  std::string old = std::string(4096 - 22, 'x') + "\r\n";
+  WriteFile(file, old);
+  const int filler = ::open((AMount + "/filler").c_str(), O_WRONLY | O_CREAT, 0600);
+  const std::string page(4096, 'f');
+  while (::write(filler, page.data(), page.size()) > 0) {
+  }
+  ::close(filler);
+  WriteProtocolFile(RunWithScore(1), file);
+  if (ReadFile(file) != old) return std::cerr << "protocol changed on a full disk\n", 1;
+  const std::string pending = AMount + "/Protokolle/Anna_ausstehend.txt";
+  const std::string kept = fs::exists(pending) ? ReadFile(pending) : "";
+  if (!kept.empty() && kept != ProtocolLine(RunWithScore(1))) return std::cerr << "pending: " << kept, 2;
+  if (std::distance(fs::directory_iterator(AMount + "/Protokolle"), {}) != (kept.empty() ? 1 : 2))
+    return std::cerr << "a temporary file was left\n", 3;
+  fs::remove(AMount + "/filler");
+  WriteProtocolFile(RunWithScore(2), file);
+  if (ReadFile(file) != old + kept + ProtocolLine(RunWithScore(2)))
+    return std::cerr << "not appended after space came back\n", 4;
+  return fs::exists(pending) ? 5 : 0;
+}
+
+TEST_F(ProtocolTest, AFullDiskLeavesTheProtocolAsItWas) {
+  if (!test::IsRoot()) GTEST_SKIP() << "mounting a small tmpfs needs root";
+  const std::string mount = FFolder.Path() + "disk";
+  fs::create_directories(mount);
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(FullDiskScenario(mount));
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no private mount namespace here (unshare -m refused)";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "see the reason printed above";
+}
+
+}  // namespace
+}  // namespace kometora

@@ -131,7 +131,7 @@ TEST_F(GameRules, ShotTouchingShipAndBubbleStillDestroysTheShip) {
 }
 
 TEST_F(GameRules, OncomingShipPassesTheBubbleAndExplodesOnTheShip) {
-  TInst* Ship = Still(okShip, 640, 300);
+  Still(okShip, 640, 300);
   TInst* Bubble = Still(okBubble, 640, 300);
   TInst* Onc = Still(okOncoming, 765, 300);  // touches the bubble only
   G.Step();
@@ -139,7 +139,7 @@ TEST_F(GameRules, OncomingShipPassesTheBubbleAndExplodesOnTheShip) {
   EXPECT_FALSE(Onc->Dead);
   Onc->X = 740;
   G.Step();
-  EXPECT_TRUE(Ship->Dead);
+  EXPECT_EQ(Count(okShip), 0);
   EXPECT_EQ(G.Exploded(), 1);
   EXPECT_EQ(Count(okOncoming), 0);
   EXPECT_EQ(Count(okEnemyExplosion), 1);

@@ -254,6 +254,7 @@ class TFormMain : public QWidget {
   std::unique_ptr<TSignalCloser> FSignals;
   QMetaObject::Connection FActivation;
   bool FClosing = false;  // CloseProgram has run
+  std::int64_t FFrameCount = 0;  // frames asked for by Redraw
 
   // --- rendering state ---
   // Prepared pictures and text fonts (UMainRender.h); made by the first

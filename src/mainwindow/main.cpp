@@ -1,0 +1,28 @@
+// The program: one main window over the whole monitor. Takes no command-line
+// options and reads no environment variables.
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "UMain.h"
+#include "UTranslations.h"
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Kometora"));
+  QGuiApplication::setApplicationDisplayName(QStringLiteral("Kometora"));
+  // Closing a message box must not end the program; the main window does.
+  QApplication::setQuitOnLastWindowClosed(false);
+  kometora::InstallGermanTranslations(app);
+
+  kometora::TMainContext context;
+  context.InstallSignals = true;
+  auto* form = new kometora::TFormMain(std::move(context));
+  // Without a window manager a full-screen request alone stays 640 x 480.
+  if (QScreen* screen = QGuiApplication::primaryScreen())
+    form->setGeometry(screen->geometry());
+  form->show();
+  const int result = app.exec();
+  delete form;  // records a run that is still going on
+  return result;
+}

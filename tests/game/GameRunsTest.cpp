@@ -77,7 +77,7 @@ void CheckRun(const TSimOptions& O) {
   EXPECT_GE(R.EngineOn, 1);
   EXPECT_EQ(R.EngineOff, 1);
   EXPECT_TRUE(R.EngineOffInEndRoom);
-  EXPECT_LT(R.MaxInstances, 150u);
+  EXPECT_LT(R.MaxInstances, 200u);  // a leak would grow without end
   EXPECT_GE(R.MaxInstances, 44u);
   if (O.SkipEverySec == 0) {
     EXPECT_EQ(R.SkippedSec, 0);

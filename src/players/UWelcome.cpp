@@ -35,6 +35,14 @@ qsizetype Characters(const QString& AText) { return AText.toUcs4().size(); }
 
 QString Q(const std::string& AText) { return QString::fromStdString(AText); }
 
+// Player names are shown as typed, never read as markup.
+int ShowBox(QWidget* AParent, QMessageBox::Icon AIcon, const QString& AText,
+            QMessageBox::StandardButtons AButtons) {
+  QMessageBox box(AIcon, "Kometora", AText, AButtons, AParent);
+  box.setTextFormat(Qt::PlainText);
+  return box.exec();
+}
+
 }  // namespace
 
 TFormWelcome::TFormWelcome(QWidget* AOwner) : QDialog(AOwner) {
@@ -217,17 +225,16 @@ void TFormWelcome::Guarded(F AAction) {
 }
 
 void TFormWelcome::ShowInfo(const QString& AText) {
-  QMessageBox::information(this, windowTitle(), AText);
+  ShowBox(this, QMessageBox::Information, AText, QMessageBox::Ok);
 }
 
 void TFormWelcome::ShowError(const QString& AText) {
-  QMessageBox::critical(this, windowTitle(), AText);
+  ShowBox(this, QMessageBox::Warning, AText, QMessageBox::Ok);
 }
 
 bool TFormWelcome::AskYesNo(const QString& AText) {
-  return QMessageBox::question(this, windowTitle(), AText,
-                               QMessageBox::Yes | QMessageBox::No,
-                               QMessageBox::No) == QMessageBox::Yes;
+  return ShowBox(this, QMessageBox::Question, AText,
+                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 }  // namespace kometora

@@ -314,4 +314,27 @@ void DrawChart(TChartCanvas& ACanvas, const TRect& ARect,
   }
 }
 
+void DrawHistoryPage(TChartCanvas& ACanvas, int ADpi, int APageWidth,
+                     int APageHeight, const std::string& APlayer,
+                     const std::vector<TRunRec>& ARuns, const std::string& AInfo,
+                     const std::string& APrintedAt) {
+  TChartCanvas& C = ACanvas;
+  const double s = ADpi / 96.0;
+  const int m = RoundEven(ADpi * 0.6);  // six tenths of an inch
+  C.SetColor(0x000000);
+  C.SetFont({"Segoe UI", true, RoundEven(20 * s)});
+  C.TextOut(m, m, "Kometora - Verlauf für " + APlayer);
+  int y = m + C.TextHeight("Xg");
+  C.SetFont({"Segoe UI", false, RoundEven(12 * s)});
+  C.TextOut(m, y, "Gedruckt am " + APrintedAt + " Uhr");
+  y += C.TextHeight("Xg");
+  C.TextOut(m, y, AInfo);
+  const int top = y + C.TextHeight("Xg") + RoundEven(10 * s);
+  const int chartHeight = Half(APageHeight - m - top);
+  DrawChart(C, {m, top, APageWidth - m, top + chartHeight}, ScoreChartTitle,
+            ARuns, false, ScoreBarColor, s);
+  DrawChart(C, {m, top + chartHeight, APageWidth - m, top + 2 * chartHeight},
+            ExplodedChartTitle, ARuns, true, ExplodedBarColor, s);
+}
+
 }  // namespace kometora

@@ -76,6 +76,14 @@ void DrawChart(TChartCanvas& ACanvas, const TRect& ARect,
                const std::string& ATitle, const std::vector<TRunRec>& ARuns,
                bool AUseExploded, TRgb ABarColor, double AScale);
 
+// The printed page: heading, print time (as "dd.mm.yyyy, hh:nn"), the
+// summary line AInfo and both charts, scaled to the device's ADpi. APageWidth
+// and APageHeight are the printable area in device pixels.
+void DrawHistoryPage(TChartCanvas& ACanvas, int ADpi, int APageWidth,
+                     int APageHeight, const std::string& APlayer,
+                     const std::vector<TRunRec>& ARuns, const std::string& AInfo,
+                     const std::string& APrintedAt);
+
 // Rounds to the nearest integer, halves to even.
 int RoundEven(double AValue);
 

@@ -10,7 +10,6 @@
 
 #include "UHistory.h"
 
-class QDateTime;
 class QLabel;
 class QPainter;
 class QPrinter;
@@ -94,12 +93,5 @@ class TFormStats : public QDialog {
   std::vector<TRunRec> FRuns;
   std::string FPlayer;
 };
-
-// The printed page: heading, print date, summary and both charts scaled to
-// the device's resolution. APainter is active on a device APrinter.
-void DrawHistoryPage(QPainter& APainter, int ADpi, int APageWidth,
-                     int APageHeight, const std::string& APlayer,
-                     const std::vector<TRunRec>& ARuns, const QString& AInfo,
-                     const QDateTime& ANow);
 
 }  // namespace kometora

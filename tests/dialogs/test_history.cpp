@@ -313,5 +313,49 @@ TEST(HistoryChart, FontsScaleWithThePixelDensity) {
   }
 }
 
+// ---------------------------------------------------------------- the page
+
+// A 600 dpi printer, worked out by hand with the recording metrics.
+TEST(HistoryPage, ScalesToThePrinterAndSharesTheHeight) {
+  TRecordingCanvas canvas;
+  DrawHistoryPage(canvas, 600, 6600, 5100, "Anna", Runs({3, 4}), "summary",
+                  "01.02.2025, 10:30");
+  const auto texts = canvas.OfKind(TOpKind::okText);
+  ASSERT_GE(texts.size(), 3u);
+  EXPECT_EQ(texts[0].Text, "Kometora - Verlauf für Anna");
+  EXPECT_EQ(std::make_pair(texts[0].X1, texts[0].Y1), std::make_pair(360, 360));
+  EXPECT_EQ(texts[0].Font.PixelSize, 125);
+  EXPECT_TRUE(texts[0].Font.Bold);
+  EXPECT_EQ(texts[0].Color, 0x000000u);
+  EXPECT_EQ(texts[1].Text, "Gedruckt am 01.02.2025, 10:30 Uhr");
+  EXPECT_EQ(std::make_pair(texts[1].X1, texts[1].Y1), std::make_pair(360, 360 + 157));
+  EXPECT_EQ(texts[1].Font.PixelSize, 75);
+  EXPECT_EQ(texts[2].Text, "summary");
+  EXPECT_EQ(texts[2].Y1, 517 + 94);
+  // Charts from 611 + 94 + 62 = 767 down, each half of 5100 - 360 - 767.
+  std::vector<TRecordingCanvas::TOp> backgrounds;
+  for (const auto& op : canvas.OfKind(TOpKind::okFill))
+    if (op.Color == 0xFFFFFF) backgrounds.push_back(op);
+  ASSERT_EQ(backgrounds.size(), 2u);
+  EXPECT_EQ(std::vector<int>({backgrounds[0].X1, backgrounds[0].Y1, backgrounds[0].X2,
+                              backgrounds[0].Y2}),
+            std::vector<int>({360, 767, 6240, 767 + 1986}));
+  EXPECT_EQ(backgrounds[1].Y1, 767 + 1986);
+  EXPECT_EQ(backgrounds[1].Y2, 767 + 2 * 1986);
+  EXPECT_NE(canvas.FindText(ExplodedChartTitle), nullptr);
+  EXPECT_EQ(canvas.FindText(ScoreChartTitle)->Font.PixelSize, 94);
+}
+
+TEST(HistoryPage, WithoutRunsEveryPartSaysSo) {
+  TRecordingCanvas canvas;
+  DrawHistoryPage(canvas, 300, 3300, 2550, "Bert", {}, SummaryText({}),
+                  "01.02.2025, 10:30");
+  int count = 0;
+  for (const auto& op : canvas.OfKind(TOpKind::okText)) count += op.Text == NoRunsText;
+  EXPECT_EQ(count, 3);
+  EXPECT_NE(canvas.FindText(ScoreChartTitle), nullptr);
+  EXPECT_NE(canvas.FindText(ExplodedChartTitle), nullptr);
+}
+
 }  // namespace
 }  // namespace kometora

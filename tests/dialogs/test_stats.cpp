@@ -1,0 +1,190 @@
+// The history window on the offscreen platform: loading, layout, painting,
+// the protocol button and printing into a PDF file.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QImage>
+#include <QMessageBox>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <filesystem>
+
+#include "DialogTestUtil.h"
+#include "HistoryFixture.h"
+#include "UProtocol.h"
+#include "UProtocolOpen.h"
+#include "UStats.h"
+
+namespace kometora {
+namespace {
+
+class Stats : public ::testing::Test {
+ protected:
+  Stats() : FFolder("stats") {}
+  std::string File(const std::string& AName) const { return FFolder.Path() + AName; }
+  // A form with ACount runs of the player Anna, shown.
+  std::unique_ptr<TFormStats> Open(int ACount) {
+    if (ACount > 0) WriteProtocolFixture(File("Anna.csv"), ACount, ProtocolHeader);
+    auto form = std::make_unique<TFormStats>();
+    form->LoadHistoryFile("Anna", File("Anna.csv"));
+    form->show();
+    return form;
+  }
+  TTempDataFolder FFolder;
+};
+
+// Counts pixels of exactly this colour in a rectangle of the image.
+int CountColor(const QImage& AImage, const QRect& ARect, QRgb AColor) {
+  int count = 0;
+  for (int y = ARect.top(); y <= ARect.bottom(); ++y)
+    for (int x = ARect.left(); x <= ARect.right(); ++x)
+      count += (AImage.pixel(x, y) & 0xFFFFFF) == (AColor & 0xFFFFFF);
+  return count;
+}
+
+TEST_F(Stats, LoadsCaptionRunsAndSummary) {
+  const auto form = Open(45);
+  EXPECT_EQ(form->windowTitle(), "Kometora - Verlauf für Anna");
+  EXPECT_EQ(form->Runs().size(), 45u);
+  EXPECT_TRUE(form->LabelInfo->Text().startsWith("45 Durchgänge, davon 30 vollständig, "
+                                                 "zusammen 450 min.   Zuletzt: 17.02.2025"));
+  const auto empty = std::make_unique<TFormStats>();
+  empty->LoadHistoryFile("Bert", File("Bert.csv"));
+  EXPECT_EQ(empty->LabelInfo->Text(), "Noch keine Durchgänge protokolliert.");
+}
+
+TEST_F(Stats, ChartsShareTheHeightAndButtonsFollowTheRightEdge) {
+  const auto form = Open(3);
+  EXPECT_EQ(form->size(), QSize(1000, 700));
+  EXPECT_EQ(form->PaintBoxScore->geometry(), QRect(0, 0, 1000, 328));
+  EXPECT_EQ(form->PaintBoxExploded->geometry(), QRect(0, 328, 1000, 328));
+  EXPECT_EQ(form->ButtonClose->geometry(), QRect(890, 8, 100, 28));
+  form->resize(1201, 501);
+  EXPECT_EQ(form->PaintBoxScore->height(), 228);
+  EXPECT_EQ(form->PaintBoxExploded->geometry(), QRect(0, 228, 1201, 229));
+  EXPECT_EQ(form->PanelBottom->geometry(), QRect(0, 457, 1201, 44));
+  EXPECT_EQ(form->ButtonProtocol->x(), 851);
+  EXPECT_EQ(form->ButtonPrint->x(), 981);
+  EXPECT_EQ(form->ButtonClose->x(), 1091);
+  EXPECT_EQ(form->LabelInfo->width(), 821);
+  form->resize(300, 200);
+  EXPECT_GE(form->width(), 700);
+  EXPECT_GE(form->height(), 420);
+}
+
+TEST_F(Stats, PaintsBarsInTheirColours) {
+  const auto form = Open(30);
+  const QImage image = form->grab().toImage();
+  const QRect top(0, 0, 1000, 328), bottom(0, 328, 1000, 328);
+  EXPECT_GT(CountColor(image, top, 0x3080C0), 2000);
+  EXPECT_EQ(CountColor(image, bottom, 0x3080C0), 0);
+  EXPECT_GT(CountColor(image, bottom, 0xD83030), 500);
+  EXPECT_GT(CountColor(image, top, 0xD8D8D8), 500);  // aborted runs
+}
+
+TEST_F(Stats, EnterAndEscClose) {
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+    const auto form = Open(1);
+    QTest::keyClick(form.get(), key);
+    EXPECT_FALSE(form->isVisible()) << key;
+  }
+}
+
+class TUrlCatcher : public QObject {
+  Q_OBJECT
+ public:
+  QList<QUrl> Urls;
+ public slots:
+  void Open(const QUrl& AUrl) { Urls << AUrl; }
+};
+
+TEST_F(Stats, OpenProtocolNeedsTheProtocolFile) {
+  TUrlCatcher catcher;
+  QDesktopServices::setUrlHandler("file", &catcher, "Open");
+  // Only a pending file: still nothing to open.
+  std::ofstream(File("Anna_ausstehend.txt")) << "x\r\n";
+  QString shown;
+  QTimer::singleShot(0, [&shown] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    shown = box->text();
+    box->accept();
+  });
+  EXPECT_FALSE(OpenProtocolFile(nullptr, "Anna", File("Anna.csv")));
+  EXPECT_EQ(shown, "Für Anna ist noch kein Durchgang protokolliert.");
+  EXPECT_TRUE(catcher.Urls.isEmpty());
+
+  WriteProtocolFixture(File("Anna.csv"), 1, ProtocolHeader);
+  EXPECT_TRUE(OpenProtocolFile(nullptr, "Anna", File("Anna.csv")));
+  ASSERT_EQ(catcher.Urls.size(), 1);
+  EXPECT_EQ(catcher.Urls[0], QUrl::fromLocalFile(QString::fromStdString(File("Anna.csv"))));
+  QDesktopServices::unsetUrlHandler("file");
+}
+
+// ------------------------------------------------------------- printing
+
+QString RunTool(const QString& AProgram, const QStringList& AArgs) {
+  QProcess process;
+  process.start(AProgram, AArgs);
+  if (!process.waitForFinished(60000) || process.exitCode() != 0) return "<failed>";
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+TEST_F(Stats, PrintsHeadingDateSummaryAndChartsIntoAPdf) {
+  const auto form = Open(30);
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  const QString pdf = QString::fromStdString(File("page.pdf"));
+  printer.setOutputFileName(pdf);
+  form->PrintTo(printer);
+  EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+  EXPECT_EQ(printer.docName(), "Kometora - Verlauf für Anna");
+
+  const QString text = RunTool("pdftotext", {"-layout", pdf, "-"});
+  EXPECT_TRUE(text.contains("Kometora - Verlauf für Anna")) << text.toStdString();
+  EXPECT_TRUE(text.contains("Gedruckt am " + QDate::currentDate().toString("dd.MM.yyyy")));
+  EXPECT_TRUE(text.contains("30 Durchgänge, davon 20 vollständig"));
+  EXPECT_TRUE(text.contains("Punkte je Durchgang (blass = abgebrochen)"));
+  const QString info = RunTool("pdfinfo", {pdf});
+  EXPECT_TRUE(info.contains(QRegularExpression("Title: +Kometora - Verlauf für Anna\n")))
+      << info.toStdString();
+
+  const QString png = QString::fromStdString(File("page"));
+  RunTool("pdftoppm", {"-r", "50", "-png", "-singlefile", pdf, png});
+  const QImage page(png + ".png");
+  ASSERT_FALSE(page.isNull());
+  EXPECT_GT(page.width(), page.height());  // landscape
+  const QRect upper(0, 0, page.width(), page.height() / 2);
+  const QRect lower(0, page.height() / 2, page.width(), page.height() / 2);
+  EXPECT_GT(CountColor(page, upper, 0x3080C0), 200);
+  EXPECT_GT(CountColor(page, lower, 0xD83030), 50);
+}
+
+TEST_F(Stats, PrintingWithoutRunsSaysSoThreeTimes) {
+  const auto form = Open(0);
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  const QString pdf = QString::fromStdString(File("empty.pdf"));
+  printer.setOutputFileName(pdf);
+  form->PrintTo(printer);
+  EXPECT_EQ(RunTool("pdftotext", {pdf, "-"}).count("Noch keine Durchgänge protokolliert."), 3);
+}
+
+TEST_F(Stats, AJobThatCannotStartIsReported) {
+  const auto form = Open(2);
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName("/proc/no-such-folder/page.pdf");
+  EXPECT_THROW(form->PrintTo(printer), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace kometora
+
+#include "test_stats.moc"

@@ -35,26 +35,29 @@ bool IsFile(const std::string& APath) {
   return fs::exists(APath, Ec) && !fs::is_directory(APath, Ec);
 }
 
-// Premultiplies the colour by alpha in place and, when AMask is given,
-// marks every pixel with alpha above 0 (or all, without transparency).
-void FinishPixels(TPngPixels& APng, TByteArr* AMask) {
-  const std::size_t N = APng.Pixels.size();
-  if (AMask) AMask->assign(N, APng.HasAlpha ? 0 : 1);
-  if (!APng.HasAlpha) return;
-  std::uint32_t* P = APng.Pixels.data();
+// x * a / 255, rounded, without a division.
+inline std::uint32_t MulAlpha(std::uint32_t X, std::uint32_t A) {
+  const std::uint32_t T = X * A + 128;
+  return (T + (T >> 8)) >> 8;
+}
+
+void Premultiply(std::uint32_t* P, std::size_t N) {
   for (std::size_t i = 0; i < N; ++i) {
-    const std::uint32_t C = P[i];
-    const std::uint32_t A = C >> 24;
-    if (AMask) (*AMask)[i] = A != 0;
+    const std::uint32_t C = P[i], A = C >> 24;
     if (A == 255) continue;
-    // x * a / 255, rounded, without a division.
-    auto Mul = [A](std::uint32_t X) {
-      const std::uint32_t T = X * A + 128;
-      return (T + (T >> 8)) >> 8;
-    };
-    P[i] = (C & 0xFF000000u) | (Mul((C >> 16) & 0xFF) << 16) |
-           (Mul((C >> 8) & 0xFF) << 8) | Mul(C & 0xFF);
+    P[i] = A == 0 ? 0u
+                  : (C & 0xFF000000u) | MulAlpha((C >> 16) & 0xFF, A) << 16 |
+                        MulAlpha((C >> 8) & 0xFF, A) << 8 | MulAlpha(C & 0xFF, A);
   }
+}
+
+// 1 wherever alpha is above 0, however faint: anything visible collides.
+TByteArr CoverageMask(const std::uint32_t* P, std::size_t N, bool AHasAlpha) {
+  TByteArr Mask(N, 1);
+  if (!AHasAlpha) return Mask;
+  std::uint8_t* M = Mask.data();
+  for (std::size_t i = 0; i < N; ++i) M[i] = (P[i] >> 24) != 0;
+  return Mask;
 }
 
 }  // namespace
@@ -79,18 +82,19 @@ void TAssets::LoadImage(const std::string& AFileName, bool AWantMask,
   AImage.reset();
   AMask.clear();
   const std::string Name = fs::path(AFileName).filename().string();
-  std::vector<std::uint8_t> Bytes;
   if (!IsFile(AFileName)) {
     FMissing.push_back(Name);
     return;
   }
   TPngPixels Png;
-  if (!ReadWholeFile(AFileName, Bytes) ||
-      !DecodePng(Bytes.data(), Bytes.size(), Png)) {
+  if (!ReadWholeFile(AFileName, FBytes) ||
+      !DecodePng(FBytes.data(), FBytes.size(), Png)) {
     FMissing.push_back(Name + Unreadable);
     return;
   }
-  FinishPixels(Png, AWantMask ? &AMask : nullptr);
+  if (AWantMask)
+    AMask = CoverageMask(Png.Pixels.data(), Png.Pixels.size(), Png.HasAlpha);
+  if (Png.HasAlpha) Premultiply(Png.Pixels.data(), Png.Pixels.size());
   auto Image = std::make_shared<TImage>();
   Image->Width = Png.Width;
   Image->Height = Png.Height;
@@ -127,6 +131,7 @@ void TAssets::LoadFolder(const std::string& AFolder) {
   TByteArr NoMask;
   LoadImage(FFolder + "Sternenhimmel.png", false, FBackground, NoMask);
   LoadImage(FFolder + "Logo.png", false, FLogo, NoMask);
+  FBytes = std::vector<std::uint8_t>();
 }
 
 void TAssets::ForEachMask(const TMaskSink& ASink) const {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "UGame.h"
+#include "UPngImage.h"
 
 namespace kometora {
 
@@ -28,7 +29,7 @@ struct TImage {
   std::int32_t Height = 0;  // pixels
   std::int32_t Stride = 0;  // bytes per row
   bool HasAlpha = false;    // the file had an alpha channel or tRNS
-  std::vector<std::uint32_t> Pixels;
+  TPixelBuffer Pixels;  // a std::vector of std::uint32_t
 };
 
 // Pictures are immutable once loaded and shared by reference; an absent
@@ -92,6 +93,7 @@ class TAssets {
   std::array<TFrames, SpriteCount> FSprites;
   TPicture FBackground;
   TPicture FLogo;
+  std::vector<std::uint8_t> FBytes;  // the file being decoded, reused
 };
 
 }  // namespace kometora

@@ -3,7 +3,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kometora {
@@ -11,6 +13,27 @@ namespace kometora {
 // Pictures larger than this are refused as unreadable rather than allocated.
 constexpr std::int64_t PngMaxPixels = 32 * 1024 * 1024;
 constexpr std::int32_t PngMaxSide = 16384;
+
+// An allocator that leaves new elements uninitialised: the decoder writes
+// every pixel anyway, and zeroing megabytes first costs real start-up time.
+template <class T>
+struct TNoInitAllocator : std::allocator<T> {
+  TNoInitAllocator() noexcept = default;
+  template <class U>
+  TNoInitAllocator(const TNoInitAllocator<U>&) noexcept {}
+  template <class U>
+  void construct(U* AAt) noexcept {
+    ::new (static_cast<void*>(AAt)) U;
+  }
+  template <class U, class... A>
+  void construct(U* AAt, A&&... AArgs) {
+    ::new (static_cast<void*>(AAt)) U(std::forward<A>(AArgs)...);
+  }
+};
+
+// Pixels 0xAARRGGBB; a std::vector that skips zeroing on resize.
+using TPixelBuffer =
+    std::vector<std::uint32_t, TNoInitAllocator<std::uint32_t>>;
 
 struct TPngPixels {
   std::int32_t Width = 0;   // pixels
@@ -20,7 +43,7 @@ struct TPngPixels {
   bool HasAlpha = false;
   // Width * Height pixels, row-major, each 0xAARRGGBB in native byte order,
   // NOT premultiplied. Palette, grey and 16-bit files are converted.
-  std::vector<std::uint32_t> Pixels;
+  TPixelBuffer Pixels;
 };
 
 // Decodes a whole PNG held in memory. False (and AOut left empty) when the

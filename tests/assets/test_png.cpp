@@ -31,7 +31,7 @@ TEST(PngDecode, RgbaKeepsStraightColourAndAlpha) {
   EXPECT_TRUE(P.HasAlpha);
   const std::vector<std::uint32_t> Want = {0x80FF0000u, 0x00000A14u,
                                            0xFF010203u, 0x01C86432u};
-  EXPECT_EQ(P.Pixels, Want);
+  EXPECT_EQ(std::vector<std::uint32_t>(P.Pixels.begin(), P.Pixels.end()), Want);
 }
 
 TEST(PngDecode, OtherColourTypesBecomeArgb) {

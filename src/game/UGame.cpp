@@ -216,14 +216,8 @@ void TGame::InitInstance(TInst& I) {
       I.VSpeed = RandomReal(25) / 100 - 0.125;
       break;
     case okExplosion:
-      RaiseSound(TGameSound::gsExplosion);
-      FTLPos -= 3000;
-      KillAllOfKind(okShip);
-      FWeapon = false;
-      AddChecked(FScore, -300);
-      AddChecked(FExploded, 1);
+      ShipLossPenalty();
       I.ImageSpeed = 0.4;
-      if (FScore < 0) FScore = 0;
       break;
     case okEnemyExplosion:
       RaiseSound(TGameSound::gsExplosion);
@@ -254,6 +248,18 @@ void TGame::InitInstance(TInst& I) {
       RaiseSound(TGameSound::gsZap);
       break;
   }
+}
+
+// The ship's explosion costs points and sets the spawn script back to
+// easier parts.
+void TGame::ShipLossPenalty() {
+  RaiseSound(TGameSound::gsExplosion);
+  FTLPos -= 3000;
+  KillAllOfKind(okShip);
+  FWeapon = false;
+  AddChecked(FScore, -300);
+  AddChecked(FExploded, 1);
+  if (FScore < 0) FScore = 0;
 }
 
 void TGame::SpawnList(std::span<const TPlacement> ATable) {

@@ -190,6 +190,7 @@ class TGame {
                        double ADir);
   void ScaleByTempo(TInst& I) const;
   void InitInstance(TInst& I);
+  void ShipLossPenalty();
   void SpawnList(std::span<const TPlacement> ATable);
   void KillAllOfKind(TObjKind AKind);
   int CountAlive(TObjKind AKind) const;
@@ -232,6 +233,12 @@ class TGame {
   // rules (UGameRules.cpp)
   void HandleCollisions();
   void HandleHit(TInst& A, TInst& B);
+  void TakeCrystal(TInst& ACrystal);
+  void ShipTouches(TInst& AShip, TInst& B);
+  void AsteroidTouches(TInst& A, TInst& B);
+  void EnemyTouches(TInst& A, const TInst& B);
+  void OncomingTouches(TInst& A, const TInst& B);
+  void HunterTouches(TInst& A, TInst& B);
   void ShipLost(TInst& AShip, const TInst& B);
   void HunterThink(TInst& I);
   void SpawnDebris(const TInst& I, double S1, double D1, double S2, double D2,

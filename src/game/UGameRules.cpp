@@ -51,88 +51,102 @@ void TGame::HandleCollisions() {
 
 void TGame::HandleHit(TInst& A, TInst& B) {
   if (B.Kind == okCrystal) {
-    B.Dead = true;
-    FWeapon = true;
-    AddChecked(FCrystals, 1);
-    AddChecked(FScore, 100);
-    RaiseSound(TGameSound::gsPill);
+    TakeCrystal(B);
     return;
   }
   switch (A.Kind) {
-    case okShip:
-      if (B.Kind == okPill) {
-        AddChecked(FScore, 50);
-        AddChecked(FPills, 1);
-        RaiseSound(TGameSound::gsPill);
-        KillAllOfKind(okPill);
-        CreateInst(okBubble, A.X + 3, A.Y);
-      } else if (!FInvulnerable) {
-        ShipLost(A, B);
-      }
-      break;
-    case okAst1: case okAst2: case okAst3: case okAst4:
-      if (B.Kind == okShip) {
-        A.Dead = true;
-        SpawnDebris(A, 3, 135, 3, 225, 3, 80, 3, 280);
-      } else if (B.Kind == okBubble) {
-        RaiseSound(TGameSound::gsImpact);
-        A.Dead = true;
-        BubbleHit();
-        switch (A.Kind) {
-          case okAst1: SpawnDebris(A, 4, 135, 5, 225, 6, 80, 7, 280); break;
-          case okAst2: SpawnDebris(A, 5, 135, 4, 70, 3, 350, 7, 80); break;
-          case okAst3: SpawnDebris(A, 6, 110, 5, 190, 7, 70, 4, 10); break;
-          default: SpawnDebris(A, 4, 135, 5, 225, 5, 90, 5, 300); break;
-        }
-        AddChecked(FScore, 50);
-        AddChecked(FAstHit, 1);
-      } else if (B.Kind == okEnemy) {
-        A.Dead = true;
-        SpawnDebris(A, 3, 135, 3, 225, 3, 80, 3, 280);
-        RaiseSound(TGameSound::gsImpact);
-      }
-      break;
-    case okEnemy:
-      if (B.Kind == okBubble) {
-        A.Dead = true;
-        CreateInst(okEnemyExplosion, A.X, A.Y);
-        BubbleHit();
-        AddChecked(FScore, 200);
-        AddChecked(FEnemiesHit, 1);
-      } else if (B.Kind == okPill) {
-        KillAllOfKind(okPill);  // the enemy takes the pill away
-      }
-      break;
-    case okOncoming:
-      if (B.Kind == okShip) {
-        CreateInst(okEnemyExplosion, A.X, A.Y);
-        A.Dead = true;
-      } else if (B.Kind == okBubble) {
-        BubbleHit();  // the bubble does not stop it
-      } else if (B.Kind == okEnemy) {
-        A.Dead = true;
-        CreateInst(okEnemyExplosion, A.X, A.Y);
-        RaiseSound(TGameSound::gsImpact);
-      }
-      break;
-    case okHunter:
-      if (B.Kind == okBubble) {
-        A.Dead = true;
-        CreateInst(okEnemyExplosion, A.X, A.Y);
-        BubbleHit();
-        AddChecked(FScore, 300);
-        AddChecked(FEnemiesHit, 1);
-      } else if (IsAsteroid(B.Kind) && !B.Dead) {
-        B.Dead = true;
-        AddChecked(FUfoZaps, 1);
-        CreateInst(okZap, B.X, B.Y);
-        SpawnDebris(B, 3, 135, 3, 225, 3, 80, 3, 280);
-      }
-      break;
+    case okShip: ShipTouches(A, B); break;
+    case okAst1: case okAst2: case okAst3: case okAst4: AsteroidTouches(A, B); break;
+    case okEnemy: EnemyTouches(A, B); break;
+    case okOncoming: OncomingTouches(A, B); break;
+    case okHunter: HunterTouches(A, B); break;
     case okShot:
       if (B.Kind == okShip || B.Kind == okBubble) A.Dead = true;
       break;
     default: break;
+  }
+}
+
+void TGame::TakeCrystal(TInst& ACrystal) {
+  ACrystal.Dead = true;
+  FWeapon = true;
+  AddChecked(FCrystals, 1);
+  AddChecked(FScore, 100);
+  RaiseSound(TGameSound::gsPill);
+}
+
+void TGame::ShipTouches(TInst& AShip, TInst& B) {
+  if (B.Kind == okPill) {
+    AddChecked(FScore, 50);
+    AddChecked(FPills, 1);
+    RaiseSound(TGameSound::gsPill);
+    KillAllOfKind(okPill);
+    CreateInst(okBubble, AShip.X + 3, AShip.Y);
+  } else if (!FInvulnerable) {
+    ShipLost(AShip, B);
+  }
+}
+
+void TGame::AsteroidTouches(TInst& A, TInst& B) {
+  if (B.Kind == okShip) {
+    A.Dead = true;
+    SpawnDebris(A, 3, 135, 3, 225, 3, 80, 3, 280);
+  } else if (B.Kind == okBubble) {
+    RaiseSound(TGameSound::gsImpact);
+    A.Dead = true;
+    BubbleHit();
+    switch (A.Kind) {
+      case okAst1: SpawnDebris(A, 4, 135, 5, 225, 6, 80, 7, 280); break;
+      case okAst2: SpawnDebris(A, 5, 135, 4, 70, 3, 350, 7, 80); break;
+      case okAst3: SpawnDebris(A, 6, 110, 5, 190, 7, 70, 4, 10); break;
+      default: SpawnDebris(A, 4, 135, 5, 225, 5, 90, 5, 300); break;
+    }
+    AddChecked(FScore, 50);
+    AddChecked(FAstHit, 1);
+  } else if (B.Kind == okEnemy) {  // the enemy is unharmed
+    A.Dead = true;
+    SpawnDebris(A, 3, 135, 3, 225, 3, 80, 3, 280);
+    RaiseSound(TGameSound::gsImpact);
+  }
+}
+
+void TGame::EnemyTouches(TInst& A, const TInst& B) {
+  if (B.Kind == okBubble) {
+    A.Dead = true;
+    CreateInst(okEnemyExplosion, A.X, A.Y);
+    BubbleHit();
+    AddChecked(FScore, 200);
+    AddChecked(FEnemiesHit, 1);
+  } else if (B.Kind == okPill) {
+    KillAllOfKind(okPill);  // the enemy takes the pill away
+  }
+}
+
+void TGame::OncomingTouches(TInst& A, const TInst& B) {
+  if (B.Kind == okShip) {
+    CreateInst(okEnemyExplosion, A.X, A.Y);
+    A.Dead = true;
+  } else if (B.Kind == okBubble) {
+    BubbleHit();  // the bubble does not stop it
+  } else if (B.Kind == okEnemy) {
+    A.Dead = true;
+    CreateInst(okEnemyExplosion, A.X, A.Y);
+    RaiseSound(TGameSound::gsImpact);
+  }
+}
+
+void TGame::HunterTouches(TInst& A, TInst& B) {
+  if (B.Kind == okBubble) {
+    A.Dead = true;
+    CreateInst(okEnemyExplosion, A.X, A.Y);
+    BubbleHit();
+    AddChecked(FScore, 300);
+    AddChecked(FEnemiesHit, 1);
+  } else if (IsAsteroid(B.Kind) && !B.Dead) {  // the UFO is unharmed
+    B.Dead = true;
+    AddChecked(FUfoZaps, 1);
+    CreateInst(okZap, B.X, B.Y);
+    SpawnDebris(B, 3, 135, 3, 225, 3, 80, 3, 280);
   }
 }
 

@@ -37,7 +37,11 @@ void BM_WriteProtocol(benchmark::State& state) {
   const std::string folder = TempFolder();
   const std::string file = folder + "Protokolle/Anna.csv";
   const TProtocolEntry run = SomeRun();
-  for (std::int64_t i = 0; i < state.range(0); ++i) WriteProtocolFile(run, file);
+  WriteProtocolFile(run, file);  // folder, mark and header
+  {
+    std::ofstream protocol(file, std::ios::binary | std::ios::app);
+    for (std::int64_t i = 1; i < state.range(0); ++i) protocol << ProtocolLine(run);
+  }
   const auto size = std::filesystem::file_size(file);
   for (auto _ : state) {
     WriteProtocolFile(run, file);

@@ -5,7 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
-#include <functional>
+#include <string_view>
 
 #include "UFileUtil.h"
 #include "UTextEncoding.h"
@@ -27,37 +27,45 @@ struct TIniDocument {
   std::vector<std::string> Lines;
 };
 
-void SplitLines(const std::string& AText, TIniDocument& ADoc) {
+// Calls ALine for every line; a line ends at CR LF, LF or a lone CR.
+template <class TLine>
+void ForEachLine(std::string_view AText, TLine ALine) {
   std::size_t start = 0;
-  bool lineEndSeen = false;
   for (std::size_t i = 0; i < AText.size(); ++i) {
     if (AText[i] != '\r' && AText[i] != '\n') continue;
     const bool crlf = AText[i] == '\r' && i + 1 < AText.size() && AText[i + 1] == '\n';
-    if (!lineEndSeen) ADoc.LineEnd = crlf ? "\r\n" : AText.substr(i, 1);
-    lineEndSeen = true;
-    ADoc.Lines.push_back(AText.substr(start, i - start));
+    ALine(AText.substr(start, i - start), AText.substr(i, crlf ? 2 : 1));
     if (crlf) ++i;
     start = i + 1;
   }
-  if (start < AText.size()) ADoc.Lines.push_back(AText.substr(start));
+  if (start < AText.size()) ALine(AText.substr(start), std::string_view());
+}
+
+// The file's text as UTF-8, and the encoding it came in.
+std::string DecodeText(const std::string& ABytes, TIniEncoding& AEncoding) {
+  AEncoding = TIniEncoding::ieUtf8;
+  if (ABytes.compare(0, 2, Utf16LeBom) == 0) {
+    AEncoding = TIniEncoding::ieUtf16Le;
+    return Utf16LeToUtf8(ABytes.substr(2));
+  }
+  if (ABytes.compare(0, 3, Utf8Bom) == 0) {
+    AEncoding = TIniEncoding::ieUtf8Bom;
+    return LenientUtf8(ABytes.substr(3));
+  }
+  if (IsValidUtf8(ABytes)) return ABytes;
+  AEncoding = TIniEncoding::ieAnsi;
+  return LenientUtf8(ABytes);
 }
 
 TIniDocument Decode(const std::string& ABytes) {
   TIniDocument doc;
-  std::string text;
-  if (ABytes.compare(0, 2, Utf16LeBom) == 0) {
-    doc.Encoding = TIniEncoding::ieUtf16Le;
-    text = Utf16LeToUtf8(ABytes.substr(2));
-  } else if (ABytes.compare(0, 3, Utf8Bom) == 0) {
-    doc.Encoding = TIniEncoding::ieUtf8Bom;
-    text = LenientUtf8(ABytes.substr(3));
-  } else if (IsValidUtf8(ABytes)) {
-    text = ABytes;
-  } else {
-    doc.Encoding = TIniEncoding::ieAnsi;
-    text = LenientUtf8(ABytes);
-  }
-  SplitLines(text, doc);
+  bool lineEndSeen = false;
+  ForEachLine(DecodeText(ABytes, doc.Encoding),
+              [&](std::string_view ALine, std::string_view ALineEnd) {
+                if (!lineEndSeen && !ALineEnd.empty()) doc.LineEnd = ALineEnd;
+                lineEndSeen = lineEndSeen || !ALineEnd.empty();
+                doc.Lines.emplace_back(ALine);
+              });
   return doc;
 }
 
@@ -86,33 +94,33 @@ std::string Encode(const TIniDocument& ADoc) {
   return text;
 }
 
-std::string Trim(const std::string& AText) {
+std::string_view Trim(std::string_view AText) {
   const auto first = AText.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
+  if (first == std::string_view::npos) return {};
   return AText.substr(first, AText.find_last_not_of(" \t") - first + 1);
 }
 
 // A section line: the name is everything between the first "[" and the last
 // "]", so that names holding "]" or "=" survive.
-bool SectionName(const std::string& ALine, std::string& AName) {
+bool SectionName(std::string_view ALine, std::string_view& AName) {
   const auto first = ALine.find_first_not_of(" \t");
-  if (first == std::string::npos || ALine[first] != '[') return false;
+  if (first == std::string_view::npos || ALine[first] != '[') return false;
   const auto last = ALine.rfind(']');
-  if (last == std::string::npos || last <= first) {
+  if (last == std::string_view::npos || last <= first) {
     AName = ALine.substr(first + 1);
-    AName.erase(AName.find_last_not_of(" \t") + 1);
+    AName = AName.substr(0, AName.find_last_not_of(" \t") + 1);
   } else {
     AName = ALine.substr(first + 1, last - first - 1);
   }
   return true;
 }
 
-bool KeyValue(const std::string& ALine, std::string& AKey, std::string& AValue) {
+bool KeyValue(std::string_view ALine, std::string_view& AKey, std::string_view& AValue) {
   const auto first = ALine.find_first_not_of(" \t");
-  if (first == std::string::npos || std::strchr(";#[", ALine[first]) != nullptr)
+  if (first == std::string_view::npos || std::strchr(";#[", ALine[first]) != nullptr)
     return false;
   const auto equals = ALine.find('=', first);
-  if (equals == std::string::npos) return false;
+  if (equals == std::string_view::npos) return false;
   AKey = Trim(ALine.substr(first, equals - first));
   AValue = Trim(ALine.substr(equals + 1));
   return !AKey.empty();
@@ -120,11 +128,10 @@ bool KeyValue(const std::string& ALine, std::string& AKey, std::string& AValue) 
 
 // Calls AVisit(index, key, value) for every key line inside a section named
 // ASection (any occurrence); stops when AVisit answers false.
-void ForEachKey(const TIniDocument& ADoc, const std::string& ASection,
-                const std::function<bool(std::size_t, const std::string&,
-                                         const std::string&)>& AVisit) {
+template <class TVisit>
+void ForEachKey(const TIniDocument& ADoc, std::string_view ASection, TVisit AVisit) {
   bool inside = false;
-  std::string name, key, value;
+  std::string_view name, key, value;
   for (std::size_t i = 0; i < ADoc.Lines.size(); ++i) {
     if (SectionName(ADoc.Lines[i], name)) {
       inside = IniSameText(name, ASection);
@@ -138,7 +145,7 @@ void ForEachKey(const TIniDocument& ADoc, const std::string& ASection,
 // npos when the file has no such section.
 std::size_t InsertPosition(const TIniDocument& ADoc, const std::string& ASection) {
   std::size_t position = std::string::npos;
-  std::string name;
+  std::string_view name;
   for (std::size_t i = 0; i < ADoc.Lines.size(); ++i) {
     if (SectionName(ADoc.Lines[i], name)) {
       if (position != std::string::npos) return position;
@@ -150,9 +157,26 @@ std::size_t InsertPosition(const TIniDocument& ADoc, const std::string& ASection
   return position;
 }
 
-TIniDocument LoadDocument(const std::string& AFileName) {
+// The file's text for reading; a missing or unreadable file reads as empty.
+std::string LoadText(const std::string& AFileName) {
   const auto bytes = ReadWholeFile(AFileName);
-  return bytes ? Decode(*bytes) : TIniDocument{};
+  TIniEncoding encoding;
+  return bytes ? DecodeText(*bytes, encoding) : std::string();
+}
+
+// Reading walks the text itself, without splitting it into strings first.
+template <class TVisit>
+void ScanKeys(std::string_view AText, std::string_view ASection, TVisit AVisit) {
+  bool inside = false, done = false;
+  std::string_view name, key, value;
+  ForEachLine(AText, [&](std::string_view ALine, std::string_view) {
+    if (done) return;
+    if (SectionName(ALine, name)) {
+      inside = IniSameText(name, ASection);
+    } else if (inside && KeyValue(ALine, key, value)) {
+      done = !AVisit(key, value);
+    }
+  });
 }
 
 std::string Refusal(const std::string& AFileName, const std::string& AWhy) {
@@ -179,8 +203,8 @@ void CheckKey(const std::string& AFileName, const std::string& AKey) {
 // Read, change and write back under the folder lock, so that two copies of
 // the program never lose each other's writes. AChange answers whether it
 // changed anything.
-void Modify(const std::string& AFileName,
-            const std::function<bool(TIniDocument&)>& AChange) {
+template <class TChange>
+void Modify(const std::string& AFileName, TChange AChange) {
   TFolderLock lock(FolderOf(AFileName));
   if (!lock.Locked()) throw EIniWriteError(Refusal(AFileName, "folder cannot be locked"));
   const auto bytes = ReadWholeFile(AFileName);
@@ -202,19 +226,29 @@ locale_t FoldLocale() {
 
 }  // namespace
 
-std::u32string IniFoldCase(const std::string& AText) {
+std::u32string IniFoldCase(std::string_view AText) {
   std::u32string folded;
   folded.reserve(AText.size());
   const locale_t locale = FoldLocale();
-  for (std::size_t pos = 0; pos < AText.size();) {
-    const char32_t code = NextCodePoint(AText, pos);
+  const std::string text(AText);
+  for (std::size_t pos = 0; pos < text.size();) {
+    const char32_t code = NextCodePoint(text, pos);
     folded += static_cast<char32_t>(::towlower_l(static_cast<wint_t>(code), locale));
   }
   return folded;
 }
 
-bool IniSameText(const std::string& A, const std::string& B) {
-  return A == B || IniFoldCase(A) == IniFoldCase(B);
+// Names are mostly ASCII: those compare byte by byte, the rest through the
+// full case folding.
+bool IniSameText(std::string_view A, std::string_view B) {
+  const auto lower = [](unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; };
+  std::size_t i = 0;
+  for (; i < A.size() && i < B.size(); ++i) {
+    const auto a = static_cast<unsigned char>(A[i]), b = static_cast<unsigned char>(B[i]);
+    if (a >= 0x80 || b >= 0x80) return IniFoldCase(A) == IniFoldCase(B);
+    if (lower(a) != lower(b)) return false;
+  }
+  return A.size() == B.size();
 }
 
 TIniFile::TIniFile(std::string AFileName) : FFileName(std::move(AFileName)) {}
@@ -222,12 +256,11 @@ TIniFile::TIniFile(std::string AFileName) : FFileName(std::move(AFileName)) {}
 std::string TIniFile::ReadString(const std::string& ASection, const std::string& AKey,
                                  const std::string& ADefault) const {
   std::string result = ADefault;
-  ForEachKey(LoadDocument(FFileName), ASection,
-             [&](std::size_t, const std::string& AFoundKey, const std::string& AValue) {
-               if (!IniSameText(AFoundKey, AKey)) return true;
-               result = AValue;
-               return false;
-             });
+  ScanKeys(LoadText(FFileName), ASection, [&](std::string_view AFoundKey, std::string_view AValue) {
+    if (!IniSameText(AFoundKey, AKey)) return true;
+    result = AValue;
+    return false;
+  });
   return result;
 }
 
@@ -243,9 +276,9 @@ void TIniFile::WriteString(const std::string& ASection, const std::string& AKey,
   Modify(FFileName, [&](TIniDocument& ADoc) {
     bool replaced = false;
     ForEachKey(ADoc, section,
-               [&](std::size_t AIndex, const std::string& AFoundKey, const std::string&) {
+               [&](std::size_t AIndex, std::string_view AFoundKey, std::string_view) {
                  if (!IniSameText(AFoundKey, key)) return true;
-                 ADoc.Lines[AIndex] = AFoundKey + "=" + value;
+                 ADoc.Lines[AIndex] = std::string(AFoundKey) + "=" + value;
                  replaced = true;
                  return false;
                });
@@ -263,25 +296,24 @@ void TIniFile::WriteString(const std::string& ASection, const std::string& AKey,
 
 std::vector<std::string> TIniFile::ReadSections() const {
   std::vector<std::string> names;
-  std::string name;
-  for (const std::string& line : LoadDocument(FFileName).Lines) {
-    if (!SectionName(line, name)) continue;
+  std::string_view name;
+  ForEachLine(LoadText(FFileName), [&](std::string_view ALine, std::string_view) {
+    if (!SectionName(ALine, name)) return;
     bool known = false;
     for (const std::string& other : names) known = known || IniSameText(other, name);
-    if (!known) names.push_back(name);
-  }
+    if (!known) names.emplace_back(name);
+  });
   return names;
 }
 
 std::vector<std::string> TIniFile::ReadSection(const std::string& ASection) const {
   std::vector<std::string> keys;
-  ForEachKey(LoadDocument(FFileName), ASection,
-             [&](std::size_t, const std::string& AKey, const std::string&) {
-               bool known = false;
-               for (const std::string& other : keys) known = known || IniSameText(other, AKey);
-               if (!known) keys.push_back(AKey);
-               return true;
-             });
+  ScanKeys(LoadText(FFileName), ASection, [&](std::string_view AKey, std::string_view) {
+    bool known = false;
+    for (const std::string& other : keys) known = known || IniSameText(other, AKey);
+    if (!known) keys.emplace_back(AKey);
+    return true;
+  });
   return keys;
 }
 
@@ -290,7 +322,7 @@ void TIniFile::EraseSection(const std::string& ASection) {
   Modify(FFileName, [&](TIniDocument& ADoc) {
     std::vector<std::string> kept;
     bool inside = false;
-    std::string name;
+    std::string_view name;
     for (const std::string& line : ADoc.Lines) {
       if (SectionName(line, name)) inside = IniSameText(name, ASection);
       if (!inside) kept.push_back(line);
@@ -305,7 +337,7 @@ void TIniFile::DeleteKey(const std::string& ASection, const std::string& AKey) {
   Modify(FFileName, [&](TIniDocument& ADoc) {
     std::vector<std::size_t> found;
     ForEachKey(ADoc, ASection,
-               [&](std::size_t AIndex, const std::string& AFoundKey, const std::string&) {
+               [&](std::size_t AIndex, std::string_view AFoundKey, std::string_view) {
                  if (IniSameText(AFoundKey, AKey)) found.push_back(AIndex);
                  return true;
                });

@@ -11,6 +11,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kometora {
@@ -48,8 +49,8 @@ class TIniFile {
 
 // Case-insensitive comparison of UTF-8 texts as the INI layer matches names
 // (full Unicode simple case folding, not only A to Z).
-bool IniSameText(const std::string& A, const std::string& B);
+bool IniSameText(std::string_view A, std::string_view B);
 // The text folded to lower case, for sorting and suffix tests.
-std::u32string IniFoldCase(const std::string& AText);
+std::u32string IniFoldCase(std::string_view AText);
 
 }  // namespace kometora

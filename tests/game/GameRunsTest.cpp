@@ -2,6 +2,7 @@
 // in every run, whatever the player does.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -53,12 +54,27 @@ void CheckRun(const TSimOptions& O) {
   bool NegativeScore = false;
   std::int64_t LastSteps = 0;
   bool Monotonic = true;
+  // A blinking ship cannot be hit, so each one becomes the ship again
+  // unless the run ends first (a returned ship may be lost in the very step
+  // it returns, before anyone sees it).
+  std::set<int> Blinks;  // serials of blinking ships seen
+  bool BlinkingNow = false, BlinkingAtEnd = false;
   TSimResult R;
   try {
     R = RunSim(O, [&](const TGame& G) {
       NegativeScore |= G.Score() < 0;
       Monotonic &= G.Steps() >= LastSteps;
       LastSteps = G.Steps();
+      if (G.Room() == TGameRoom::grEnd) {
+        BlinkingAtEnd = BlinkingNow;
+        return;
+      }
+      BlinkingNow = false;
+      for (const auto& I : G.Instances())
+        if (I->Kind == TObjKind::okShipBlink) {
+          Blinks.insert(I->Serial);
+          BlinkingNow = true;
+        }
     });
   } catch (const std::overflow_error& E) {
     FAIL() << "overflow: " << E.what();
@@ -75,6 +91,9 @@ void CheckRun(const TSimOptions& O) {
   EXPECT_LE(R.EngineOn, 1 + R.Exploded);
   EXPECT_GE(R.EngineOn, R.Exploded);
   EXPECT_GE(R.EngineOn, 1);
+  if (O.SkipEverySec == 0) {  // a skip may hide a whole blinking phase
+    EXPECT_EQ(R.EngineOn, 1 + static_cast<int>(Blinks.size()) - BlinkingAtEnd);
+  }
   EXPECT_EQ(R.EngineOff, 1);
   EXPECT_TRUE(R.EngineOffInEndRoom);
   EXPECT_LT(R.MaxInstances, 200u);  // a leak would grow without end

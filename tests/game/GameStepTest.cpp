@@ -432,7 +432,7 @@ TEST(GameFastForward, SkipsSilentlyAndTheShipSurvives) {
   EXPECT_EQ(G.Exploded(), 1);
 }
 
-TEST(GameFastForward, AsteroidBreaksOnTheShipAndAPillIsTaken) {
+TEST(GameFastForward, AsteroidBreaksOnTheShipPillAndCrystalAreTaken) {
   auto GP = MakeGame(false, 60);
   TGame& G = *GP;
   G.Start();
@@ -447,6 +447,10 @@ TEST(GameFastForward, AsteroidBreaksOnTheShipAndAPillIsTaken) {
   G.FastForward(1);
   EXPECT_EQ(G.Pills(), 1);
   EXPECT_EQ(CountKind(G, okBubble), 1);
+  TGameProbe::Create(G, okCrystal, Ship->X - 10, Ship->Y);
+  G.FastForward(1);
+  EXPECT_EQ(G.Crystals(), 1);
+  EXPECT_TRUE(G.WeaponReady());
 }
 
 TEST(GameFastForward, RunEndingInsideItStopsAndCountsTheFullSkip) {

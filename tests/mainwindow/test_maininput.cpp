@@ -1,0 +1,308 @@
+// Keys, mouse clicks, the context menu and the about box.
+#include <QKeyEvent>
+#include <QPainter>
+#include <QWindow>
+
+#include "mainwindow_fixture.h"
+
+namespace kometora {
+namespace {
+
+using InputTest = MainWindowTest;
+
+constexpr auto CtrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+
+TEST_F(InputTest, KeysByScreen) {
+  struct Case {
+    TScreenKind From;
+    int Key;
+    Qt::KeyboardModifiers Shift;
+    TScreenKind To;
+    int KeyAfter;     // 0 when the key was used up
+    int Settings, Stats, Questions;
+  };
+  using S = TScreenKind;
+  const Case cases[] = {
+      {S::scStart, Qt::Key_Right, {}, S::scGame, 0, 0, 0, 0},
+      {S::scStart, Qt::Key_Left, Qt::ShiftModifier, S::scGame, 0, 0, 0, 0},
+      {S::scStart, Qt::Key_A, {}, S::scStart, 0, 0, 0, 0},
+      {S::scStart, Qt::Key_Return, {}, S::scStart, Qt::Key_Return, 0, 0, 0},
+      {S::scStart, Qt::Key_F2, {}, S::scStart, Qt::Key_F2, 1, 0, 0},
+      {S::scStart, Qt::Key_F3, {}, S::scStart, Qt::Key_F3, 0, 1, 0},
+      {S::scStart, Qt::Key_Escape, {}, S::scStart, Qt::Key_Escape, 0, 0, 1},
+      {S::scGame, Qt::Key_F2, {}, S::scGame, Qt::Key_F2, 0, 0, 0},
+      {S::scGame, Qt::Key_F3, {}, S::scGame, Qt::Key_F3, 0, 0, 0},
+      {S::scGame, Qt::Key_Up, {}, S::scGame, 0, 0, 0, 0},
+      {S::scGame, Qt::Key_Y, {}, S::scGame, 0, 0, 0, 0},
+      {S::scGame, Qt::Key_Space, {}, S::scGame, 0, 0, 0, 0},
+      {S::scGame, Qt::Key_Return, {}, S::scGame, Qt::Key_Return, 0, 0, 0},
+      {S::scGame, Qt::Key_V, Qt::ControlModifier, S::scGame, Qt::Key_V, 0, 0, 0},
+      {S::scEnd, Qt::Key_Return, {}, S::scStart, Qt::Key_Return, 0, 0, 0},
+      {S::scEnd, Qt::Key_Enter, {}, S::scStart, Qt::Key_Enter, 0, 0, 0},
+      {S::scEnd, Qt::Key_Left, {}, S::scEnd, 0, 0, 0, 0},
+      {S::scEnd, Qt::Key_F2, {}, S::scEnd, Qt::Key_F2, 1, 0, 0},
+      {S::scEnd, Qt::Key_F3, {}, S::scEnd, Qt::Key_F3, 0, 1, 0},
+      {S::scEnd, Qt::Key_Escape, {}, S::scEnd, Qt::Key_Escape, 0, 0, 1},
+  };
+  for (const Case& c : cases) {
+    Open();
+    if (c.From != S::scStart) Probe->StartRun(false);
+    if (c.From == S::scEnd)
+      while (Probe->Screen() == S::scGame) Probe->Key(Qt::Key_V, CtrlShift);
+    SettingsShown = StatsShown = 0;
+    Questions.clear();
+    const std::string label = std::to_string(static_cast<int>(c.From)) + "/" +
+                              std::to_string(c.Key);
+    EXPECT_EQ(Probe->Key(c.Key, c.Shift), c.KeyAfter) << label;
+    EXPECT_EQ(Probe->Screen(), c.To) << label;
+    EXPECT_EQ(SettingsShown, c.Settings) << label;
+    EXPECT_EQ(StatsShown, c.Stats) << label;
+    EXPECT_EQ(static_cast<int>(Questions.size()), c.Questions) << label;
+  }
+}
+
+TEST_F(InputTest, ArrowKeysPickTheSide) {
+  Open();
+  Probe->Key(Qt::Key_Left);
+  EXPECT_TRUE(Probe->Game()->Reverse()) << "left arrow: Neglect rechts";
+  Open();
+  Probe->Key(Qt::Key_Right);
+  EXPECT_FALSE(Probe->Game()->Reverse());
+}
+
+// Through Qt's own delivery: a key press to the window reaches the key
+// handler first, and held keys reach the game before the next step.
+TEST_F(InputTest, HeldKeysReachTheGameBeforeEachStep) {
+  Open();
+  Form->setGeometry(0, 0, 1920, 1080);
+  Form->show();
+  QWindow* window = Form->windowHandle();
+  ASSERT_NE(window, nullptr);
+  auto send = [&](QEvent::Type AType, int AKey, bool ARepeat = false) {
+    QKeyEvent ev(AType, AKey, Qt::NoModifier, QString(), ARepeat);
+    QCoreApplication::sendEvent(window, &ev);
+  };
+  send(QEvent::KeyPress, Qt::Key_Right);
+  send(QEvent::KeyRelease, Qt::Key_Right);
+  ASSERT_EQ(Probe->Screen(), TScreenKind::scGame);
+  send(QEvent::KeyPress, Qt::Key_Up);
+  send(QEvent::KeyPress, Qt::Key_Y);
+  Idle(Step);
+  EXPECT_TRUE(Probe->Game()->KeyUp);
+  EXPECT_TRUE(Probe->Game()->KeyDown2);
+  EXPECT_FALSE(Probe->Game()->KeyDown);
+  // An auto-repeated release is no release.
+  send(QEvent::KeyRelease, Qt::Key_Up, true);
+  Idle(Step);
+  EXPECT_TRUE(Probe->Game()->KeyUp);
+  send(QEvent::KeyRelease, Qt::Key_Up);
+  Idle(Step);
+  EXPECT_FALSE(Probe->Game()->KeyUp);
+  // Losing the foreground forgets held keys.
+  Probe->Keys().Press(Qt::Key_Down);
+  emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+  Idle(Step);
+  EXPECT_FALSE(Probe->Game()->KeyDown);
+  EXPECT_FALSE(Probe->Game()->KeyDown2);
+  Form->hide();
+}
+
+TEST_F(InputTest, HitAreasIncludeLeftAndTopEdgesOnly) {
+  struct Case {
+    float X, Y;
+    bool Inside;
+  };
+  const TRectS r{10, 20, 30, 40};
+  for (const Case c : {Case{10, 20, true}, Case{29, 39, true},
+                       Case{30, 25, false}, Case{15, 40, false},
+                       Case{9.99f, 25, false}})
+    EXPECT_EQ(r.Contains(c.X, c.Y), c.Inside) << c.X << "," << c.Y;
+  EXPECT_FALSE(TRectS{}.Contains(0, 0)) << "empty before the first drawing";
+}
+
+// The start screen's areas, clicked in paint-box pixels of a 1920 x 1080
+// frame drawn into a half-size paint box (the mapping scales by two).
+TEST_F(InputTest, ClicksOnTheStartScreen) {
+  struct Case {
+    Qt::MouseButton Button;
+    float LX, LY;  // room units
+    TScreenKind To;
+    int Reverse;   // -1: no run
+    int Menus, Questions;
+  };
+  using S = TScreenKind;
+  const Case cases[] = {
+      {Qt::LeftButton, 5, 700, S::scGame, 1, 0, 0},       // left button
+      {Qt::LeftButton, 100, 700, S::scGame, 1, 0, 0},     // left text
+      {Qt::LeftButton, 1300, 700, S::scGame, 0, 0, 0},    // right text
+      {Qt::LeftButton, 1362, 700, S::scGame, 0, 0, 0},    // right button
+      {Qt::LeftButton, 1330, 10, S::scStart, -1, 0, 1},   // exit
+      {Qt::LeftButton, 1280, 10, S::scStart, -1, 1, 0},   // menu
+      {Qt::LeftButton, 600, 400, S::scStart, -1, 0, 0},   // elsewhere
+      {Qt::RightButton, 5, 700, S::scStart, -1, 1, 0},    // menu, never a run
+      {Qt::MiddleButton, 100, 700, S::scGame, 1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    Open();
+    Probe->SetClient(960, 540);
+    const float scale = 1.40625f, ox = 0.1875f;
+    Probe->SetFrame(scale, ox, 0, 1920, 1080);
+    Probe->SetHits({TRectS{0, 672, 67.2f, 739.2f},
+                    {70, 680, 290, 730},
+                    {1293.8f, 672, 1361, 739.2f},
+                    {1080, 680, 1295, 730},
+                    {1318, 0, 1361.2f, 42.75f},
+                    {1267, 3, 1307, 41}});
+    MenuShown = 0;
+    Questions.clear();
+    const int x = static_cast<int>((c.LX * scale + ox) / 2);
+    const int y = static_cast<int>(c.LY * scale / 2);
+    Probe->Click(c.Button, x, y);
+    const std::string label = std::to_string(c.LX) + "," + std::to_string(c.LY);
+    EXPECT_EQ(Probe->Screen(), c.To) << label;
+    if (c.Reverse >= 0 && Probe->Game()) {
+      EXPECT_EQ(Probe->Game()->Reverse(), c.Reverse == 1) << label;
+    }
+    EXPECT_EQ(MenuShown, c.Menus) << label;
+    EXPECT_EQ(static_cast<int>(Questions.size()), c.Questions) << label;
+  }
+}
+
+TEST_F(InputTest, TheMouseDoesNothingInARunAndOnlyTheMenuOnTheEndScreen) {
+  Open();
+  Probe->SetFrame(1.40625f, 0.1875f, 0, 1920, 1080);
+  Probe->SetHits({TRectS{0, 0, 1365, 768}, {}, {}, {}, {}, {}});
+  Probe->StartRun(false);
+  Probe->Click(Qt::RightButton, 100, 100);
+  Probe->Click(Qt::LeftButton, 100, 100);
+  EXPECT_EQ(MenuShown, 0);
+  EXPECT_FALSE(Probe->Game()->Reverse());
+  while (Probe->Screen() == TScreenKind::scGame)
+    Probe->Key(Qt::Key_V, CtrlShift);
+  Probe->Click(Qt::LeftButton, 100, 100);
+  EXPECT_EQ(Probe->Screen(), TScreenKind::scEnd);
+  Probe->Click(Qt::RightButton, 100, 100);
+  EXPECT_EQ(MenuShown, 1);
+}
+
+TEST_F(InputTest, ClicksWaitForAnOpenQuestionAndADrawnFrame) {
+  Open();
+  Probe->SetHits({TRectS{0, 0, 1365, 768}, {}, {}, {}, {}, {}});
+  Probe->Click(Qt::LeftButton, 100, 100);  // nothing drawn yet: scale 0
+  EXPECT_EQ(Probe->Screen(), TScreenKind::scStart);
+  Probe->SetFrame(1.40625f, 0.1875f, 0, 1920, 1080);
+  Answer = [&] {
+    Probe->Click(Qt::LeftButton, 100, 100);
+    return false;
+  };
+  Probe->Key(Qt::Key_Escape);
+  EXPECT_EQ(Probe->Screen(), TScreenKind::scStart);
+}
+
+TEST_F(InputTest, SoundSwitchesAreStoredAndReadBackAtTheNextStart) {
+  Open();
+  ASSERT_TRUE(Form->MenuSound->isChecked());
+  Form->MenuSound->trigger();
+  EXPECT_FALSE(Probe->Sound().Enabled());
+  EXPECT_EQ(Probe->Users().GetUserString(Player, "Sound", ""), "0");
+  Form->MenuEngine->trigger();
+  EXPECT_FALSE(Probe->Sound().EngineEnabled());
+  EXPECT_EQ(Probe->Users().GetUserString(Player, "Motor", ""), "0");
+  Open();
+  EXPECT_FALSE(Form->MenuSound->isChecked());
+  EXPECT_FALSE(Form->MenuEngine->isChecked());
+  EXPECT_FALSE(Probe->Sound().Enabled());
+}
+
+TEST_F(InputTest, SettingsAreAppliedOnlyAfterOk) {
+  Open();
+  for (bool ok : {false, true}) {
+    OnSettings = [ok](TUserManager& AUsers) {
+      AUsers.SetUserString("Minuten", "20");
+      return ok;
+    };
+    Form->MenuSettings->trigger();
+    EXPECT_EQ(Probe->Opt().Minutes, ok ? 20 : 5);
+  }
+  Probe->StartRun(false);
+  Form->MenuSettings->trigger();
+  Form->MenuStats->trigger();
+  Form->MenuUser->trigger();
+  EXPECT_EQ(SettingsShown, 2) << "nothing of this during a run";
+  EXPECT_EQ(StatsShown, 0);
+}
+
+TEST_F(InputTest, CancellingAnotherPlayerKeepsTheCurrentOne) {
+  Open();
+  const QString title = Form->windowTitle();
+  EXPECT_EQ(title, QStringLiteral("Kometora  -  Anna"));
+  Chosen.reset();
+  Form->MenuUser->trigger();
+  EXPECT_EQ(Probe->Users().CurrentUser(), Player);
+  EXPECT_EQ(Form->windowTitle(), title);
+  // Choosing another player shows the start screen with that player.
+  Probe->Users().SaveUser("Bernd");
+  Probe->Users().SetCurrentUser("Bernd");
+  Probe->Users().SetUserString("Minuten", "30");
+  Probe->Users().SetCurrentUser(Player);
+  Chosen = "Bernd";
+  Form->MenuUser->trigger();
+  EXPECT_EQ(Probe->Users().CurrentUser(), "Bernd");
+  EXPECT_EQ(Probe->Users().LastUser(), "Bernd");
+  EXPECT_EQ(Probe->Opt().Minutes, 30);
+  EXPECT_EQ(Form->windowTitle(), QStringLiteral("Kometora  -  Bernd"));
+}
+
+TEST_F(InputTest, MenuCaptionsAndTheAboutBox) {
+  Open();
+  QStringList captions;
+  for (QAction* a : Form->PopupMenuMain->actions())
+    captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
+  EXPECT_EQ(captions.join(QStringLiteral("|")),
+            QStringLiteral("Einstellungen ...\tF2|Spieler wechseln ...|"
+                           "Verlauf ...\tF3|Protokoll öffnen|Klänge|"
+                           "Motorgeräusch|-|Über Kometora ...|-|Beenden\tEsc"));
+  Form->MenuAbout->trigger();
+  ASSERT_EQ(Infos.size(), 1u);
+  const QString expected =
+      QStringLiteral("Über Kometora|Kometora\n"
+                     "Training bei Neglect durch optokinetische Stimulation\n\n"
+                     "Grafiken: %1\nKlänge: 12 von 12\nDaten: %2")
+          .arg(QString::fromStdString(std::string(KOMETORA_TEST_ASSETS) + "/"),
+               QString::fromStdString(GetDataFolder()));
+  EXPECT_EQ(Infos[0], expected);
+  Form->MenuProtocol->trigger();
+  EXPECT_EQ(ProtocolShown, 1);
+  Form->MenuQuit->trigger();
+  EXPECT_EQ(Questions.back(), QStringLiteral("Möchten Sie das Programm beenden?"));
+}
+
+TEST_F(InputTest, MissingPicturesAreListedOnceAndTheAboutBoxNamesTheFolder) {
+  auto c = Context();
+  c.AssetsFolder = GetDataFolder() + "nirgends/";
+  c.Media = nullptr;
+  c.SoundFolder = GetDataFolder() + "stumm/";
+  Form = std::make_unique<TFormMain>(c);
+  Probe = std::make_unique<TFormMainProbe>(*Form);
+  Probe->FormShow();
+  ASSERT_EQ(Infos.size(), 1u);
+  EXPECT_TRUE(Infos[0].startsWith(QStringLiteral(
+      "Kometora|Einige Grafiken fehlen in\n") +
+      QString::fromStdString(c.AssetsFolder) + QStringLiteral("\n\n")));
+  EXPECT_TRUE(Infos[0].contains(QStringLiteral("Sternenhimmel.png\n")));
+  Form->MenuAbout->trigger();
+  EXPECT_TRUE(Infos[1].contains(QStringLiteral("Grafiken: ") +
+                                QString::fromStdString(c.AssetsFolder) +
+                                QStringLiteral("\nKlänge: 0 von 12\n")));
+  // A run without pictures still runs and draws.
+  Probe->SetClient(800, 600);
+  Probe->StartRun(false);
+  QImage img(800, 600, QImage::Format_ARGB32_Premultiplied);
+  QPainter p(&img);
+  Form->BoxDraw(p, QRectF(0, 0, 800, 600));
+  Idle(250);
+  EXPECT_EQ(Steps(), 20);
+}
+
+}  // namespace
+}  // namespace kometora

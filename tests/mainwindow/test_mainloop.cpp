@@ -1,0 +1,285 @@
+// The frame loop and the life of a run, with a clock and a foreground state
+// that the test controls.
+#include "mainwindow_fixture.h"
+
+namespace kometora {
+namespace {
+
+using LoopTest = MainWindowTest;
+
+TEST_F(LoopTest, StartsWithoutAStepThenTakesEightyStepsPerSecond) {
+  Open();
+  Probe->StartRun(false);
+  EXPECT_FALSE(Idle(0)) << "a live run never lets the platform block";
+  EXPECT_EQ(Steps(), 0);
+  Idle(Step);
+  EXPECT_EQ(Steps(), 1);
+  for (int i = 0; i < 125; ++i) Idle(8);  // one second in frame-sized calls
+  EXPECT_EQ(Steps(), 81);
+  EXPECT_LE(Probe->Acc(), Step);
+}
+
+TEST_F(LoopTest, LongCallsAreCappedAndTheRestIsDropped) {
+  struct Case {
+    double Ms;
+    int Steps;
+    double Acc;
+  };
+  // 250 ms at most per call, 20 steps at most, the accumulator left at 12.5
+  // at most: a stall is never made up later.
+  for (const Case c : {Case{1000, 20, 0}, Case{250, 20, 0}, Case{30, 2, 5},
+                       Case{-40, 0, 0}}) {
+    Open();
+    Probe->StartRun(false);
+    Idle(c.Ms);
+    EXPECT_EQ(Steps(), c.Steps) << c.Ms;
+    EXPECT_DOUBLE_EQ(Probe->Acc(), c.Acc) << c.Ms;
+    Idle(0);
+    EXPECT_EQ(Steps(), c.Steps) << "no catching up after " << c.Ms;
+  }
+}
+
+TEST_F(LoopTest, AStallKeepsOnlyTheTimeCarriedIntoIt) {
+  Open();
+  Probe->StartRun(false);
+  Idle(7);
+  Idle(1000);
+  EXPECT_EQ(Steps(), 20);
+  EXPECT_DOUBLE_EQ(Probe->Acc(), 7);
+  Idle(5.5);
+  EXPECT_EQ(Steps(), 21);
+  EXPECT_DOUBLE_EQ(Probe->Acc(), 0);
+}
+
+// While the run is not live the loop blocks, takes no step and does not make
+// up the time afterwards.
+TEST_F(LoopTest, NothingIsSteppedWhileNotLiveAndNothingIsMadeUp) {
+  enum class How { Question, Pause, Background };
+  for (How how : {How::Question, How::Pause, How::Background}) {
+    Open();
+    Probe->StartRun(false);
+    Idle(Step);
+    ASSERT_EQ(Steps(), 1);
+    bool blockedInside = false;
+    std::int64_t stepsInside = -1;
+    auto wait = [&] {
+      blockedInside = Idle(5000);
+      stepsInside = Steps();
+    };
+    switch (how) {
+      case How::Question:
+        Answer = [&] { wait(); return false; };
+        Probe->Key(Qt::Key_Escape);
+        break;
+      case How::Pause:
+        Probe->Key(Qt::Key_P);
+        wait();
+        Probe->Key(Qt::Key_P);
+        break;
+      case How::Background:
+        Active = false;
+        Probe->AppDeactivate();
+        wait();
+        Active = true;
+        Probe->AppActivate();
+        break;
+    }
+    EXPECT_TRUE(blockedInside) << static_cast<int>(how);
+    EXPECT_EQ(stepsInside, 1) << static_cast<int>(how);
+    Idle(Step);
+    EXPECT_EQ(Steps(), 2) << static_cast<int>(how);
+    EXPECT_EQ(Probe->Screen(), TScreenKind::scGame);
+  }
+}
+
+TEST_F(LoopTest, TheEndOfARunInsideABatchIsProtocolledOnce) {
+  Open();
+  Probe->StartRun(true);
+  Probe->Game()->FastForward(5 * 60 - 1);
+  int calls = 0;
+  while (Probe->Screen() == TScreenKind::scGame && calls < 1000) {
+    Idle(250);
+    ++calls;
+  }
+  ASSERT_EQ(Probe->Screen(), TScreenKind::scEnd);
+  auto positions = [&] {
+    std::vector<double> xs;
+    for (const TInst* i : Probe->Game()->DrawOrder()) xs.push_back(i->X);
+    return xs;
+  };
+  const auto before = positions();
+  for (int i = 0; i < 10; ++i) Idle(250);
+  EXPECT_NE(positions(), before) << "the end room keeps moving";
+  const auto runs = ProtocolRuns(Player);
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(CountContaining(runs, ";vollständig;"), 1);
+  EXPECT_EQ(CountContaining(runs, ";Neglect rechts;"), 1);
+  EXPECT_EQ(Probe->Users().GetUserString(Player, "Spiele", ""), "1");
+  EXPECT_EQ(Probe->Users().GetUserString(Player, "Seite", ""), "rechts");
+  EXPECT_FALSE(Probe->PointerHidden());
+  // Back to the start and quitting record nothing more.
+  Probe->Key(Qt::Key_Return);
+  EXPECT_EQ(Probe->Screen(), TScreenKind::scStart);
+  EXPECT_EQ(Probe->Game(), nullptr);
+  Form.reset();
+  EXPECT_EQ(ProtocolRuns(Player).size(), 1u);
+}
+
+TEST_F(LoopTest, RunCountSurvivesAGarbledValue) {
+  Open();
+  Probe->Users().SetUserString("Spiele", "7x");
+  Probe->StartRun(false);
+  Probe->Key(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+  for (int i = 0; i < 6; ++i)
+    Probe->Key(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+  ASSERT_EQ(Probe->Screen(), TScreenKind::scEnd);
+  EXPECT_EQ(Probe->Users().GetUserString(Player, "Spiele", ""), "1");
+}
+
+// Esc during a run asks; the answer decides between aborting and going on.
+TEST_F(LoopTest, EscapeQuestionDuringARun) {
+  struct Case {
+    bool Paused;
+    bool Yes;
+    TScreenKind Screen;
+    bool PausedAfter;
+    int Aborted;      // protocol lines "abgebrochen"
+    int Resumes;      // engine resumed after the question
+  };
+  for (const Case c : {Case{false, true, TScreenKind::scStart, false, 1, 0},
+                       Case{false, false, TScreenKind::scGame, false, 0, 1},
+                       Case{true, false, TScreenKind::scGame, true, 0, 0}}) {
+    Close();
+    SetUp();
+    Open();
+    Probe->StartRun(false);
+    Idle(100);
+    if (c.Paused) Probe->TogglePause();
+    bool pointerShownInside = false;
+    Answer = [&] {
+      pointerShownInside = !Probe->PointerHidden();
+      return c.Yes;
+    };
+    Media.Log.clear();
+    Probe->Key(Qt::Key_Escape);
+    ASSERT_EQ(Questions.size(), 1u);
+    EXPECT_EQ(Questions.back(), QStringLiteral("Möchten Sie die Übung beenden?"));
+    Questions.clear();
+    EXPECT_TRUE(pointerShownInside);
+    EXPECT_EQ(Probe->Screen(), c.Screen);
+    EXPECT_EQ(Probe->Paused(), c.PausedAfter);
+    EXPECT_EQ(CountContaining(ProtocolRuns(Player), ";abgebrochen;"), c.Aborted);
+    EXPECT_EQ(Media.Count("resume an_engine"), c.Resumes);
+    EXPECT_EQ(Probe->PointerHidden(), c.Screen == TScreenKind::scGame);
+  }
+}
+
+TEST_F(LoopTest, QuestionsNeverStackAndKeysWaitForTheAnswer) {
+  Open();
+  Probe->StartRun(false);
+  int keyResult = -1;
+  Answer = [&] {
+    Probe->Ask(TAskKind::askProgram);  // a second question is refused
+    keyResult = Probe->Key(Qt::Key_P);
+    return false;
+  };
+  Probe->Key(Qt::Key_Escape);
+  EXPECT_EQ(Questions.size(), 1u);
+  EXPECT_EQ(keyResult, Qt::Key_P) << "the key stays for the question";
+  EXPECT_FALSE(Probe->Paused());
+}
+
+TEST_F(LoopTest, DestroyingTheWindowDuringARunRecordsItAsAborted) {
+  Open();
+  Probe->StartRun(false);
+  Idle(2000);
+  Probe.reset();
+  Form.reset();
+  const auto runs = ProtocolRuns(Player);
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(CountContaining(runs, ";abgebrochen;"), 1);
+}
+
+TEST_F(LoopTest, CancellingThePlayerChoiceAtStartWritesNothing) {
+  Chosen.reset();
+  Open();
+  EXPECT_TRUE(Probe->Users().CurrentUser().empty());
+  Probe.reset();
+  Form.reset();
+  EXPECT_FALSE(std::filesystem::exists(ProtocolFile(Player)));
+  TUserManager users(GetDataFolder());
+  EXPECT_EQ(users.LastUser(), "");
+}
+
+TEST_F(LoopTest, StartRunTakesThePlayersOptions) {
+  TUserManager users(GetDataFolder());
+  users.SetCurrentUser(Player);
+  users.SetUserString("Minuten", "15");
+  users.SetUserString("Breitbild", "0");
+  users.SetUserString("Stereo", "1");
+  users.SetProgramString("Lautsprecher", "getauscht");
+  Open();
+  Probe->StartRun(false);
+  TGame& g = *Probe->Game();
+  EXPECT_EQ(g.Minutes(), 15);
+  EXPECT_EQ(g.Zeit(), 15 * 60 - 1);
+  EXPECT_TRUE(Probe->PointerHidden());
+  EXPECT_TRUE(Probe->ProtocolPending());
+  // Swapped speakers put the stressed side of "Neglect links" on the right.
+  EXPECT_GT(Media.Volume("an_expl", "right"), Media.Volume("an_expl", "left"));
+}
+
+TEST_F(LoopTest, RoomWidthFollowsTheMonitorAndTheWideOption) {
+  struct Case {
+    bool Wide;
+    float W, H;
+    std::int32_t Room;
+  };
+  Open();
+  for (const Case c : {Case{true, 1920, 1080, 1365}, Case{false, 1920, 1080, 1024},
+                       Case{true, 1280, 1024, 1024}, Case{true, 2560, 1080, 1820},
+                       Case{true, 0, 1080, 1024}, Case{true, 1920, 0, 1024}}) {
+    Probe->Opt().Wide = c.Wide;
+    EXPECT_EQ(Form->RoomWidthFor(c.W, c.H), c.Room) << c.W << "x" << c.H;
+  }
+  // A run keeps the width it started with.
+  Probe->Opt().Wide = true;
+  Probe->StartRun(false);
+  Probe->Opt().Wide = false;
+  EXPECT_EQ(Form->CurrentRoomW(), 1365);
+  Probe->SetClient(1280, 1024);
+  EXPECT_EQ(Form->CurrentRoomW(), 1365);
+}
+
+TEST_F(LoopTest, FramesAreDrawnAfterStepsOrEveryEightMilliseconds) {
+  Open();
+  Probe->StartRun(false);
+  Idle(0);
+  const auto frames = Probe->Frames();
+  Idle(4);  // nothing due: sleeps instead of drawing
+  EXPECT_EQ(Probe->Frames(), frames);
+  Idle(4);  // 8 ms since the last frame
+  EXPECT_EQ(Probe->Frames(), frames + 1);
+  Idle(5);  // a step is due
+  EXPECT_EQ(Steps(), 1);
+  EXPECT_EQ(Probe->Frames(), frames + 2);
+}
+
+TEST_F(LoopTest, PauseStopsTheEngineAndTheWeapon) {
+  Open();
+  Probe->StartRun(false);
+  Media.Log.clear();
+  Probe->TogglePause();
+  EXPECT_EQ(Media.Count("pause an_engine"), 1);
+  // Fast-forward is refused while paused.
+  Probe->Key(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Probe->Game()->SkippedSec(), 0);
+  Probe->TogglePause();
+  EXPECT_EQ(Media.Count("resume an_engine"), 1);
+  Probe->Key(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Probe->Game()->SkippedSec(), 60);
+  EXPECT_EQ(Probe->Acc(), 0);
+}
+
+}  // namespace
+}  // namespace kometora

@@ -1,0 +1,75 @@
+// The window's platform layer: the idle hook's Done contract, also inside a
+// modal loop, and signals turned into calls on the user-interface thread.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QTimer>
+#include <csignal>
+
+#include "UIdleHook.h"
+#include "USignalCloser.h"
+
+namespace kometora {
+namespace {
+
+// Runs the event loop for about AMs milliseconds.
+void RunFor(int AMs) {
+  QEventLoop loop;
+  QTimer::singleShot(AMs, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+TEST(IdleHookTest, DoneFalseKeepsCallingDoneTrueWaitsForEvents) {
+  for (bool done : {false, true}) {
+    int calls = 0;
+    TIdleHook hook([&](bool& ADone) {
+      ++calls;
+      ADone = done;
+    });
+    RunFor(200);
+    if (done)
+      EXPECT_LT(calls, 20) << "an idle program must block between events";
+    else
+      EXPECT_GT(calls, 100) << "a live run must never block";
+  }
+}
+
+TEST(IdleHookTest, IsCalledInsideAModalMessageBox) {
+  int calls = 0;
+  bool boxOpen = false;
+  int callsWhileOpen = 0;
+  TIdleHook hook([&](bool& ADone) {
+    ++calls;
+    if (boxOpen) ++callsWhileOpen;
+    ADone = false;
+  });
+  QMessageBox box(QMessageBox::Question, QStringLiteral("Kometora"),
+                  QStringLiteral("?"), QMessageBox::Yes | QMessageBox::No);
+  QTimer::singleShot(200, &box, [&] { box.done(QMessageBox::No); });
+  boxOpen = true;
+  box.exec();
+  boxOpen = false;
+  EXPECT_GT(callsWhileOpen, 20);
+}
+
+TEST(SignalCloserTest, EachStopSignalArrivesInTheEventLoop) {
+  std::vector<int> received;
+  TSignalCloser closer([&](int ASignal) { received.push_back(ASignal); });
+  for (int s : {SIGTERM, SIGINT, SIGHUP}) ::raise(s);
+  for (int i = 0; i < 50 && received.size() < 3; ++i) RunFor(10);
+  EXPECT_EQ(received, (std::vector<int>{SIGTERM, SIGINT, SIGHUP}));
+}
+
+}  // namespace
+}  // namespace kometora
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  // Also when CTest lists the tests, which it does without their environment.
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  return RUN_ALL_TESTS();
+}

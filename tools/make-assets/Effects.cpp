@@ -85,7 +85,7 @@ QImage PaintShot(int AFrame) {
   const QPointF C(14.5, 14.5);
   Glow(P, C, 10 + 3 * Pulse, QColor(120, 255, 60, 200), 0.3);
   Glow(P, C, 6 + 1.5 * Pulse, QColor(240, 255, 120), 0.5);
-  Glow(P, C, 3, Qt::white, 0.6);
+  Glow(P, C, 4, Qt::white, 0.6);
   return I;
 }
 
@@ -144,20 +144,20 @@ QImage PaintPill(int AFrame) {
   BeginPaint(P, I);
   const double Pulse = 0.5 - 0.5 * std::cos(2 * Pi * AFrame / 36);
   const QPointF C(16.5, 17);
-  Glow(P, C, 13 + 3.5 * Pulse, QColor(255, 40, 40, int(90 + 120 * Pulse)), 0.2);
+  Glow(P, C, 12 + 4 * Pulse, QColor(255, 40, 40, int(90 + 120 * Pulse)), 0.2);
   P.translate(C);
   P.rotate(-35);
-  const QRectF Body(-12, -6.5, 24, 13);
+  const QRectF Body(-14, -7.5, 28, 15);
   P.setPen(QPen(QColor(70, 0, 0), 1.5));
   P.setBrush(QColor(196, 0, 0));
-  P.drawRoundedRect(Body, 6.5, 6.5);
+  P.drawRoundedRect(Body, 7.5, 7.5);
   P.setPen(Qt::NoPen);
   P.setBrush(Mix(QColor(255, 120, 120), QColor(255, 220, 220), Pulse));
-  P.setClipRect(QRectF(0, -7, 13, 14));  // the lighter half
-  P.drawRoundedRect(Body.adjusted(0.8, 0.8, -0.8, -0.8), 5.7, 5.7);
+  P.setClipRect(QRectF(0, -8, 15, 16));  // the lighter half
+  P.drawRoundedRect(Body.adjusted(0.8, 0.8, -0.8, -0.8), 6.7, 6.7);
   P.setClipping(false);
   P.setBrush(QColor(255, 255, 255, 200));
-  P.drawRoundedRect(QRectF(-8, -4.5, 14, 3), 1.5, 1.5);
+  P.drawRoundedRect(QRectF(-10, -5, 17, 3.5), 1.7, 1.7);
   return I;
 }
 

@@ -44,11 +44,11 @@ double Flicker(int AFrame) {
 
 QPainterPath ShipHull() {
   QPainterPath H;
-  H.moveTo(52, 16);
-  H.lineTo(82, 13.5);
-  H.cubicTo(104, 13.5, 116, 19, 123, 24.5);
-  H.cubicTo(116, 30, 104, 35.5, 82, 35.5);
-  H.lineTo(52, 33);
+  H.moveTo(52, 16.5);
+  H.lineTo(80, 12);
+  H.cubicTo(104, 12, 117, 18, 123, 24.5);
+  H.cubicTo(117, 31, 104, 37, 80, 37);
+  H.lineTo(52, 32.5);
   H.closeSubpath();
   return H;
 }
@@ -59,11 +59,11 @@ void PaintShipBody(QPainter& P) {
   P.setBrush(QColor(255, 206, 40));
   for (double Sign : {-1.0, 1.0}) {  // the two wings, yellow
     const double C = 24.5;
-    const QPointF W[] = {{60, C + Sign * 6}, {92, C + Sign * 6},
-                         {70, C + Sign * 16.5}, {57, C + Sign * 16.5}};
+    const QPointF W[] = {{60, C + Sign * 5}, {98, C + Sign * 5},
+                         {72, C + Sign * 16.3}, {54, C + Sign * 16.3}};
     P.drawPolygon(W, 4);
   }
-  QLinearGradient Body(0, 13, 0, 36);
+  QLinearGradient Body(0, 11, 0, 38);
   Body.setColorAt(0, QColor(255, 255, 255));
   Body.setColorAt(0.55, QColor(226, 234, 255));
   Body.setColorAt(1, QColor(150, 166, 210));
@@ -71,15 +71,15 @@ void PaintShipBody(QPainter& P) {
   P.drawPath(ShipHull());
   P.setBrush(QColor(255, 120, 40));  // a warm stripe along the hull
   P.setPen(Qt::NoPen);
-  P.drawRect(QRectF(56, 23, 40, 3.5));
+  P.drawRect(QRectF(56, 22.5, 42, 4.5));
   QRadialGradient Glass(101, 20, 10);
   Glass.setColorAt(0, QColor(200, 245, 255));
   Glass.setColorAt(1, QColor(30, 150, 230));
   P.setPen(QPen(Outline, 1.5));
   P.setBrush(Glass);
-  P.drawEllipse(QRectF(92, 17, 19, 8.5));
+  P.drawEllipse(QRectF(93, 15.5, 20, 10));
   P.setBrush(QColor(110, 122, 160));  // the nozzle at the tail
-  P.drawRect(QRectF(50, 18, 4, 13));
+  P.drawRect(QRectF(50, 17, 4, 15));
 }
 
 QImage ShipFrame(int AFrame, bool ACrisp) {
@@ -118,8 +118,8 @@ void PaintEnemyBody(QPainter& P) {
   P.setPen(QPen(QColor(60, 0, 0), 2));
   P.setBrush(QColor(255, 80, 60));
   for (double S : {-1.0, 1.0}) {  // forward-swept claws
-    const QPointF W[] = {{64, C + S * 7}, {90, C + S * 16.5},
-                         {115, C + S * 15}, {94, C + S * 6.5}};
+    const QPointF W[] = {{60, C + S * 7}, {88, C + S * 16},
+                         {117, C + S * 15}, {96, C + S * 6.5}};
     P.drawPolygon(W, 4);
   }
   QLinearGradient Body(0, 12, 0, 37);
@@ -127,8 +127,8 @@ void PaintEnemyBody(QPainter& P) {
   Body.setColorAt(0.5, QColor(230, 0, 0));
   Body.setColorAt(1, QColor(130, 0, 0));
   P.setBrush(Body);
-  const QPointF Hull[] = {{53, 13}, {96, 18}, {123, 24.5}, {96, 31},
-                          {53, 36}, {62, 24.5}};
+  const QPointF Hull[] = {{53, 11}, {98, 17}, {123, 24.5}, {98, 32},
+                          {53, 38}, {61, 24.5}};
   P.drawPolygon(Hull, 6);
   P.setPen(QPen(QColor(60, 0, 0), 1.5));
   P.setBrush(QColor(255, 226, 60));  // a narrow, angry eye

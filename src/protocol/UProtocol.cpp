@@ -205,7 +205,7 @@ std::string ProtocolLine(const TProtocolEntry& AEntry) {
   return line + LineEnd;
 }
 
-void WriteProtocol(const TProtocolEntry& AEntry) {
+void WriteProtocol(const TProtocolEntry& AEntry) noexcept {
   if (AEntry.Player.empty()) return;
   try {
     WriteProtocolFile(AEntry, ProtocolFile(AEntry.Player));
@@ -214,7 +214,7 @@ void WriteProtocol(const TProtocolEntry& AEntry) {
   }
 }
 
-void WriteProtocolFile(const TProtocolEntry& AEntry, const std::string& AProtocolFile) {
+void WriteProtocolFile(const TProtocolEntry& AEntry, const std::string& AProtocolFile) noexcept {
   if (AEntry.Player.empty()) return;
   try {
     const std::string line = ProtocolLine(AEntry);

@@ -53,9 +53,9 @@ std::string PendingFile(const std::string& AProtocolFile);
 std::string ProtocolLine(const TProtocolEntry& AEntry);
 
 // Appends the run to ProtocolFile(AEntry.Player). Never raises.
-void WriteProtocol(const TProtocolEntry& AEntry);
+void WriteProtocol(const TProtocolEntry& AEntry) noexcept;
 // The same for an explicit protocol file (its folder is created as needed).
 void WriteProtocolFile(const TProtocolEntry& AEntry,
-                       const std::string& AProtocolFile);
+                       const std::string& AProtocolFile) noexcept;
 
 }  // namespace kometora

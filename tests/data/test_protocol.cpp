@@ -265,6 +265,25 @@ TEST_F(ProtocolTest, APendingFileThatCannotBeRemovedIsNotMergedTwice) {
   EXPECT_EQ(ReadFile(FFile), Bom + Header + Line(1) + Line(2) + Line(3) + Line(4) + Line(5));
 }
 
+// A pending file that cannot be read for now keeps its lines for later;
+// the new run goes into the protocol meanwhile.
+TEST_F(ProtocolTest, AnUnreadablePendingFileIsKeptUntilItCanBeRead) {
+  OpenFolderToAll();
+  Write(1);
+  ::chmod(FFile.c_str(), 0666);
+  WriteFile(FPending, Line(2));
+  ::chmod(FPending.c_str(), 0200);
+  EXPECT_TRUE(test::AsOrdinaryUser([&] {
+    Write(3);
+    return true;
+  }));
+  EXPECT_EQ(ReadFile(FPending), Line(2));
+  ::chmod(FPending.c_str(), 0600);
+  Write(4);
+  EXPECT_EQ(ReadFile(FFile), Bom + Header + Line(1) + Line(3) + Line(2) + Line(4));
+  EXPECT_FALSE(fs::exists(FPending));
+}
+
 TEST_F(ProtocolTest, APendingFileWithACutOffLastLineKeepsLinesApart) {
   Write(1);
   const std::string cut = Line(2).substr(0, Line(2).size() - 2);

@@ -99,14 +99,17 @@ bool DecodePng(const std::uint8_t* AData, std::size_t ASize, TPngPixels& AOut) {
   return Ok;
 }
 
-bool ReadWholeFile(const std::string& APath, std::vector<std::uint8_t>& AData) {
+bool ReadWholeFile(const std::string& APath, std::vector<std::uint8_t>& AData,
+                   std::size_t AMaxBytes) {
   AData.clear();
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> F(
       std::fopen(APath.c_str(), "rb"), &std::fclose);
   if (!F) return false;
   // Only regular files: a folder opens too, but has no sensible size.
   struct stat St;
-  if (fstat(fileno(F.get()), &St) != 0 || !S_ISREG(St.st_mode)) return false;
+  if (fstat(fileno(F.get()), &St) != 0 || !S_ISREG(St.st_mode) ||
+      std::size_t(St.st_size) > AMaxBytes)
+    return false;
   AData.resize(std::size_t(St.st_size));
   std::size_t Got = std::fread(AData.data(), 1, AData.size(), F.get());
   AData.resize(Got);
@@ -115,6 +118,7 @@ bool ReadWholeFile(const std::string& APath, std::vector<std::uint8_t>& AData) {
   for (;;) {
     Got = std::fread(Buf, 1, sizeof Buf, F.get());
     AData.insert(AData.end(), Buf, Buf + Got);
+    if (AData.size() > AMaxBytes) return false;
     if (Got < sizeof Buf) break;
   }
   return !std::ferror(F.get());

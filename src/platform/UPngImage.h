@@ -13,6 +13,8 @@ namespace kometora {
 // Pictures larger than this are refused as unreadable rather than allocated.
 constexpr std::int64_t PngMaxPixels = 32 * 1024 * 1024;
 constexpr std::int32_t PngMaxSide = 16384;
+// Files larger than this are not read at all (bytes).
+constexpr std::size_t PngMaxFileBytes = std::size_t(256) << 20;
 
 // An allocator that leaves new elements uninitialised: the decoder writes
 // every pixel anyway, and zeroing megabytes first costs real start-up time.
@@ -50,7 +52,9 @@ struct TPngPixels {
 // bytes are not a complete, readable PNG or the picture is too large.
 bool DecodePng(const std::uint8_t* AData, std::size_t ASize, TPngPixels& AOut);
 
-// Reads a whole file. False when it cannot be opened or read.
-bool ReadWholeFile(const std::string& APath, std::vector<std::uint8_t>& AData);
+// Reads a whole regular file. False when it cannot be opened or read, or is
+// larger than AMaxBytes.
+bool ReadWholeFile(const std::string& APath, std::vector<std::uint8_t>& AData,
+                   std::size_t AMaxBytes = PngMaxFileBytes);
 
 }  // namespace kometora

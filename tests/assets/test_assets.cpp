@@ -332,11 +332,15 @@ TEST(FindAssetsFolder, TriesBesideThenOneAndTwoFoldersUp) {
   EXPECT_EQ(FindAssetsFolder(Base), Base + "/Assets/");
 }
 
-TEST(FindAssetsFolder, FromTheExecutableEndsWithDelimiter) {
+// This test runs from <build>/tests/assets/: the build's link to the
+// committed folder is two folders up, the third candidate.
+TEST(FindAssetsFolder, FromTheExecutableFindsTheBuildsLink) {
   const std::string F = FindAssetsFolder();
   ASSERT_FALSE(F.empty());
-  EXPECT_EQ(F.back(), '/');
   EXPECT_EQ(F.front(), '/');
+  EXPECT_EQ(F.back(), '/');
+  EXPECT_TRUE(std::filesystem::is_directory(F + "Sprites")) << F;
+  EXPECT_EQ(std::filesystem::path(F).parent_path().filename(), "Assets");
 }
 
 }  // namespace

@@ -122,6 +122,8 @@ TEST(PngDecode, ReadWholeFile) {
   EXPECT_EQ(Got, Big);
   EXPECT_FALSE(ReadWholeFile(Dir.Str() + "absent", Got));
   EXPECT_FALSE(ReadWholeFile(Dir.Str(), Got));  // a folder
+  EXPECT_TRUE(ReadWholeFile(Dir.Str() + "big", Got, Big.size()));
+  EXPECT_FALSE(ReadWholeFile(Dir.Str() + "big", Got, Big.size() - 1));
 }
 
 }  // namespace

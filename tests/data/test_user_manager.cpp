@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 
 #include "DataTestUtil.h"
@@ -197,6 +198,7 @@ TEST_F(DataFolderTest, ANewFolderIsSharedWithTheGroupUsers) {
   EXPECT_EQ(info.st_mode & 07777, 02775u);
   EXPECT_EQ(info.st_gid, users->gr_gid);
   acl_t acl = ::acl_get_file(FData.c_str(), ACL_TYPE_DEFAULT);
+  if (acl == nullptr && errno == ENOTSUP) GTEST_SKIP() << "the temporary folder's file system has no ACLs";
   ASSERT_NE(acl, nullptr);
   char* text = ::acl_to_any_text(acl, nullptr, ',', 0);
   EXPECT_STREQ(text, "user::rwx,group::rwx,other::r-x");

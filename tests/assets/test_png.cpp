@@ -112,6 +112,53 @@ TEST(PngDecode, RefusesGiantDimensionsWithoutAllocating) {
   EXPECT_FALSE(DecodePng(Bytes.data(), Bytes.size(), P));
 }
 
+// Rewrites every chunk's CRC, so that damaged contents reach the decoder
+// instead of failing the checksum.
+void FixCrcs(std::vector<std::uint8_t>& B) {
+  for (std::size_t At = 8; At + 12 <= B.size();) {
+    const std::uint32_t Len = std::uint32_t(B[At]) << 24 | B[At + 1] << 16 |
+                              B[At + 2] << 8 | B[At + 3];
+    if (Len > B.size() - At - 12) return;
+    const uLong Crc = crc32(0, B.data() + At + 4, uInt(Len + 4));
+    for (int i = 0; i < 4; ++i)
+      B[At + 8 + Len + std::size_t(i)] = std::uint8_t(Crc >> (24 - 8 * i));
+    At += 12 + Len;
+  }
+}
+
+TEST(PngDecode, SurvivesDamagedFiles) {
+  TTempDir Dir;
+  const auto Px = testing::RgbaPixels(37, 23, 200, 100, 50,
+                                      [](int x, int y) { return (x * y) & 255; });
+  ASSERT_TRUE(WritePng(Dir.Str() + "ok.png", 37, 23, PNG_FORMAT_RGBA,
+                       Px.data()));
+  const auto Good = ReadBytes(Dir.Str() + "ok.png");
+  std::uint64_t Seed = 12345;
+  auto Next = [&Seed] {
+    Seed = Seed * 6364136223846793005ull + 1442695040888963407ull;
+    return std::uint32_t(Seed >> 33);
+  };
+  int Decoded = 0;
+  for (int Round = 0; Round < 3000; ++Round) {
+    std::vector<std::uint8_t> B = Good;
+    const int Flips = 1 + int(Next() % 4);
+    for (int f = 0; f < Flips; ++f)
+      B[8 + Next() % (B.size() - 8)] = std::uint8_t(Next());
+    if (Round % 3 == 0) B.resize(8 + Next() % (B.size() - 8));
+    FixCrcs(B);
+    TPngPixels P;
+    if (DecodePng(B.data(), B.size(), P)) {
+      ++Decoded;
+      ASSERT_EQ(P.Pixels.size(), std::size_t(P.Width) * std::size_t(P.Height));
+    } else {
+      ASSERT_TRUE(P.Pixels.empty());
+    }
+  }
+  // Some damage (in the pixel data) still decodes, so both paths ran.
+  EXPECT_GT(Decoded, 0);
+  EXPECT_LT(Decoded, 3000);
+}
+
 TEST(PngDecode, ReadWholeFile) {
   TTempDir Dir;
   std::vector<std::uint8_t> Big(200000);

@@ -35,14 +35,14 @@ void CopyAccess(int AFd, const std::string& AFileName) {
   ::fchmod(AFd, old.st_mode & 07777);
 }
 
+}  // namespace
+
 void SyncFolder(const std::string& AFolder) {
   const int fd = ::open(AFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
 }
-
-}  // namespace
 
 std::string FolderOf(const std::string& AFileName) {
   const auto slash = AFileName.find_last_of('/');

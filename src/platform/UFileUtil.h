@@ -36,6 +36,9 @@ class TFolderLock {
   bool FLocked = false;
 };
 
+// Flushes a folder's entries (a file made, renamed or removed) to disk.
+void SyncFolder(const std::string& AFolder);
+
 // The folder part of a path (without trailing "/"); "." when there is none.
 std::string FolderOf(const std::string& AFileName);
 

@@ -89,6 +89,7 @@ bool AppendToProtocol(const std::string& AFile, const std::string& AText) {
   const bool ok = !HeldByOtherProgram(AFile, fd) && AppendAllOrNothing(fd, AText);
   const bool closed = ::close(fd) == 0;
   if ((!ok || !closed) && created) ::unlink(AFile.c_str());
+  if (ok && closed && created) SyncFolder(FolderOf(AFile));  // the new name, too
   return ok && closed;
 }
 

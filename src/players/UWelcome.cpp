@@ -50,7 +50,9 @@ TFormWelcome::TFormWelcome(QWidget* AOwner) : QDialog(AOwner) {
   setFixedSize(520, 420);
   setFont(UiFont(12));
   setAutoFillBackground(true);
-  setPalette(QPalette(palette().color(QPalette::Button)));
+  QPalette face = palette();
+  face.setColor(QPalette::Window, face.color(QPalette::Button));
+  setPalette(face);
 
   PanelHead = new QWidget(this);
   PanelHead->setGeometry(0, 0, 520, 88);

@@ -149,7 +149,9 @@ TEST_F(Stats, PrintsHeadingDateSummaryAndChartsIntoAPdf) {
   const QString text = RunTool("pdftotext", {"-layout", pdf, "-"});
   EXPECT_TRUE(text.contains("Kometora - Verlauf für Anna")) << text.toStdString();
   EXPECT_TRUE(text.contains("Gedruckt am " + QDate::currentDate().toString("dd.MM.yyyy")));
+  // The whole summary, also the end that the window's label cuts off.
   EXPECT_TRUE(text.contains("30 Durchgänge, davon 20 vollständig"));
+  EXPECT_TRUE(text.contains("1173 Punkte, 1-mal explodiert"));
   EXPECT_TRUE(text.contains("Punkte je Durchgang (blass = abgebrochen)"));
   const QString info = RunTool("pdfinfo", {pdf});
   EXPECT_TRUE(info.contains(QRegularExpression("Title: +Kometora - Verlauf für Anna\n")))

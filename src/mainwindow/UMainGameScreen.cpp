@@ -88,9 +88,14 @@ void TFormMain::DrawBlast(QPainter& ACanvas) {
   if (b < 14) {
     const float strength = (1 - b / 14) * 0.55f;
     const std::uint32_t alpha = static_cast<std::uint32_t>(RoundEven(strength * 255));
-    if (alpha > 0)
+    // Without anti-aliasing the fill takes the fast path; the room's clip
+    // gives it the same edges.
+    if (alpha > 0) {
+      ACanvas.setRenderHint(QPainter::Antialiasing, false);
       ACanvas.fillRect(QRectF(0, 0, roomW, 768),
                        QColor::fromRgba((alpha << 24) + 0xE8F8FF));
+      ACanvas.setRenderHint(QPainter::Antialiasing, true);
+    }
   }
   const float c = std::max(1 - b / 60, 0.0f);
   const std::uint32_t ringAlpha = static_cast<std::uint32_t>(RoundEven(c * 230));

@@ -121,6 +121,7 @@ class TFormMain : public QWidget {
   void FormKeyDown(int& AKey, Qt::KeyboardModifiers AShift);
 
   static float PtToPx(float APoints);  // 96/72 pixels per point
+  std::int64_t FrameCount() const { return FFrameCount; }  // frames drawn
 
   // The context menu and its items.
   QMenu* PopupMenuMain = nullptr;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <cstdio>
 
 #include "UMain.h"
 #include "UTranslations.h"
@@ -23,6 +24,10 @@ int main(int argc, char* argv[]) {
     form->setGeometry(screen->geometry());
   form->show();
   const int result = app.exec();
+#ifdef KOMETORA_FRAME_REPORT
+  std::fprintf(stderr, "frames %lld\n",
+               static_cast<long long>(form->FrameCount()));
+#endif
   delete form;  // records a run that is still going on
   return result;
 }

@@ -1,0 +1,546 @@
+#!/usr/bin/env python3
+"""The built program end to end, as a person would use it: a private X
+server (Xvfb), keys and clicks with xdotool, screenshots with ImageMagick.
+
+The data folder /var/lib/Velmora is replaced, in a private mount namespace,
+by a folder of the test's own, so the machine's real data is never touched.
+Needs root (unshare -m). Screenshots of a failing scenario are kept in the
+artifacts folder and their path is printed.
+
+usage: e2e_program.py SCENARIO --program PATH --artifacts DIR
+scenarios: play, abort, sigterm, menu (tests); pace, idle (measurements)
+"""
+
+import argparse
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+SCREEN_W, SCREEN_H = 1920, 1080
+SCALE = SCREEN_H / 768          # room units to pixels on this screen
+ROOM_W = 1365                   # the wide room of a 16:9 monitor
+OFF = (ROOM_W - 1024) / 2       # the start screen's 1024-unit block
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+class Screen:
+    """A screenshot as RGB bytes."""
+
+    def __init__(self, path):
+        data = subprocess.run(["convert", path, "ppm:-"], check=True,
+                              capture_output=True).stdout
+        magic, size, maxval, pixels = data.split(b"\n", 3)
+        self.w, self.h = map(int, size.split())
+        self.px = pixels
+
+    def rgb(self, x, y):
+        i = 3 * (y * self.w + x)
+        return self.px[i], self.px[i + 1], self.px[i + 2]
+
+    def find(self, x0, y0, x1, y1, test, step=2):
+        """Points in the box whose colour passes test."""
+        found = []
+        for y in range(max(0, y0), min(self.h, y1), step):
+            for x in range(max(0, x0), min(self.w, x1), step):
+                if test(*self.rgb(x, y)):
+                    found.append((x, y))
+        return found
+
+
+def flame(r, g, b):   # the ship's exhaust
+    return r > 200 and 60 < g < 170 and b < 80
+
+
+def logo(r, g, b):    # the golden letters of the logo
+    return r > 200 and 110 < g < 210 and b < 110
+
+
+def yellow(r, g, b):  # the first lines of the start screen
+    return r > 220 and g > 220 and b < 130
+
+
+def white(r, g, b):
+    return r > 225 and g > 225 and b > 225
+
+
+def px(units):
+    return int(round(units * SCALE))
+
+
+class Session:
+    """One X server and a data folder; the program may start several times."""
+
+    def __init__(self, program, artifacts, name):
+        self.program = os.path.abspath(program)
+        self.artifacts = os.path.join(os.path.abspath(artifacts), name)
+        self.name = name
+        self.tmp = tempfile.mkdtemp(prefix="kometora-e2e-")
+        self.data = os.path.join(self.tmp, "Velmora")
+        self.home = os.path.join(self.tmp, "home")
+        os.makedirs(self.data)
+        os.makedirs(self.home)
+        self.shots = []
+        self.proc = None
+        self.xvfb = None
+        self.start_x()
+
+    # --- the X server ---
+    def start_x(self):
+        read_fd, write_fd = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
+             f"{SCREEN_W}x{SCREEN_H}x24", "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_fd,), stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        with os.fdopen(read_fd) as f:
+            number = f.readline().strip()
+        check(number.isdigit(), "Xvfb did not start")
+        self.display = ":" + number
+        self.env = dict(os.environ, DISPLAY=self.display, HOME=self.home,
+                        XDG_DATA_HOME=os.path.join(self.home, ".local/share"),
+                        XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
+                        XDG_RUNTIME_DIR=self.tmp, SDL_AUDIODRIVER="dummy",
+                        LC_ALL="C.UTF-8")
+        self.env.pop("QT_QPA_PLATFORM", None)
+
+    def xdo(self, *args, timeout=20):
+        out = subprocess.run(["xdotool", *args], env=self.env, timeout=timeout,
+                             capture_output=True, text=True)
+        return out.stdout.strip()
+
+    def wait_window(self, name, timeout=20):
+        """The id of a visible window with exactly this title."""
+        end = time.time() + timeout
+        while time.time() < end:
+            ids = self.xdo("search", "--onlyvisible", "--name", f"^{name}$")
+            if ids:
+                return ids.split()[0]
+            time.sleep(0.2)
+        self.shot("timeout")
+        raise Failure(f"no window '{name}' within {timeout} s")
+
+    def window_gone(self, name, timeout=10):
+        end = time.time() + timeout
+        while time.time() < end:
+            if not self.xdo("search", "--onlyvisible", "--name", f"^{name}$"):
+                return
+            time.sleep(0.2)
+        raise Failure(f"window '{name}' is still open")
+
+    def geometry(self, wid):
+        values = dict(line.split("=") for line in
+                      self.xdo("getwindowgeometry", "--shell", wid).split())
+        return int(values["X"]), int(values["Y"])
+
+    def click(self, x, y, button=1):
+        self.xdo("mousemove", str(x), str(y))
+        time.sleep(0.1)
+        self.xdo("click", str(button))
+
+    def key(self, *keys):
+        self.xdo("key", "--delay", "60", *keys)
+
+    def shot(self, label):
+        os.makedirs(self.artifacts, exist_ok=True)
+        path = os.path.join(self.artifacts, f"{len(self.shots):02d}-{label}.png")
+        subprocess.run(["import", "-window", "root", path], env=self.env,
+                       check=True, timeout=30)
+        self.shots.append(path)
+        return Screen(path)
+
+    # --- the program ---
+    def start(self):
+        """Starts the program in a mount namespace of its own in which
+        /var/lib/Velmora is the test's folder."""
+        script = (
+            "set -e\n"
+            "mount --make-rprivate /\n"
+            "if [ ! -d /var/lib/Velmora ]; then\n"
+            "  up=\"$T/overlay\"; mkdir -p \"$up/u\" \"$up/w\"\n"
+            "  mount -t overlay overlay -o lowerdir=/var/lib,"
+            "upperdir=\"$up/u\",workdir=\"$up/w\" /var/lib\n"
+            "  mkdir -p /var/lib/Velmora\n"
+            "fi\n"
+            "mount --bind \"$D\" /var/lib/Velmora\n"
+            "exec \"$P\"\n")
+        env = dict(self.env, T=self.tmp, D=self.data, P=self.program)
+        self.log = open(os.path.join(self.tmp, "program.log"), "ab")
+        self.proc = subprocess.Popen(["unshare", "-m", "sh", "-c", script],
+                                     env=env, stdout=self.log,
+                                     stderr=subprocess.STDOUT)
+
+    def wait_exit(self, timeout=20):
+        try:
+            return self.proc.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            self.shot("still-running")
+            self.proc.kill()
+            self.proc.wait()
+            raise Failure("the program did not end")
+
+    def welcome_new_player(self, name):
+        """Types a new player's name in the welcome dialog and presses Enter."""
+        wid = self.wait_window("Kometora - Willkommen")
+        x, y = self.geometry(wid)
+        time.sleep(0.5)
+        self.click(x + 24 + 96, y + 321 + 11)  # the name field
+        self.xdo("type", "--delay", "60", name)
+        self.key("Return")
+        return self.wait_window(f"Kometora  -  {name}")
+
+    def welcome_known_player(self, name):
+        wid = self.wait_window("Kometora - Willkommen")
+        time.sleep(0.5)
+        self.xdo("windowfocus", wid)
+        self.key("Return")  # the last player is selected
+        return self.wait_window(f"Kometora  -  {name}")
+
+    def quit_with_esc(self):
+        self.key("Escape")
+        self.wait_window("Kometora")  # the question
+        time.sleep(0.3)
+        self.key("Alt+j")  # "Ja"
+        return self.wait_exit()
+
+    # --- what the program left ---
+    def users_ini(self):
+        path = os.path.join(self.data, "Kometora", "users.ini")
+        sections, current = {}, None
+        with open(path, encoding="utf-8-sig") as f:
+            for line in f:
+                line = line.strip()
+                if line.startswith("["):
+                    current = sections.setdefault(line[1:-1], {})
+                elif "=" in line and current is not None:
+                    k, v = line.split("=", 1)
+                    current[k] = v
+        return sections
+
+    def protocol(self, player):
+        path = os.path.join(self.data, "Kometora", "Protokolle", player + ".csv")
+        if not os.path.exists(path):
+            return []
+        with open(path, encoding="utf-8-sig") as f:
+            rows = [l.rstrip("\r\n").split(";") for l in f if l.strip()]
+        header = rows[0]
+        return [dict(zip(header, r)) for r in rows[1:]]
+
+    def close(self, failed):
+        if self.proc and self.proc.poll() is None:
+            self.proc.send_signal(signal.SIGTERM)
+            try:
+                self.proc.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+        if self.xvfb:
+            self.xvfb.terminate()
+            self.xvfb.wait()
+        if failed:
+            log = os.path.join(self.tmp, "program.log")
+            if os.path.exists(log):
+                os.makedirs(self.artifacts, exist_ok=True)
+                shutil.copy(log, self.artifacts)
+            print(f"screenshots of the failing run: {self.artifacts}")
+        else:
+            shutil.rmtree(self.artifacts, ignore_errors=True)
+        subprocess.run(["rm", "-rf", self.tmp])
+
+
+def ship_rows(screen):
+    """Rows of the ship's exhaust in the left part of the room."""
+    points = screen.find(0, 0, screen.w, screen.h, flame, step=2)
+    return sorted(y for _, y in points)
+
+
+def start_screen_checks(s, player):
+    screen = s.shot("start")
+    # The logo sits at (off + 100, 0) in its own size.
+    gold = screen.find(px(OFF + 100), 0, px(OFF + 700), px(120), logo)
+    check(len(gold) > 400, f"no logo on the start screen ({len(gold)})")
+    # The first two lines (yellow) start at y 150 and 240.
+    for top in (150, 240):
+        text = screen.find(px(OFF + 180), px(top), px(OFF + 900),
+                           px(top + 30), yellow)
+        check(len(text) > 80, f"no text line at y {top} ({len(text)})")
+    # The footer: white text centred under the block at y 742.
+    footer = screen.find(px(OFF + 212), px(742), px(OFF + 812), px(768), white,
+                         step=1)
+    check(len(footer) > 60, f"no footer ({len(footer)})")
+    xs = sorted(x for x, _ in footer)
+    lo, hi = xs[len(xs) // 20], xs[-1 - len(xs) // 20]  # a star may lie there
+    centre = (lo + hi) / 2
+    check(abs(centre - SCREEN_W / 2) < 25, f"footer not centred: {centre}")
+    # "Spieler: " plus the name is wider than "Spieler: " alone.
+    check(hi - lo > 7 * len("Spieler: " + player), f"footer too short: {hi - lo}")
+
+
+def scenario_play(s):
+    s.start()
+    s.welcome_new_player("Anna")
+    time.sleep(1)
+    start_screen_checks(s, "Anna")
+    # Five minutes, chosen in the settings dialog (F2).
+    s.key("F2")
+    wid = s.wait_window("Kometora - Einstellungen")
+    x, y = s.geometry(wid)
+    time.sleep(0.5)
+    s.click(x + 16 + 140 + 150, y + 168 + 24 + 12)  # the minutes list
+    time.sleep(0.5)
+    s.key("Home", "Return")
+    time.sleep(0.3)
+    s.shot("settings")
+    s.key("Return")  # OK
+    s.window_gone("Kometora - Einstellungen")
+    check(s.users_ini()["Anna"].get("Minuten") == "5", "5 minutes not stored")
+    time.sleep(0.5)
+    s.key("Right")  # "Start Neglect links =>"
+    time.sleep(1.0)
+    before = ship_rows(s.shot("run"))
+    s.xdo("keydown", "Up")
+    time.sleep(1.5)
+    s.xdo("keyup", "Up")
+    after = ship_rows(s.shot("run-up"))
+    check(before and after, "ship not found")
+    check(after[len(after) // 2] < before[len(before) // 2] - 100,
+          f"the ship did not move up: {before[len(before)//2]} -> "
+          f"{after[len(after)//2]}")
+    for _ in range(6):  # 5 minutes and the 7 closing seconds
+        s.key("ctrl+shift+v")
+        time.sleep(0.3)
+    time.sleep(1)
+    end = s.shot("end")
+    text = end.find(px(OFF + 120), px(300), px(OFF + 900), px(350),
+                    lambda r, g, b: r > 220 and g > 220 and b < 160)
+    check(len(text) > 200, "no end screen")
+    s.key("Return")
+    time.sleep(1)
+    start_screen_checks(s, "Anna")
+    check(s.quit_with_esc() == 0, "unclean exit")
+    runs = s.protocol("Anna")
+    check(len(runs) == 1, f"{len(runs)} protocol lines")
+    run = runs[0]
+    check(run["Ende"] == "vollständig", run["Ende"])
+    check(run["Seite"] == "Neglect links", run["Seite"])
+    check(run["Spieldauer (min)"] == "5", run["Spieldauer (min)"])
+    player = s.users_ini()["Anna"]
+    check(player.get("Seite") == "links", f"Seite={player.get('Seite')}")
+    check(player.get("Spiele") == "1", f"Spiele={player.get('Spiele')}")
+
+
+def scenario_abort(s):
+    s.start()
+    s.welcome_new_player("Bert")
+    time.sleep(0.5)
+    s.key("Left")
+    time.sleep(2)
+    s.key("Escape")
+    s.wait_window("Kometora")
+    s.shot("question")
+    s.key("Alt+j")
+    time.sleep(1)
+    start_screen_checks(s, "Bert")
+    check(s.quit_with_esc() == 0, "unclean exit")
+    runs = s.protocol("Bert")
+    check(len(runs) == 1, f"{len(runs)} protocol lines")
+    check(runs[0]["Ende"] == "abgebrochen", runs[0]["Ende"])
+    check(runs[0]["Seite"] == "Neglect rechts", runs[0]["Seite"])
+    check(s.users_ini()["Bert"].get("Spiele") is None, "an abort was counted")
+
+
+def scenario_sigterm(s):
+    s.start()
+    s.welcome_new_player("Cora")
+    time.sleep(0.5)
+    s.key("Right")
+    time.sleep(2)
+    s.proc.send_signal(signal.SIGTERM)
+    check(s.wait_exit() == 0, "unclean exit after SIGTERM")
+    runs = s.protocol("Cora")
+    check(len(runs) == 1, f"{len(runs)} protocol lines")
+    check(runs[0]["Ende"] == "abgebrochen", runs[0]["Ende"])
+
+
+def menu_key(s, downs):
+    """Opens the context menu with a right click and picks item number downs."""
+    s.click(SCREEN_W // 2, SCREEN_H // 2, button=3)
+    time.sleep(0.7)
+    screen = s.shot("menu")
+    light = screen.find(SCREEN_W // 2, SCREEN_H // 2, SCREEN_W // 2 + 150,
+                        SCREEN_H // 2 + 100, lambda r, g, b: min(r, g, b) > 200)
+    check(len(light) > 500, "the context menu did not open")
+    s.key(*(["Down"] * downs), "Return")
+    time.sleep(0.5)
+
+
+def register_csv_handler(s):
+    """A desktop handler for CSV files that notes the path it was given."""
+    apps = os.path.join(s.home, ".local/share/applications")
+    os.makedirs(apps, exist_ok=True)
+    received = os.path.join(s.tmp, "opened.txt")
+    handler = os.path.join(s.tmp, "handler.sh")
+    with open(handler, "w") as f:
+        f.write(f"#!/bin/sh\nprintf '%s\\n' \"$1\" >> '{received}'\n")
+    os.chmod(handler, 0o755)
+    with open(os.path.join(apps, "kometora-test.desktop"), "w") as f:
+        f.write("[Desktop Entry]\nType=Application\nName=CSV test\n"
+                f"Exec={handler} %f\nMimeType=text/csv;text/plain;\n")
+    for mime in ("text/csv", "text/plain"):
+        subprocess.run(["xdg-mime", "default", "kometora-test.desktop", mime],
+                       env=s.env, check=True)
+    return received
+
+
+def scenario_menu(s):
+    received = register_csv_handler(s)
+    s.start()
+    s.welcome_new_player("Dora")
+    time.sleep(1)
+    # "Protokoll öffnen" without runs: the box names the player.
+    menu_key(s, 4)
+    s.wait_window("Kometora")
+    s.shot("no-protocol")
+    s.key("Return")
+    s.window_gone("Kometora")
+    # F2 and F3 open their windows.
+    s.key("F2")
+    s.wait_window("Kometora - Einstellungen")
+    s.key("Escape")
+    s.window_gone("Kometora - Einstellungen")
+    s.key("F3")
+    s.wait_window("Kometora - Verlauf für Dora")
+    s.shot("history")
+    s.key("Escape")
+    s.window_gone("Kometora - Verlauf für Dora")
+    # "Klänge" off is stored for the player.
+    menu_key(s, 5)
+    check(s.users_ini()["Dora"].get("Sound") == "0", "Sound not stored as 0")
+    # The about box.
+    menu_key(s, 7)
+    s.wait_window("Über Kometora")
+    s.shot("about")
+    s.key("Return")
+    s.window_gone("Über Kometora")
+    # A run, aborted, so that the protocol exists; then it is opened.
+    s.key("Right")
+    time.sleep(1)
+    s.key("Escape")
+    s.wait_window("Kometora")
+    s.key("Alt+j")
+    time.sleep(1)
+    menu_key(s, 4)
+    for _ in range(50):
+        if os.path.exists(received):
+            break
+        time.sleep(0.2)
+    check(os.path.exists(received), "the desktop got no file")
+    with open(received) as f:
+        opened = f.read().strip()
+    check(opened.endswith("/Kometora/Protokolle/Dora.csv"), opened)
+    check(s.quit_with_esc() == 0, "unclean exit")
+    # After a restart the switch is still off: switching it again turns it on.
+    s.start()
+    s.welcome_known_player("Dora")
+    time.sleep(1)
+    menu_key(s, 5)
+    check(s.users_ini()["Dora"].get("Sound") == "1",
+          "the menu did not remember that sounds were off")
+    check(s.quit_with_esc() == 0, "unclean exit")
+
+
+def cpu_seconds(pid):
+    """User and system time of a process and its children, in seconds."""
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def program_pid(s):
+    out = subprocess.run(["pgrep", "-P", str(s.proc.pid)], capture_output=True,
+                         text=True).stdout.split()
+    return int(out[0]) if out else s.proc.pid
+
+
+def scenario_idle(s):
+    s.start()
+    s.welcome_new_player("Emil")
+    time.sleep(2)
+    pid = program_pid(s)
+    c0, t0 = cpu_seconds(pid), time.time()
+    time.sleep(10)
+    c1, t1 = cpu_seconds(pid), time.time()
+    print(f"idle on the start screen: {100 * (c1 - c0) / (t1 - t0):.2f} % "
+          f"of a core over {t1 - t0:.1f} s")
+    s.quit_with_esc()
+
+
+def scenario_pace(s):
+    s.start()
+    s.welcome_new_player("Fritz")
+    time.sleep(1)
+    t0 = time.time()
+    s.key("Right")
+    time.sleep(60)
+    t1 = time.time()
+    s.key("Escape")
+    s.wait_window("Kometora")
+    s.key("Alt+j")
+    time.sleep(0.5)
+    s.quit_with_esc()
+    played = int(s.protocol("Fritz")[0]["Gespielt (s)"])
+    print(f"live {t1 - t0:.2f} s, protocol 'Gespielt (s)' {played} s, "
+          f"difference {played - (t1 - t0):+.2f} s")
+    with open(os.path.join(s.tmp, "program.log"), errors="replace") as f:
+        for line in f:
+            if line.startswith("frames "):
+                frames = int(line.split()[1])
+                print(f"frames drawn {frames}: {frames / (t1 - t0):.1f} per "
+                      f"second of the run")
+
+
+SCENARIOS = {"play": scenario_play, "abort": scenario_abort,
+             "sigterm": scenario_sigterm, "menu": scenario_menu,
+             "idle": scenario_idle, "pace": scenario_pace}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("scenario", choices=sorted(SCENARIOS))
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--artifacts", required=True)
+    args = parser.parse_args()
+    if os.geteuid() != 0:
+        print("SKIP: needs root for a private mount namespace")
+        return 77
+    for tool in ("Xvfb", "xdotool", "import", "convert", "unshare"):
+        if shutil.which(tool) is None:
+            print(f"SKIP: {tool} is not installed")
+            return 77
+    s = Session(args.program, args.artifacts, args.scenario)
+    failed = True
+    try:
+        SCENARIOS[args.scenario](s)
+        failed = False
+    except Failure as e:
+        print(f"FAILED: {e}")
+    finally:
+        s.close(failed)
+    if not failed:
+        print("passed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

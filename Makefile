@@ -13,7 +13,7 @@ build: setup
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	$(BUILD)/tools/kometora-sim --minutes 2 --seed 1
+	$(BUILD)/bin/kometora
 
 test: setup test-main test-asan
 

@@ -9,6 +9,7 @@
 #include <QPainterPath>
 #include <QTemporaryDir>
 
+#include "GameProbe.h"
 #include "UAssets.h"
 #include "UMain.h"
 #include "UMediaControl.h"
@@ -343,6 +344,46 @@ TEST_F(RenderTest, PauseVeilsTheRoomWithCentredTexts) {
   EXPECT_NEAR(resume.center().x(), centre, 6);
   // "Pause" at 64 units, "Weiter mit P" at 26.67: heights in proportion.
   EXPECT_GT(pause.height(), resume.height() * 2);
+}
+
+TEST_F(RenderTest, WeaponSignAndBlastFlashAndRing) {
+  for (const bool reverse : {false, true}) {
+    SCOPED_TRACE(reverse ? "reversed" : "normal");
+    Probe->SetClient(1280, 1024);
+    TGame& g = Probe->NewGame(1024, reverse);
+    OnlyShip(g, 500, 400);
+    TGameProbe::Weapon(g) = true;
+    QImage img = Probe->Frame(1280, 1024);
+    // The sign: the small crystal at x0 + 16 and its text from x0 + 34.
+    const double x0 = reverse ? 20 : 1024 - 230;
+    EXPECT_GT(CountColor(img, Device(x0, 0, x0 + 34, 36),
+                         SpriteColor(TSpriteId::spCrystal), 4),
+              400);
+    EXPECT_GT(HudPixels(img, x0 + 34, 10, x0 + 200, 30, 0xFF80E8FF), 30);
+    EXPECT_EQ(HudPixels(img, reverse ? 790 : 20, 10, reverse ? 1000 : 230, 30,
+                        0xFF80E8FF),
+              0);
+
+    ASSERT_TRUE(g.FireWeapon());
+    struct Age {
+      int Steps;
+      int FlashAlpha;  // round((1 - b / 14) * 0.55 * 255)
+      double Radius;   // b * 30 + 30
+    };
+    for (const Age a : {Age{0, 140, 30}, Age{10, 40, 330}, Age{14, 0, 450}}) {
+      SCOPED_TRACE(a.Steps);
+      while (g.BlastStep() < a.Steps) g.Step();
+      img = Probe->Frame(1280, 1024);
+      // Over the black top of the sky the flash shows its own colour.
+      const QRgb sky = img.pixel(Device(800, 1));
+      EXPECT_NEAR(qRed(sky), 0xE8 * a.FlashAlpha / 255.0, 3);
+      EXPECT_NEAR(qBlue(sky), 0xFF * a.FlashAlpha / 255.0, 3);
+      // The ring's middle line lies at the radius around the blast.
+      const QRgb ring = img.pixel(Device(g.BlastX() + a.Radius, g.BlastY()));
+      EXPECT_GT(qBlue(ring), qRed(ring) + 40);
+      EXPECT_GT(qGreen(ring), 120);
+    }
+  }
 }
 
 // Tops of the text lines of the start screen: rows of the explanation's

@@ -15,6 +15,7 @@
 #include "GameProbe.h"
 #include "UAssets.h"
 #include "UMain.h"
+#include "UMainRender.h"
 #include "UMediaControl.h"
 #include "UUserManager.h"
 
@@ -41,6 +42,34 @@ class TFormMainProbe {
     F.FGame.reset();
   }
   void Draw(QPainter& P, const QRectF& ADest) { F.BoxDraw(P, ADest); }
+  double CacheMB() { return F.Render().Cache.Bytes() / 1048576.0; }
+
+  // The game's objects alone, under the room transform of the last frame:
+  // through the prepared pictures, or each scaled at draw time.
+  void RoomTransform(QPainter& P) {
+    P.translate(F.FOX, F.FOY);
+    P.scale(F.FScale, F.FScale);
+  }
+  void Instances(QPainter& P) {
+    RoomTransform(P);
+    F.DrawInstances(P);
+  }
+  void InstancesScaled(QPainter& P) {
+    RoomTransform(P);
+    P.setRenderHint(QPainter::SmoothPixmapTransform);
+    const float t = static_cast<float>(F.FAcc / 12.5);
+    for (const TInst* i : F.FGame->DrawOrder()) {
+      const TImage* img = F.FAssets->Frame(i->Sprite, i->Frame());
+      if (img == nullptr) continue;
+      const TSpriteDef& d = SpriteDef(i->Sprite);
+      P.save();
+      P.translate(i->PrevX + (i->X - i->PrevX) * t,
+                  i->PrevY + (i->Y - i->PrevY) * t);
+      P.scale(i->XScale, 1);
+      P.drawImage(QRectF(-d.XO, -d.YO, d.W, d.H), ToQImage(*img));
+      P.restore();
+    }
+  }
 
  private:
   TFormMain& F;
@@ -157,6 +186,35 @@ void BM_GameFrame(benchmark::State& AState) {
                                          : QStringLiteral("game"));
 }
 
+// Only the objects of the busy moment (no sky, HUD or blast), prepared
+// pictures against scaling each at draw time.
+void ObjectsLoop(benchmark::State& AState, bool APrepared) {
+  TScene& s = Scene();
+  s.BusyGame(false);
+  QImage img = Surface();
+  {
+    QPainter warm(&img);
+    s.Probe->Draw(warm, QRectF(0, 0, FrameW, FrameH));
+  }
+  const double ns = TimedLoop(AState, [&] {
+    QPainter p(&img);
+    p.fillRect(QRect(0, 0, FrameW, FrameH), Qt::black);
+    if (APrepared)
+      s.Probe->Instances(p);
+    else
+      s.Probe->InstancesScaled(p);
+    p.end();
+    benchmark::DoNotOptimize(img.constBits());
+  });
+  if (ClearNs > 0) AState.counters["x_clear"] = ns / ClearNs;
+  AState.counters["cache_MB"] = s.Probe->CacheMB();
+}
+
+void BM_ObjectsPrepared(benchmark::State& AState) { ObjectsLoop(AState, true); }
+void BM_ObjectsScaledAtDrawTime(benchmark::State& AState) {
+  ObjectsLoop(AState, false);
+}
+
 void BM_StartFrame(benchmark::State& AState) {
   Scene().Probe->ShowStart();
   FrameLoop(AState, QStringLiteral("start"));
@@ -168,6 +226,8 @@ void BM_StartFrame(benchmark::State& AState) {
 BENCHMARK(kometora::BM_Clear)->Unit(benchmark::kMillisecond);
 // Argument 1: with the blast's flash and ring; 0: the same moment without.
 BENCHMARK(kometora::BM_GameFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(kometora::BM_ObjectsPrepared)->Unit(benchmark::kMillisecond);
+BENCHMARK(kometora::BM_ObjectsScaledAtDrawTime)->Unit(benchmark::kMillisecond);
 BENCHMARK(kometora::BM_StartFrame)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

@@ -41,7 +41,8 @@ std::size_t TSpriteCache::THash::operator()(const TSpriteKey& K) const {
   std::size_t h = std::hash<int>()(K.Sprite);
   h = Mix(h, static_cast<std::size_t>(K.Frame));
   h = Mix(h, static_cast<std::size_t>(K.SX));
-  return Mix(h, static_cast<std::size_t>(K.SY));
+  h = Mix(h, static_cast<std::size_t>(K.SY));
+  return Mix(h, static_cast<std::size_t>(K.Ratio));
 }
 
 std::size_t TSpriteCache::THash::operator()(const TPictureKey& K) const {
@@ -49,7 +50,8 @@ std::size_t TSpriteCache::THash::operator()(const TPictureKey& K) const {
   h = Mix(h, static_cast<std::size_t>(K.W));
   h = Mix(h, static_cast<std::size_t>(K.H));
   h = Mix(h, static_cast<std::size_t>(K.FX));
-  return Mix(h, static_cast<std::size_t>(K.FY));
+  h = Mix(h, static_cast<std::size_t>(K.FY));
+  return Mix(h, static_cast<std::size_t>(K.Ratio));
 }
 
 void TSpriteCache::SetScale(double AScale) {
@@ -80,9 +82,9 @@ void TSpriteCache::DrawScaled(QPainter& APainter, const QImage& AImage,
 
 const TSpriteCache::TPrepared* TSpriteCache::PrepareSprite(
     const TAssets& AAssets, TSpriteId ASprite, int AFrame, double ADSX,
-    double ADSY) {
+    double ADSY, qreal ARatio) {
   const TSpriteKey key{static_cast<int>(ASprite), AFrame, Fixed(ADSX, 4096),
-                       Fixed(ADSY, 4096)};
+                       Fixed(ADSY, 4096), Fixed(ARatio, 64)};
   if (auto it = FSprites.find(key); it != FSprites.end()) return &it->second;
   const TImage* source = AAssets.Frame(ASprite, AFrame);
   if (source == nullptr) return nullptr;
@@ -92,6 +94,7 @@ const TSpriteCache::TPrepared* TSpriteCache::PrepareSprite(
   TPrepared p;
   p.Image = oriented.scaled(DeviceSize(def.W, ADSX), DeviceSize(def.H, ADSY),
                             Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  p.Image.setDevicePixelRatio(ARatio);
   p.Offset = QPointF(LeadingEdge(def.W, def.XO, ADSX),
                      LeadingEdge(def.H, def.YO, ADSY));
   return &FSprites.emplace(key, std::move(p)).first->second;
@@ -100,7 +103,10 @@ const TSpriteCache::TPrepared* TSpriteCache::PrepareSprite(
 bool TSpriteCache::DrawSprite(QPainter& APainter, const TAssets& AAssets,
                               TSpriteId ASprite, int AFrame, float AX,
                               float AY, float ASX, float ASY) {
-  const QTransform t = APainter.worldTransform();
+  // The device transform adds the screen's pixel ratio to the room's: the
+  // copies are made for physical pixels.
+  const QTransform world = APainter.worldTransform();
+  const QTransform t = APainter.deviceTransform();
   if (t.type() > QTransform::TxScale) {
     // Rotated or sheared: no prepared copy fits, scale at draw time.
     const TImage* source = AAssets.Frame(ASprite, AFrame);
@@ -117,20 +123,38 @@ bool TSpriteCache::DrawSprite(QPainter& APainter, const TAssets& AAssets,
   const double dsx = t.m11() * ASX;
   const double dsy = t.m22() * ASY;
   if (dsx == 0 || dsy == 0) return false;
-  const TPrepared* p = PrepareSprite(AAssets, ASprite, AFrame, dsx, dsy);
+  const TPrepared* p =
+      PrepareSprite(AAssets, ASprite, AFrame, dsx, dsy, PixelRatio(APainter));
   if (p == nullptr) return false;
   const QPointF at = t.map(QPointF(AX, AY)) + p->Offset;
-  APainter.setWorldTransform(QTransform());
-  APainter.drawImage(QPoint(static_cast<int>(std::floor(at.x() + 0.5)),
-                            static_cast<int>(std::floor(at.y() + 0.5))),
-                     p->Image);
-  APainter.setWorldTransform(t);
+  Blit(APainter, world,
+       QPoint(static_cast<int>(std::floor(at.x() + 0.5)),
+              static_cast<int>(std::floor(at.y() + 0.5))),
+       p->Image);
   return true;
+}
+
+void TSpriteCache::Blit(QPainter& APainter, const QTransform& AWorld,
+                        const QPoint& AAt, const QImage& AImage) {
+  // Only the pixel ratio is left of the transform, and the image carries
+  // the same ratio: it lands 1:1 on physical pixels.
+  const qreal ratio = AImage.devicePixelRatio();
+  APainter.setWorldTransform(QTransform());
+  if (ratio == 1)
+    APainter.drawImage(AAt, AImage);
+  else
+    APainter.drawImage(QPointF(AAt.x() / ratio, AAt.y() / ratio), AImage);
+  APainter.setWorldTransform(AWorld);
+}
+
+qreal TSpriteCache::PixelRatio(const QPainter& APainter) {
+  return APainter.device() ? APainter.device()->devicePixelRatioF() : 1.0;
 }
 
 void TSpriteCache::DrawPicture(QPainter& APainter, const TImage& AImage,
                                const QRectF& ARect) {
-  const QTransform t = APainter.worldTransform();
+  const QTransform world = APainter.worldTransform();
+  const QTransform t = APainter.deviceTransform();
   if (t.type() > QTransform::TxScale) {
     DrawScaled(APainter, ToQImage(AImage), ARect);
     return;
@@ -138,8 +162,10 @@ void TSpriteCache::DrawPicture(QPainter& APainter, const TImage& AImage,
   const QRectF r = t.mapRect(ARect);
   const double left = std::floor(r.left());
   const double top = std::floor(r.top());
-  const TPictureKey key{&AImage, Fixed(r.width(), 64), Fixed(r.height(), 64),
-                        Fixed(r.left() - left, 64), Fixed(r.top() - top, 64)};
+  const qreal ratio = PixelRatio(APainter);
+  const TPictureKey key{&AImage,          Fixed(r.width(), 64),
+                        Fixed(r.height(), 64), Fixed(r.left() - left, 64),
+                        Fixed(r.top() - top, 64), Fixed(ratio, 64)};
   auto it = FPictures.find(key);
   if (it == FPictures.end()) {
     // Rendered with the same filtering and sub-pixel position as drawing it
@@ -154,12 +180,11 @@ void TSpriteCache::DrawPicture(QPainter& APainter, const TImage& AImage,
     QPainter q(&img);
     DrawScaled(q, ToQImage(AImage), target);
     q.end();
+    img.setDevicePixelRatio(ratio);
     it = FPictures.emplace(key, std::move(img)).first;
   }
-  APainter.setWorldTransform(QTransform());
-  APainter.drawImage(QPoint(static_cast<int>(left), static_cast<int>(top)),
-                     it->second);
-  APainter.setWorldTransform(t);
+  Blit(APainter, world, QPoint(static_cast<int>(left), static_cast<int>(top)),
+       it->second);
 }
 
 }  // namespace kometora

@@ -57,12 +57,14 @@ class TSpriteCache {
   struct TSpriteKey {
     int Sprite, Frame;
     std::int32_t SX, SY;  // device scale per sprite pixel, in 1/4096
+    std::int32_t Ratio;   // device pixel ratio, in 1/64
     bool operator==(const TSpriteKey&) const = default;
   };
   struct TPictureKey {
     const TImage* Image;
     std::int32_t W, H;      // device size, in 1/64 px
     std::int32_t FX, FY;    // sub-pixel position, in 1/64 px
+    std::int32_t Ratio;     // device pixel ratio, in 1/64
     bool operator==(const TPictureKey&) const = default;
   };
   struct THash {
@@ -75,7 +77,11 @@ class TSpriteCache {
   };
 
   const TPrepared* PrepareSprite(const TAssets& AAssets, TSpriteId ASprite,
-                                 int AFrame, double ADSX, double ADSY);
+                                 int AFrame, double ADSX, double ADSY,
+                                 qreal ARatio);
+  static void Blit(QPainter& APainter, const QTransform& AWorld,
+                   const QPoint& AAt, const QImage& AImage);
+  static qreal PixelRatio(const QPainter& APainter);
   static void DrawScaled(QPainter& APainter, const QImage& AImage,
                          const QRectF& ATarget);
 

@@ -124,6 +124,34 @@ TEST_F(SpriteCacheTest, MirroringFlipsAboutTheOrigin) {
   EXPECT_NEAR(box.right() + 1, 3.37 + 200 + 64, 1.5);
 }
 
+TEST_F(SpriteCacheTest, ScreensWithAPixelRatioGetPhysicalPixels) {
+  // A screen with a pixel ratio of 2 gets the same picture, as sharp as a
+  // screen of the same physical size without one.
+  for (const qreal ratio : {1.0, 2.0}) {
+    SCOPED_TRACE(ratio);
+    TSpriteCache cache;
+    QImage sharp = Black(), hiDpi = Black();
+    {
+      QPainter p(&sharp);
+      p.scale(1.40625, 1.40625);
+      cache.DrawSprite(p, *Assets, TSpriteId::spAst1, 2, 100, 80, 1, 1);
+      cache.DrawPicture(p, *Assets->Frame(TSpriteId::spStar1, 0),
+                        QRectF(250, 20, 114, 112));
+    }
+    hiDpi.setDevicePixelRatio(ratio);
+    {
+      QPainter p(&hiDpi);
+      p.scale(1.40625 / ratio, 1.40625 / ratio);
+      cache.DrawSprite(p, *Assets, TSpriteId::spAst1, 2, 100, 80, 1, 1);
+      cache.DrawPicture(p, *Assets->Frame(TSpriteId::spStar1, 0),
+                        QRectF(250, 20, 114, 112));
+    }
+    const QRect box = test::InkBox(sharp, sharp.rect(), 1);
+    EXPECT_EQ(test::InkBox(hiDpi, hiDpi.rect(), 1), box);
+    EXPECT_LT(MeanDiff(sharp.copy(box), hiDpi.copy(box)), 0.5);
+  }
+}
+
 TEST_F(SpriteCacheTest, PreparesEachPictureOncePerScale) {
   TSpriteCache cache;
   QImage img = Black();

@@ -56,6 +56,24 @@ QColor FireColor(double AHeat) {
 
 }  // namespace
 
+namespace {
+
+// Bright sparks flying out along straight lines.
+void Sparks(QPainter& P, QPointF AC, double AT) {
+  if (AT < 1 || AT > 18) return;
+  TRandom R(77);
+  for (int k = 0; k < 16; ++k) {
+    const double Dir = R.Range(0, 2 * Pi), Speed = R.Range(4.0, 5.5);
+    const double D = std::min(Speed * AT, 88.0), Tail = std::min(D, 14.0);
+    const QPointF U(std::cos(Dir), std::sin(Dir));
+    P.setPen(QPen(WithAlpha(QColor(255, 236, 150), 1 - AT / 18), 2.5,
+                  Qt::SolidLine, Qt::RoundCap));
+    P.drawLine(AC + U * (D - Tail), AC + U * D);
+  }
+}
+
+}  // namespace
+
 // A flash, then a fireball, then smoke that fades; the last frame stays on
 // screen for a while, so it is only a faint haze.
 QImage PaintExplosion(int AFrame) {
@@ -66,14 +84,18 @@ QImage PaintExplosion(int AFrame) {
   const QPointF C(96.5, 96.5);
   const double Fade = std::pow(1 - T / 64, 1.6) * 0.85 + 0.05;
   for (const TPuff& Pf : Puffs()) {
-    const double Dist = 52 * Pf.Speed * (1 - std::exp(-T / 11));
+    const double Dist = 56 * Pf.Speed * (1 - std::exp(-T / 11));
     const double Rad = Pf.Size * (10 + 30 * (1 - std::exp(-T / 9)));
-    const double Heat = std::exp(-T / (9 + 6 * Pf.Size));
+    // Puffs thrown far cool first; the middle stays hot longest.
+    const double Heat = std::exp(-T / (7 + 10 * (1 - Pf.Speed) + 4 * Pf.Size));
     const QPointF At = C + QPointF(Dist * std::cos(Pf.Dir), Dist * std::sin(Pf.Dir));
     Glow(P, At, Rad, WithAlpha(FireColor(Heat), Fade), 0.35);
   }
+  const double Core = std::exp(-T / 10);
+  Glow(P, C, 16 + 30 * (1 - Core), WithAlpha(QColor(255, 240, 190), Core), 0.3);
   const double Flash = std::exp(-T / 3);
   Glow(P, C, 20 + 40 * (1 - Flash), WithAlpha(QColor(255, 255, 240), Flash), 0.3);
+  Sparks(P, C, T);
   return I;
 }
 

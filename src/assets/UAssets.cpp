@@ -157,12 +157,17 @@ const TImage* TAssets::Frame(TSpriteId ASprite, int AIndex) const {
   return F[std::size_t(AIndex)].get();
 }
 
+// An id outside the table has no frames and no masks.
 const TFrames& TAssets::Sprites(TSpriteId ASprite) const {
-  return FSprites.at(static_cast<std::size_t>(ASprite));
+  static const TFrames None;
+  const auto S = static_cast<std::size_t>(ASprite);
+  return S < FSprites.size() ? FSprites[S] : None;
 }
 
 const std::vector<TByteArr>& TAssets::Masks(TSpriteId ASprite) const {
-  return FMasks.at(static_cast<std::size_t>(ASprite));
+  static const std::vector<TByteArr> None;
+  const auto S = static_cast<std::size_t>(ASprite);
+  return S < FMasks.size() ? FMasks[S] : None;
 }
 
 }  // namespace kometora

@@ -168,6 +168,8 @@ TEST_F(FolderFixture, FrameOutOfRangeIsAbsent) {
   EXPECT_NE(Assets.Frame(TSpriteId::spShip, 3), nullptr);
   EXPECT_EQ(Assets.Frame(TSpriteId::spShip, 4), nullptr);
   EXPECT_EQ(Assets.Frame(TSpriteId::spShip, -1), nullptr);
+  EXPECT_EQ(Assets.Frame(static_cast<TSpriteId>(SpriteCount), 0), nullptr);
+  EXPECT_EQ(Assets.Frame(static_cast<TSpriteId>(-1), 0), nullptr);
 }
 
 // One asteroid frame written in various ways; the rest of the folder is empty.

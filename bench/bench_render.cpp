@@ -126,9 +126,12 @@ struct TScene {
   }
 };
 
+// Made by the first benchmark that needs it; freed before the application.
+std::unique_ptr<TScene> TheScene;
+
 TScene& Scene() {
-  static TScene scene;
-  return scene;
+  if (!TheScene) TheScene = std::make_unique<TScene>();
+  return *TheScene;
 }
 
 QImage Surface() {
@@ -240,5 +243,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  kometora::TheScene.reset();
   return 0;
 }

@@ -2,7 +2,7 @@
 // head-up display, the weapon sign, the blast and the pause overlay.
 #include <QColor>
 #include <QPainter>
-#include <QPen>
+#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -101,12 +101,17 @@ void TFormMain::DrawBlast(QPainter& ACanvas) {
   const std::uint32_t ringAlpha = static_cast<std::uint32_t>(RoundEven(c * 230));
   // A ring without alpha leaves no trace: not drawing it is the same picture.
   if (ringAlpha > 0) {
-    QPen pen(QColor::fromRgba((ringAlpha << 24) + 0x80E0FF));
-    pen.setWidthF(c * 18 + 4);
-    ACanvas.setPen(pen);
-    ACanvas.setBrush(Qt::NoBrush);
+    // A stroked circle is the ring between two circles half the stroke
+    // width inside and outside it; filling that ring spares Qt's stroker,
+    // which costs more than the rest of the frame.
+    const QPointF centre(FGame->BlastX(), FGame->BlastY());
     const float r = b * 30 + 30;
-    ACanvas.drawEllipse(QPointF(FGame->BlastX(), FGame->BlastY()), r, r);
+    const float halfWidth = (c * 18 + 4) / 2;
+    QPainterPath ring;
+    ring.setFillRule(Qt::OddEvenFill);
+    ring.addEllipse(centre, r + halfWidth, r + halfWidth);
+    ring.addEllipse(centre, r - halfWidth, r - halfWidth);
+    ACanvas.fillPath(ring, QColor::fromRgba((ringAlpha << 24) + 0x80E0FF));
   }
   ACanvas.restore();
 }

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "UAssets.h"
 #include "UIdleHook.h"
@@ -66,6 +67,8 @@ void TFormMain::FormCreate() {
   FPaint.AntiAlias = true;
   CreateFonts();
   CreateMenu();
+  // Installed after the key preview above, so it sees every key first, also
+  // the ones the preview consumes.
   FKeys = std::make_unique<TKeyState>();
   LoadAssets();
   FUsers = FContext.DataFolder.empty()

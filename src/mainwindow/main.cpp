@@ -11,7 +11,6 @@
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Kometora"));
-  QGuiApplication::setApplicationDisplayName(QStringLiteral("Kometora"));
   // Closing a message box must not end the program; the main window does.
   QApplication::setQuitOnLastWindowClosed(false);
   kometora::InstallGermanTranslations(app);

@@ -371,6 +371,19 @@ def scenario_sigterm(s):
     runs = s.protocol("Cora")
     check(len(runs) == 1, f"{len(runs)} protocol lines")
     check(runs[0]["Ende"] == "abgebrochen", runs[0]["Ende"])
+    # Also while the question of Esc holds its own message loop.
+    s.start()
+    s.welcome_known_player("Cora")
+    time.sleep(0.5)
+    s.key("Right")
+    time.sleep(1)
+    s.key("Escape")
+    s.wait_window("Kometora")
+    s.proc.send_signal(signal.SIGTERM)
+    check(s.wait_exit() == 0, "unclean exit after SIGTERM in the question")
+    runs = s.protocol("Cora")
+    check(len(runs) == 2, f"{len(runs)} protocol lines")
+    check(runs[1]["Ende"] == "abgebrochen", runs[1]["Ende"])
 
 
 def menu_key(s, downs):

@@ -189,10 +189,14 @@ TEST_F(LoopTest, QuestionsNeverStackAndKeysWaitForTheAnswer) {
   EXPECT_FALSE(Probe->Paused());
 }
 
-TEST_F(LoopTest, DestroyingTheWindowDuringARunRecordsItAsAborted) {
+TEST_F(LoopTest, ClosingTheWindowDuringARunRecordsItAsAborted) {
   Open();
+  Form->show();
   Probe->StartRun(false);
   Idle(2000);
+  Form->close();  // as the window manager or the session end would
+  EXPECT_FALSE(Form->isVisible());
+  EXPECT_EQ(ProtocolRuns(Player).size(), 0u) << "written by the destruction";
   Probe.reset();
   Form.reset();
   const auto runs = ProtocolRuns(Player);

@@ -39,6 +39,16 @@ void LowPass(TSignal& S, double ACutoff) {
   for (double& X : S) X = Y = (1 - A) * X + A * Y;
 }
 
+// The same filter for a loop: run twice around it, so that the state at
+// the seam matches and the loop joins without a step.
+void LoopLowPass(TSignal& S, double ACutoff) {
+  const double A = std::exp(-2 * Pi * ACutoff / SampleRate);
+  const TSignal In = S;
+  double Y = 0;
+  for (int Lap = 0; Lap < 2; ++Lap)
+    for (std::size_t i = 0; i < S.size(); ++i) S[i] = Y = (1 - A) * In[i] + A * Y;
+}
+
 // Multiplies by exp(-t / ATau), t in seconds.
 void Decay(TSignal& S, double ATau) {
   for (std::size_t i = 0; i < S.size(); ++i)
@@ -70,8 +80,7 @@ TSignal Normalized(TSignal S, double APeak) {
 
 TSignal Explosion() {
   TSignal S = Noise(1.3, 1);
-  LowPass(S, 900);
-  LowPass(S, 900);
+  for (int Pole = 0; Pole < 4; ++Pole) LowPass(S, 1000);
   Decay(S, 0.35);
   TSignal Thump = Sweep(1.3, 70, 28);
   Decay(Thump, 0.25);
@@ -207,20 +216,16 @@ TSignal Zap() {
 // cycles in it, so the loop has no seam.
 TSignal Motor() {
   const std::size_t N = Samples(2.0);
-  const TSignal In = Noise(2.0, 6);
-  // Filtered around the loop twice, so the state at the seam matches.
-  const double A = std::exp(-2 * Pi * 180.0 / SampleRate);
-  TSignal Rumble(N);
-  double Y = 0;
-  for (int Lap = 0; Lap < 2; ++Lap)
-    for (std::size_t i = 0; i < N; ++i) Rumble[i] = Y = (1 - A) * In[i] + A * Y;
+  TSignal Rumble = Noise(2.0, 6);
+  for (int Pole = 0; Pole < 4; ++Pole) LoopLowPass(Rumble, 160);
+  Rumble = Normalized(Rumble, 1.0);
   TSignal S(N);
   for (std::size_t i = 0; i < N; ++i) {
     const double T = double(i) / SampleRate;
     const double Swell = 1 + 0.12 * std::sin(2 * Pi * 2 * T);
     S[i] = Swell * (std::sin(2 * Pi * 55 * T) + 0.5 * std::sin(2 * Pi * 110 * T) +
                     0.25 * std::sin(2 * Pi * 165 * T)) +
-           6 * Rumble[i];
+           0.35 * Rumble[i];
   }
   return Normalized(S, 0.4);
 }

@@ -1,7 +1,7 @@
 // Frame cost of the main window at 1920 x 1080, offscreen, with the real
 // assets: a game frame at a busy moment (many objects, the bubble, a fresh
-// blast with its flash and ring, the HUD and the weapon sign), the start
-// screen, and in the same run a bare clear of the same surface. The game
+// blast with its flash and ring, the HUD and the weapon sign), the end and
+// start screens, and in the same run a bare clear of the same surface. The game
 // frame also reports its cost as a multiple of the clear ("x_clear").
 #include <benchmark/benchmark.h>
 
@@ -37,6 +37,7 @@ class TFormMainProbe {
   }
   void SetAcc(double AAcc) { F.FAcc = AAcc; }
   std::size_t LiveObjects() { return F.FGame->DrawOrder().size(); }
+  void ShowEnd() { F.FScreen = TScreenKind::scEnd; }
   void ShowStart() {
     F.FScreen = TScreenKind::scStart;
     F.FGame.reset();
@@ -218,6 +219,13 @@ void BM_ObjectsScaledAtDrawTime(benchmark::State& AState) {
   ObjectsLoop(AState, false);
 }
 
+// The end screen is drawn every frame too: the end room keeps moving.
+void BM_EndFrame(benchmark::State& AState) {
+  Scene().BusyGame(false);
+  Scene().Probe->ShowEnd();
+  FrameLoop(AState, QStringLiteral("end"));
+}
+
 void BM_StartFrame(benchmark::State& AState) {
   Scene().Probe->ShowStart();
   FrameLoop(AState, QStringLiteral("start"));
@@ -231,6 +239,7 @@ BENCHMARK(kometora::BM_Clear)->Unit(benchmark::kMillisecond);
 BENCHMARK(kometora::BM_GameFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(kometora::BM_ObjectsPrepared)->Unit(benchmark::kMillisecond);
 BENCHMARK(kometora::BM_ObjectsScaledAtDrawTime)->Unit(benchmark::kMillisecond);
+BENCHMARK(kometora::BM_EndFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(kometora::BM_StartFrame)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

@@ -139,9 +139,14 @@ void TFormMain::DrawLabel(QPainter& ACanvas, const QString& AText, float AX,
   const QTransform room = ACanvas.worldTransform();
   ACanvas.translate(AX, AY);
   ACanvas.scale(s * f.Scale, s * f.Scale);
-  ACanvas.setFont(f.Font);
-  ACanvas.setPen(Argb(AColor));
-  ACanvas.drawText(QPointF(0, f.Px * k / f.Scale), AText);
+  const QPointF baseline(0, f.Px * k / f.Scale);
+  if (TSpriteCache::LargeText(ACanvas, f.Font)) {
+    Render().Cache.DrawText(ACanvas, AText, f.Font, AColor, baseline);
+  } else {
+    ACanvas.setFont(f.Font);
+    ACanvas.setPen(Argb(AColor));
+    ACanvas.drawText(baseline, AText);
+  }
   ACanvas.setWorldTransform(room);
 }
 

@@ -1,5 +1,6 @@
 #include "USpriteCache.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include <cmath>
@@ -54,6 +55,17 @@ std::size_t TSpriteCache::THash::operator()(const TPictureKey& K) const {
   return Mix(h, static_cast<std::size_t>(K.Ratio));
 }
 
+std::size_t TSpriteCache::THash::operator()(const TTextKey& K) const {
+  std::size_t h = qHash(K.Text);
+  h = Mix(h, qHash(K.Font));
+  h = Mix(h, K.Color);
+  h = Mix(h, static_cast<std::size_t>(K.SX));
+  h = Mix(h, static_cast<std::size_t>(K.SY));
+  h = Mix(h, static_cast<std::size_t>(K.FX));
+  h = Mix(h, static_cast<std::size_t>(K.FY));
+  return Mix(h, static_cast<std::size_t>(K.Ratio));
+}
+
 void TSpriteCache::SetScale(double AScale) {
   if (AScale == FScale) return;
   Clear();
@@ -63,12 +75,14 @@ void TSpriteCache::SetScale(double AScale) {
 void TSpriteCache::Clear() {
   FSprites.clear();
   FPictures.clear();
+  FTexts.clear();
 }
 
 std::size_t TSpriteCache::Bytes() const {
   std::size_t n = 0;
   for (const auto& [key, p] : FSprites) n += p.Image.sizeInBytes();
   for (const auto& [key, img] : FPictures) n += img.sizeInBytes();
+  for (const auto& [key, t] : FTexts) n += t.Image.sizeInBytes();
   return n;
 }
 
@@ -185,6 +199,64 @@ void TSpriteCache::DrawPicture(QPainter& APainter, const TImage& AImage,
   }
   Blit(APainter, world, QPoint(static_cast<int>(left), static_cast<int>(top)),
        it->second);
+}
+
+bool TSpriteCache::LargeText(const QPainter& APainter, const QFont& AFont) {
+  const double px = AFont.pixelSize() > 0 ? AFont.pixelSize()
+                                          : AFont.pointSizeF() * 96 / 72;
+  return px * px * std::abs(APainter.deviceTransform().determinant()) >=
+         64.0 * 64.0;
+}
+
+void TSpriteCache::DrawText(QPainter& APainter, const QString& AText,
+                            const QFont& AFont, QRgb AColor,
+                            const QPointF& ABaseline) {
+  const QTransform world = APainter.worldTransform();
+  const QTransform t = APainter.deviceTransform();
+  if (t.type() > QTransform::TxScale) {
+    APainter.setFont(AFont);
+    APainter.setPen(QColor::fromRgba(AColor));
+    APainter.drawText(ABaseline, AText);
+    return;
+  }
+  const QPointF origin = t.map(ABaseline);
+  const QPointF whole(std::floor(origin.x()), std::floor(origin.y()));
+  const TTextKey key{AText,
+                     AFont.key(),
+                     AColor,
+                     Fixed(t.m11(), 4096),
+                     Fixed(t.m22(), 4096),
+                     Fixed(origin.x() - whole.x(), 64),
+                     Fixed(origin.y() - whole.y(), 64),
+                     Fixed(PixelRatio(APainter), 64)};
+  auto it = FTexts.find(key);
+  if (it == FTexts.end()) {
+    // Texts are few and stand still; a bound keeps changing ones in check.
+    if (FTexts.size() >= 64) FTexts.clear();
+    const QPointF frac(key.FX / 64.0, key.FY / 64.0);
+    const QTransform scale = QTransform::fromScale(t.m11(), t.m22());
+    const QRect box =
+        scale.mapRect(QFontMetricsF(AFont).boundingRect(AText))
+            .translated(frac)
+            .toAlignedRect()
+            .adjusted(-2, -2, 2, 2);
+    TPreparedText p;
+    p.Image = QImage(box.size(), QImage::Format_ARGB32_Premultiplied);
+    if (p.Image.isNull()) return;
+    p.Image.fill(Qt::transparent);
+    QPainter q(&p.Image);
+    q.setRenderHints(APainter.renderHints());
+    q.translate(frac - QPointF(box.topLeft()));
+    q.setTransform(scale, true);
+    q.setFont(AFont);
+    q.setPen(QColor::fromRgba(AColor));
+    q.drawText(QPointF(0, 0), AText);
+    q.end();
+    p.Image.setDevicePixelRatio(PixelRatio(APainter));
+    p.Offset = box.topLeft();
+    it = FTexts.emplace(key, std::move(p)).first;
+  }
+  Blit(APainter, world, whole.toPoint() + it->second.Offset, it->second.Image);
 }
 
 }  // namespace kometora

@@ -6,7 +6,9 @@
 // a translation.
 #pragma once
 
+#include <QFont>
 #include <QImage>
+#include <QString>
 #include <QPoint>
 #include <QPointF>
 #include <QRectF>
@@ -48,8 +50,20 @@ class TSpriteCache {
   void DrawPicture(QPainter& APainter, const TImage& AImage,
                    const QRectF& ARect);
 
+  // Whether Qt would draw glyphs of AFont under the painter's transform as
+  // outlines, uncached: it does so from 64 device pixels up, at a cost of
+  // milliseconds per line.
+  static bool LargeText(const QPainter& APainter, const QFont& AFont);
+  // Draws AText with its baseline origin at ABaseline (painter units) from
+  // a prepared picture of it. Meant for large texts that stand still (end
+  // screen, pause): the picture carries the sub-pixel position.
+  void DrawText(QPainter& APainter, const QString& AText, const QFont& AFont,
+                QRgb AColor, const QPointF& ABaseline);
+
   // Number of prepared pictures (for tests and the benchmark).
-  std::size_t Count() const { return FSprites.size() + FPictures.size(); }
+  std::size_t Count() const {
+    return FSprites.size() + FPictures.size() + FTexts.size();
+  }
   // Memory held by the prepared pictures, in bytes.
   std::size_t Bytes() const;
 
@@ -67,9 +81,23 @@ class TSpriteCache {
     std::int32_t Ratio;     // device pixel ratio, in 1/64
     bool operator==(const TPictureKey&) const = default;
   };
+  struct TTextKey {
+    QString Text;
+    QString Font;          // QFont::key()
+    QRgb Color;
+    std::int32_t SX, SY;   // device pixels per painter unit, in 1/4096
+    std::int32_t FX, FY;   // sub-pixel position of the baseline origin, 1/64 px
+    std::int32_t Ratio;    // device pixel ratio, in 1/64
+    bool operator==(const TTextKey&) const = default;
+  };
+  struct TPreparedText {
+    QImage Image;
+    QPoint Offset;  // top-left corner relative to the origin's whole pixel
+  };
   struct THash {
     std::size_t operator()(const TSpriteKey& K) const;
     std::size_t operator()(const TPictureKey& K) const;
+    std::size_t operator()(const TTextKey& K) const;
   };
   struct TPrepared {
     QImage Image;     // device size
@@ -88,6 +116,7 @@ class TSpriteCache {
   double FScale = 0;
   std::unordered_map<TSpriteKey, TPrepared, THash> FSprites;
   std::unordered_map<TPictureKey, QImage, THash> FPictures;
+  std::unordered_map<TTextKey, TPreparedText, THash> FTexts;
 };
 
 }  // namespace kometora

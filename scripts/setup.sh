@@ -15,7 +15,7 @@ PACKAGES=(
   xvfb xdotool imagemagick x11-utils xauth
   acl libacl1-dev python3
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
-  xdg-utils desktop-file-utils
+  xdg-utils desktop-file-utils file util-linux
 )
 
 missing=()

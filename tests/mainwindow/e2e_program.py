@@ -168,10 +168,13 @@ class Session:
         script = (
             "set -e\n"
             "mount --make-rprivate /\n"
+            # Without a mount point of its own, /var/lib becomes writable in
+            # this namespace only: an overlay, or else an empty tmpfs.
             "if [ ! -d /var/lib/Velmora ]; then\n"
             "  up=\"$T/overlay\"; mkdir -p \"$up/u\" \"$up/w\"\n"
             "  mount -t overlay overlay -o lowerdir=/var/lib,"
-            "upperdir=\"$up/u\",workdir=\"$up/w\" /var/lib\n"
+            "upperdir=\"$up/u\",workdir=\"$up/w\" /var/lib ||"
+            " mount -t tmpfs tmpfs /var/lib\n"
             "  mkdir -p /var/lib/Velmora\n"
             "fi\n"
             "mount --bind \"$D\" /var/lib/Velmora\n"
@@ -541,6 +544,9 @@ def main():
         if shutil.which(tool) is None:
             print(f"SKIP: {tool} is not installed")
             return 77
+    if subprocess.run(["unshare", "-m", "true"]).returncode != 0:
+        print("SKIP: no private mount namespace on this machine")
+        return 77
     s = Session(args.program, args.artifacts, args.scenario)
     failed = True
     try:

@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QEventLoop>
+#include <QLocale>
 #include <QMessageBox>
 #include <QTimer>
 #include <csignal>
 
 #include "UIdleHook.h"
 #include "USignalCloser.h"
+#include "UTranslations.h"
 
 namespace kometora {
 namespace {
@@ -62,6 +65,15 @@ TEST(SignalCloserTest, EachStopSignalArrivesInTheEventLoop) {
   EXPECT_EQ(received, (std::vector<int>{SIGTERM, SIGINT, SIGHUP}));
 }
 
+// Message boxes say "Ja" and "Nein" whatever the system's locale is.
+TEST(TranslationsTest, QtsOwnButtonsSpeakGerman) {
+  ASSERT_TRUE(InstallGermanTranslations(*qApp));
+  QMessageBox box(QMessageBox::Question, QStringLiteral("Kometora"),
+                  QStringLiteral("?"), QMessageBox::Yes | QMessageBox::No);
+  EXPECT_EQ(box.button(QMessageBox::Yes)->text(), QStringLiteral("&Ja"));
+  EXPECT_EQ(box.button(QMessageBox::No)->text(), QStringLiteral("&Nein"));
+}
+
 }  // namespace
 }  // namespace kometora
 
@@ -70,6 +82,7 @@ int main(int argc, char** argv) {
   // Also when CTest lists the tests, which it does without their environment.
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   QApplication app(argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -124,6 +124,7 @@ void TFormMain::showEvent(QShowEvent* AEvent) {
 void TFormMain::FormShow() {
   if (FStarted || FAmEnde) return;
   FStarted = true;
+  setWindowState(Qt::WindowNoState);
   if (QScreen* screen = this->screen() ? this->screen()
                                        : QGuiApplication::primaryScreen())
     setGeometry(screen->geometry());

@@ -364,6 +364,13 @@ def scenario_abort(s):
 
 
 def scenario_sigterm(s):
+    # Stopped while the welcome dialog waits: ends cleanly, writes nothing.
+    s.start()
+    s.wait_window("Kometora - Willkommen")
+    s.proc.send_signal(signal.SIGTERM)
+    check(s.wait_exit() == 0, "unclean exit after SIGTERM in the welcome")
+    check(not os.path.exists(os.path.join(s.data, "Kometora", "users.ini")),
+          "the player file was written")
     s.start()
     s.welcome_new_player("Cora")
     time.sleep(0.5)

@@ -5,7 +5,7 @@
 #include <QFont>
 #include <QString>
 
-#include <vector>
+#include <deque>
 
 #include "UMain.h"
 #include "USpriteCache.h"
@@ -25,7 +25,7 @@ struct TTextFont {
 
 struct TFormMain::TRenderState {
   TSpriteCache Cache;
-  std::vector<TTextFont> Fonts;
+  std::deque<TTextFont> Fonts;  // a deque: references stay valid as it grows
 
   // AFont made ready for drawing at APx pixels (room units).
   const TTextFont& TextFont(const QFont& AFont, float APx);

@@ -111,7 +111,8 @@ void TFormMain::DrawBlast(QPainter& ACanvas) {
     ring.setFillRule(Qt::OddEvenFill);
     ring.addEllipse(centre, r + halfWidth, r + halfWidth);
     ring.addEllipse(centre, r - halfWidth, r - halfWidth);
-    ACanvas.fillPath(ring, QColor::fromRgba((ringAlpha << 24) + 0x80E0FF));
+    Render().Cache.FillTranslucent(ACanvas, ring, 0xFF80E0FF,
+                                   ringAlpha / 255.0);
   }
   ACanvas.restore();
 }

@@ -259,4 +259,54 @@ void TSpriteCache::DrawText(QPainter& APainter, const QString& AText,
   Blit(APainter, world, whole.toPoint() + it->second.Offset, it->second.Image);
 }
 
+void TSpriteCache::FillTranslucent(QPainter& APainter,
+                                   const QPainterPath& APath, QRgb AColor,
+                                   qreal AOpacity) {
+  const QTransform world = APainter.worldTransform();
+  const QTransform t = APainter.deviceTransform();
+  const qreal ratio = PixelRatio(APainter);
+  QRectF area(0, 0, APainter.device()->width() * ratio,
+              APainter.device()->height() * ratio);
+  if (APainter.hasClipping())
+    area &= t.mapRect(APainter.clipBoundingRect());
+  const QRect box = t.mapRect(APath.boundingRect())
+                        .intersected(area)
+                        .toAlignedRect()
+                        .adjusted(-1, -1, 1, 1)
+                        .intersected(area.toAlignedRect());
+  if (box.isEmpty() || t.type() > QTransform::TxScale) {
+    if (!box.isEmpty()) {
+      APainter.save();
+      APainter.setOpacity(APainter.opacity() * AOpacity);
+      APainter.fillPath(APath, QColor::fromRgba(AColor));
+      APainter.restore();
+    }
+    return;
+  }
+  if (FScratch.width() < box.width() || FScratch.height() < box.height())
+    FScratch = QImage(std::max(FScratch.width(), box.width()),
+                      std::max(FScratch.height(), box.height()),
+                      QImage::Format_ARGB32_Premultiplied);
+  if (FScratch.isNull()) return;
+  {
+    QPainter q(&FScratch);
+    q.setCompositionMode(QPainter::CompositionMode_Source);
+    q.fillRect(QRect(QPoint(0, 0), box.size()), Qt::transparent);
+    q.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    q.setRenderHint(QPainter::Antialiasing,
+                    APainter.testRenderHint(QPainter::Antialiasing));
+    q.translate(-box.left(), -box.top());
+    q.setTransform(t, true);
+    q.fillPath(APath, QColor::fromRgba(AColor));
+  }
+  const qreal opacity = APainter.opacity();
+  APainter.setWorldTransform(QTransform());
+  APainter.setOpacity(opacity * AOpacity);
+  APainter.drawImage(QRectF(box.left() / ratio, box.top() / ratio,
+                            box.width() / ratio, box.height() / ratio),
+                     FScratch, QRectF(QPointF(0, 0), QSizeF(box.size())));
+  APainter.setOpacity(opacity);
+  APainter.setWorldTransform(world);
+}
+
 }  // namespace kometora

@@ -8,6 +8,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QPainterPath>
 #include <QString>
 #include <QPoint>
 #include <QPointF>
@@ -59,6 +60,13 @@ class TSpriteCache {
   // screen, pause): the picture carries the sub-pixel position.
   void DrawText(QPainter& APainter, const QString& AText, const QFont& AFont,
                 QRgb AColor, const QPointF& ABaseline);
+
+  // Fills APath (painter units) with the opaque colour AColor at opacity
+  // AOpacity, anti-aliased. Qt blends translucent anti-aliased fills span
+  // by span at several times the cost of an opaque one; so the path is
+  // filled opaque into a scratch picture, which is then blended once.
+  void FillTranslucent(QPainter& APainter, const QPainterPath& APath,
+                       QRgb AColor, qreal AOpacity);
 
   // Number of prepared pictures (for tests and the benchmark).
   std::size_t Count() const {
@@ -117,6 +125,7 @@ class TSpriteCache {
   std::unordered_map<TSpriteKey, TPrepared, THash> FSprites;
   std::unordered_map<TPictureKey, QImage, THash> FPictures;
   std::unordered_map<TTextKey, TPreparedText, THash> FTexts;
+  QImage FScratch;  // reused by FillTranslucent, grown as needed
 };
 
 }  // namespace kometora

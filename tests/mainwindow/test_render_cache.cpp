@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPainterPath>
 #include <QTemporaryDir>
 
 #include "UAssets.h"
@@ -230,6 +231,39 @@ TEST_F(SpriteCacheTest, StillPictureMatchesScaledDrawingToRounding) {
       for (int x = 0; x < slow.width(); ++x)
         worst = std::max(worst, PixelDiff(slow.pixel(x, y), fast.pixel(x, y)));
     EXPECT_LE(worst, 3);
+  }
+}
+
+TEST_F(SpriteCacheTest, TranslucentFillLooksLikeFillingWithAlpha) {
+  // A ring partly outside the clip, over a picture, at two opacities.
+  QPainterPath ring;
+  ring.setFillRule(Qt::OddEvenFill);
+  ring.addEllipse(QPointF(150, 100), 95, 95);
+  ring.addEllipse(QPointF(150, 100), 80, 80);
+  for (const int alpha : {230, 60}) {
+    SCOPED_TRACE(alpha);
+    QImage direct = Black(), scratch = Black();
+    TSpriteCache cache;
+    for (QImage* img : {&direct, &scratch}) {
+      QPainter p(img);
+      p.translate(3.37, 5.81);
+      p.scale(1.40625, 1.40625);
+      p.setClipRect(QRectF(0, 0, 300, 200));
+      p.drawImage(QPointF(60, 20), ToQImage(*Assets->Frame(TSpriteId::spAst1, 0)));
+      p.setRenderHint(QPainter::Antialiasing);
+      if (img == &direct)
+        p.fillPath(ring, QColor::fromRgba((alpha << 24) | 0x80E0FF));
+      else
+        cache.FillTranslucent(p, ring, 0xFF80E0FF, alpha / 255.0);
+      EXPECT_EQ(p.worldTransform(), QTransform(1.40625, 0, 0, 1.40625, 3.37, 5.81));
+    }
+    int worst = 0;
+    for (int y = 0; y < direct.height(); ++y)
+      for (int x = 0; x < direct.width(); ++x)
+        worst = std::max(worst, PixelDiff(direct.pixel(x, y), scratch.pixel(x, y)));
+    EXPECT_LE(worst, 3);
+    EXPECT_EQ(test::InkBox(direct, direct.rect(), 1),
+              test::InkBox(scratch, scratch.rect(), 1));
   }
 }
 

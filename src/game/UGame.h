@@ -29,6 +29,12 @@ enum class TObjKind {
 };
 constexpr int ObjKindCount = 21;
 
+// The four asteroid sizes, which share their rules.
+constexpr bool IsAsteroid(TObjKind AKind) {
+  return AKind == TObjKind::okAst1 || AKind == TObjKind::okAst2 ||
+         AKind == TObjKind::okAst3 || AKind == TObjKind::okAst4;
+}
+
 enum class TGameSound {
   gsExplosion, gsBubblePop, gsPill, gsEnemy1, gsEnemy2, gsImpact, gsOncoming,
   gsCrystal, gsBlast, gsShot, gsZap

@@ -12,11 +12,6 @@ namespace {
 
 using enum TObjKind;
 
-bool IsAsteroid(TObjKind AKind) {
-  return AKind == okAst1 || AKind == okAst2 || AKind == okAst3 ||
-         AKind == okAst4;
-}
-
 // Cells of an intersection that a precise sprite can span (its box is at
 // most 106 wide, one more for a fractional start).
 constexpr int MaxCells = 128;

@@ -13,11 +13,6 @@ namespace {
 
 using enum TObjKind;
 
-bool IsAsteroid(TObjKind AKind) {
-  return AKind == okAst1 || AKind == okAst2 || AKind == okAst3 ||
-         AKind == okAst4;
-}
-
 bool IsActor(TObjKind AKind) {
   return AKind == okShip || IsAsteroid(AKind) || AKind == okEnemy ||
          AKind == okOncoming || AKind == okHunter || AKind == okShot;

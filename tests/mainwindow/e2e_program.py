@@ -464,13 +464,17 @@ def scenario_menu(s):
     s.key("Alt+j")
     time.sleep(1)
     menu_key(s, 4)
+    # The handler creates the file before it writes the line: wait for the line.
+    opened = ""
     for _ in range(50):
         if os.path.exists(received):
-            break
+            with open(received) as f:
+                opened = f.read()
+            if opened.endswith("\n"):
+                break
         time.sleep(0.2)
-    check(os.path.exists(received), "the desktop got no file")
-    with open(received) as f:
-        opened = f.read().strip()
+    check(opened.endswith("\n"), "the desktop got no file")
+    opened = opened.strip()
     check(opened.endswith("/Kometora/Protokolle/Dora.csv"), opened)
     check(s.quit_with_esc() == 0, "unclean exit")
     # After a restart the switch is still off: switching it again turns it on.

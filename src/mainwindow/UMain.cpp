@@ -90,7 +90,9 @@ void TFormMain::FormCreate() {
 void TFormMain::CreateFonts() {
   auto make = [](const char* AFamily, float APoints, bool ABold) {
     QFont f(QString::fromLatin1(AFamily));
-    f.setPixelSize(qRound(PtToPx(APoints)));
+    // Kept in points: the drawing converts them at 96/72 to fractional
+    // pixels, which a pixel-sized font could not hold.
+    f.setPointSizeF(APoints);
     f.setWeight(ABold ? QFont::Bold : QFont::Normal);
     f.setStyleStrategy(QFont::PreferAntialias);
     return f;

@@ -58,12 +58,7 @@ const TTextFont& TFormMain::TRenderState::TextFont(const QFont& AFont,
 }
 
 float TFormMain::FontPx(const QFont& AFont) const {
-  // The window's fonts have their sizes in points; a font object holds
-  // only whole pixels, so the size is taken from which font it is.
-  if (&AFont == &FFontHud) return PtToPx(12);
-  if (&AFont == &FFontStart) return PtToPx(20);
-  if (&AFont == &FFontEnd) return PtToPx(37);
-  if (&AFont == &FFontPause) return PtToPx(48);
+  // Sizes in points are converted at 96/72 whatever the screen's dpi.
   return AFont.pointSizeF() > 0
              ? PtToPx(static_cast<float>(AFont.pointSizeF()))
              : static_cast<float>(AFont.pixelSize());

@@ -1,8 +1,11 @@
 // What touching pairs do, the bubble, the weapon and the UFO.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 #include "GameProbe.h"
 
@@ -109,6 +112,55 @@ TEST_F(GameRules, BubbleCountdownStartsOnceAndPopsAfterTwentySteps) {
   EXPECT_EQ(Count(okBubble), 0);
   EXPECT_EQ(Log.Count(TGameSound::gsBubblePop), 1);
   EXPECT_EQ(G.Exploded(), 0);
+}
+
+TEST_F(GameRules, EachAsteroidSizeBreaksOnTheBubbleInItsOwnPattern) {
+  Configure(0.8);
+  using TPiece = std::pair<double, double>;  // speed, direction in degrees
+  struct TCase { TObjKind K; std::array<TPiece, 4> Pieces; } Cases[] = {
+      {okAst1, {{{4, 135}, {5, 225}, {6, 80}, {7, 280}}}},
+      {okAst2, {{{5, 135}, {4, 70}, {3, 350}, {7, 80}}}},
+      {okAst3, {{{6, 110}, {5, 190}, {7, 70}, {4, 10}}}},
+      {okAst4, {{{4, 135}, {5, 225}, {5, 90}, {5, 300}}}}};
+  for (const TCase& C : Cases) {
+    TGameProbe::Clear(G);
+    Still(okBubble, 640, 300);
+    TInst* A = Still(C.K, 640, 300);
+    const double X = A->X, Y = A->Y;
+    G.Step();
+    const std::vector<TInst*> Debris = OfKind(G, okDebris);
+    ASSERT_EQ(Debris.size(), 4u) << static_cast<int>(C.K);
+    for (std::size_t i = 0; i < 4; ++i) {
+      const double Rad = C.Pieces[i].second * std::numbers::pi / 180;
+      const double S = C.Pieces[i].first * 0.8;
+      EXPECT_NEAR(Debris[i]->HSpeed, std::cos(Rad) * S, 1e-9) << i;
+      EXPECT_NEAR(Debris[i]->VSpeed, -std::sin(Rad) * S, 1e-9) << i;
+      EXPECT_NEAR(Debris[i]->PrevX, X, 1e-9) << i;
+      EXPECT_NEAR(Debris[i]->PrevY, Y, 1e-9) << i;
+    }
+  }
+}
+
+TEST_F(GameRules, CreatingAnObjectRaisesItsSounds) {
+  using enum TGameSound;
+  struct TCase { TObjKind K; std::vector<TGameSound> Sounds; } Cases[] = {
+      {okEnemy, {gsEnemy1, gsEnemy2}}, {okHunter, {gsEnemy1}},
+      {okOncoming, {gsOncoming}},      {okCrystal, {gsCrystal}},
+      {okZap, {gsZap}},                {okEnemyExplosion, {gsExplosion}},
+      {okExplosion, {gsExplosion}},    {okShip, {}},
+      {okShipBlink, {}},               {okAst1, {}},
+      {okPill, {}},                    {okBubble, {}},
+      {okShot, {}},                    {okDebris, {}},
+      {okStar1, {}}};
+  for (const TCase& C : Cases) {
+    TGameProbe::Clear(G);
+    Log.Sounds.clear();
+    Log.Engine.clear();
+    TGameProbe::Create(G, C.K, 500, 300);
+    EXPECT_EQ(Log.Sounds, C.Sounds) << static_cast<int>(C.K);
+    EXPECT_EQ(Log.Engine, std::vector<bool>(C.K == okShip ? 1 : 0, true))
+        << static_cast<int>(C.K);
+  }
 }
 
 TEST_F(GameRules, ShotIsAbsorbedByTheIntactBubble) {

@@ -1,9 +1,11 @@
 // The step, the timeline, the clock of the run and the fast-forward.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <vector>
 
 #include "GameProbe.h"
 
@@ -271,6 +273,76 @@ TEST(GameStep, AsteroidCountsAsPassedOnlyAfterEnteringAndLeaving) {
   // It left in the step its box's right edge (X + 42) went below 0.
   EXPECT_GE(LastX + 42, 0);
   EXPECT_LT(LastX - 2.2 + 42, 0);
+}
+
+TEST(GameStep, LeavingTheRoomScoresAndRemovesByKind) {
+  struct TCase { TObjKind K; int Score, Passed; bool Stays; } Cases[] = {
+      {okAst1, 10, 1, false},    {okAst2, 10, 1, false},
+      {okAst3, 15, 1, false},    {okAst4, 20, 1, false},
+      {okOncoming, 20, 0, false}, {okHunter, 50, 0, false},
+      {okDebris, 0, 0, false},   {okPill, 0, 0, false},
+      {okEnemy, 0, 0, false},    {okCrystal, 0, 0, false},
+      {okShot, 0, 0, false},     {okShip, 0, 0, true},
+      {okShipBlink, 0, 0, true}, {okBubble, 0, 0, true},
+      {okEnemyExplosion, 0, 0, true}};
+  for (const TCase& C : Cases) {
+    auto GP = MakeGame();
+    TGame& G = *GP;
+    TInst* I = TGameProbe::Create(G, C.K, 500, 300);
+    ASSERT_FALSE(I->Outside);
+    I->X = -500;  // left the room during this step's movement
+    G.Step();
+    EXPECT_EQ(G.Score(), C.Score) << static_cast<int>(C.K);
+    EXPECT_EQ(G.Passed(), C.Passed) << static_cast<int>(C.K);
+    EXPECT_EQ(CountKind(G, C.K), C.Stays ? 1 : 0) << static_cast<int>(C.K);
+  }
+}
+
+TEST(GameTimeline, RandomHeightsSpanTheirBands) {
+  // -1 for asteroids, -2 for the first enemies, -3 for the later ones.
+  struct TCase { double Pos; TObjKind K; double Lo, Hi; } Cases[] = {
+      {1000, okAst1, 50, 730}, {15000, okEnemy, 100, 700},
+      {15150, okEnemy, 200, 500}};
+  RandomSeed(11);
+  for (const TCase& C : Cases) {
+    auto GP = MakeGame(false, 60);
+    TGame& G = *GP;
+    G.Start();
+    double Min = 1e9, Max = -1e9;
+    for (int Round = 0; Round < 300; ++Round) {
+      TGameProbe::Clear(G);
+      TGameProbe::TLPos(G) = C.Pos - 1;
+      G.Step();
+      const std::vector<TInst*> New = OfKind(G, C.K);
+      ASSERT_EQ(New.size(), 1u) << C.Pos;
+      Min = std::min(Min, New[0]->Y);
+      Max = std::max(Max, New[0]->Y);
+    }
+    EXPECT_GE(Min, C.Lo) << C.Pos;
+    EXPECT_LT(Max, C.Hi) << C.Pos;
+    EXPECT_LT(Min, C.Lo + 0.05 * (C.Hi - C.Lo)) << C.Pos;
+    EXPECT_GT(Max, C.Hi - 0.05 * (C.Hi - C.Lo)) << C.Pos;
+  }
+}
+
+TEST(GameStep, CrystalBobsAndStopsAtTheTopAndBottom) {
+  const double Tempo = 1.2;
+  auto Wave = [&](int Age) { return std::sin(Age * 0.03) * 0.7 * Tempo; };
+  // Age 60 bobs downward, age 150 upward.
+  struct TCase { double Y; int Age; double VSpeed; } Cases[] = {
+      {300, 60, Wave(60)}, {300, 150, Wave(150)}, {59, 60, Wave(60)},
+      {59, 150, 0},        {709, 150, Wave(150)}, {709, 60, 0},
+      {60, 150, Wave(150)}, {708, 60, Wave(60)}};
+  for (const TCase& C : Cases) {
+    auto GP = MakeGame(false, 1, Tempo);
+    TGame& G = *GP;
+    TInst* Cr = TGameProbe::Create(G, okCrystal, 500, C.Y);
+    EXPECT_DOUBLE_EQ(Cr->HSpeed, 1.3 * Tempo);
+    Cr->Age = C.Age - 1;
+    G.Step();
+    EXPECT_DOUBLE_EQ(Cr->VSpeed, C.VSpeed) << C.Y << " " << C.Age;
+    EXPECT_DOUBLE_EQ(Cr->Y, C.Y + C.VSpeed) << C.Y << " " << C.Age;
+  }
 }
 
 TEST(GameStep, ExplosionThenBlinkingShipThenShipAgain) {

@@ -1,7 +1,9 @@
 #include "UPngImage.h"
 
+#include <fcntl.h>
 #include <png.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <bit>
 #include <cstdio>
@@ -102,12 +104,20 @@ bool DecodePng(const std::uint8_t* AData, std::size_t ASize, TPngPixels& AOut) {
 bool ReadWholeFile(const std::string& APath, std::vector<std::uint8_t>& AData,
                    std::size_t AMaxBytes) {
   AData.clear();
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> F(
-      std::fopen(APath.c_str(), "rb"), &std::fclose);
-  if (!F) return false;
-  // Only regular files: a folder opens too, but has no sensible size.
+  // Opened without waiting: a named pipe would otherwise block until some
+  // writer turns up, and loading would never go on.
+  const int Fd = ::open(APath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (Fd < 0) return false;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> F(::fdopen(Fd, "rb"),
+                                                     &std::fclose);
+  if (!F) {
+    ::close(Fd);
+    return false;
+  }
+  // Only regular files: a folder or a pipe opens too, but has no sensible
+  // size.
   struct stat St;
-  if (fstat(fileno(F.get()), &St) != 0 || !S_ISREG(St.st_mode) ||
+  if (fstat(Fd, &St) != 0 || !S_ISREG(St.st_mode) ||
       std::size_t(St.st_size) > AMaxBytes)
     return false;
   AData.resize(std::size_t(St.st_size));

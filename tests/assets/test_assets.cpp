@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <map>
 
@@ -222,6 +224,8 @@ void WriteCase(const std::string& AName, const std::string& AFile) {
     testing::WriteBytes(AFile, {'n', 'o', ' ', 'p', 'n', 'g', '\n'});
   } else if (AName == "empty") {
     testing::WriteBytes(AFile, {});
+  } else if (AName == "fifo") {  // opening it to read would wait for a writer
+    ASSERT_EQ(mkfifo(AFile.c_str(), 0600), 0);
   } else if (AName == "truncated") {
     const auto Px = testing::RgbaPixels(W, H, 9, 8, 7, [](int x, int y) {
       return (x * 31 + y * 17) & 255;
@@ -244,10 +248,12 @@ TEST_F(FolderFixture, EachKindOfFile) {
       {"transposed", true, true, false, 0},
       {"text", false, false, false, 0},
       {"empty", false, false, false, 0},
+      {"fifo", false, false, false, 0},
       {"truncated", false, false, false, 0},
   };
   for (const TFileCase& C : Cases) {
     SCOPED_TRACE(C.Name);
+    std::filesystem::remove(Ast(0));
     WriteCase(C.Name, Ast(0));
     Assets.LoadFolder(Dir.Str());
     const auto& M = Assets.Missing();

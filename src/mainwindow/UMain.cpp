@@ -108,11 +108,11 @@ void TFormMain::LoadAssets() {
   FAssets->LoadFolder(FContext.AssetsFolder.empty() ? FindAssetsFolder()
                                                     : FContext.AssetsFolder);
   if (FAssets->Missing().empty()) return;
-  QString text = QStringLiteral("Einige Grafiken fehlen in\n") +
+  QString text = QStringLiteral("Einige Grafiken fehlen in\r\n") +
                  QString::fromStdString(FAssets->Folder()) +
-                 QStringLiteral("\n\n");
+                 QStringLiteral("\r\n\r\n");
   for (const auto& name : FAssets->Missing())
-    text += QString::fromStdString(name) + QStringLiteral("\n");
+    text += QString::fromStdString(name) + QStringLiteral("\r\n");
   InformBox(QStringLiteral("Kometora"), text, true);
 }
 

@@ -98,12 +98,12 @@ void TFormMain::MenuEngineClick() {
 
 void TFormMain::MenuAboutClick() {
   const QString text =
-      QStringLiteral("Kometora\n"
-                     "Training bei Neglect durch optokinetische Stimulation\n"
-                     "\nGrafiken: ") +
-      QString::fromStdString(FAssets->Folder()) + QStringLiteral("\n") +
+      QStringLiteral("Kometora\r\n"
+                     "Training bei Neglect durch optokinetische Stimulation\r\n"
+                     "\r\nGrafiken: ") +
+      QString::fromStdString(FAssets->Folder()) + QStringLiteral("\r\n") +
       QStringLiteral("Klänge: %1 von 12").arg(FSound->ReadyCount()) +
-      QStringLiteral("\nDaten: ") +
+      QStringLiteral("\r\nDaten: ") +
       QString::fromStdString(FContext.DataFolder.empty() ? GetDataFolder()
                                                          : FContext.DataFolder);
   InformBox(QStringLiteral("Über Kometora"), text, false);

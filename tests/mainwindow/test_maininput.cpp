@@ -265,9 +265,9 @@ TEST_F(InputTest, MenuCaptionsAndTheAboutBox) {
   Form->MenuAbout->trigger();
   ASSERT_EQ(Infos.size(), 1u);
   const QString expected =
-      QStringLiteral("Über Kometora|Kometora\n"
-                     "Training bei Neglect durch optokinetische Stimulation\n\n"
-                     "Grafiken: %1\nKlänge: 12 von 12\nDaten: %2")
+      QStringLiteral("Über Kometora|Kometora\r\n"
+                     "Training bei Neglect durch optokinetische Stimulation\r\n\r\n"
+                     "Grafiken: %1\r\nKlänge: 12 von 12\r\nDaten: %2")
           .arg(QString::fromStdString(std::string(KOMETORA_TEST_ASSETS) + "/"),
                QString::fromStdString(GetDataFolder()));
   EXPECT_EQ(Infos[0], expected);
@@ -287,13 +287,13 @@ TEST_F(InputTest, MissingPicturesAreListedOnceAndTheAboutBoxNamesTheFolder) {
   Probe->FormShow();
   ASSERT_EQ(Infos.size(), 1u);
   EXPECT_TRUE(Infos[0].startsWith(QStringLiteral(
-      "Kometora|Einige Grafiken fehlen in\n") +
-      QString::fromStdString(c.AssetsFolder) + QStringLiteral("\n\n")));
-  EXPECT_TRUE(Infos[0].contains(QStringLiteral("Sternenhimmel.png\n")));
+      "Kometora|Einige Grafiken fehlen in\r\n") +
+      QString::fromStdString(c.AssetsFolder) + QStringLiteral("\r\n\r\n")));
+  EXPECT_TRUE(Infos[0].contains(QStringLiteral("Sternenhimmel.png\r\n")));
   Form->MenuAbout->trigger();
   EXPECT_TRUE(Infos[1].contains(QStringLiteral("Grafiken: ") +
                                 QString::fromStdString(c.AssetsFolder) +
-                                QStringLiteral("\nKlänge: 0 von 12\n")));
+                                QStringLiteral("\r\nKlänge: 0 von 12\r\n")));
   // A run without pictures still runs and draws.
   Probe->SetClient(800, 600);
   Probe->StartRun(false);

@@ -42,7 +42,7 @@ bool SizeAcceptable(png_uint_32 AW, png_uint_32 AH) {
 // 0xAARRGGBB through a native little-endian uint32 (A, R, G, B otherwise).
 void SetTransforms(png_structp APng) {
   png_set_expand(APng);    // palette, low-bit grey and tRNS
-  png_set_scale_16(APng);  // rounds, so faint 16-bit alpha stays above 0
+  png_set_scale_16(APng);  // rounds to nearest: 16-bit alpha below 128 becomes 0
   png_set_gray_to_rgb(APng);
   if constexpr (std::endian::native == std::endian::little) {
     png_set_bgr(APng);

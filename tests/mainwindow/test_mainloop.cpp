@@ -92,6 +92,45 @@ TEST_F(LoopTest, NothingIsSteppedWhileNotLiveAndNothingIsMadeUp) {
   }
 }
 
+// Leaving the foreground pauses the engine of a run; coming back resumes it
+// only when neither the pause nor an open question holds it.
+TEST_F(LoopTest, TheForegroundPausesAndResumesTheEngineOfARun) {
+  enum class How { Running, Paused, Question };
+  struct Case {
+    How Holder;
+    int Pauses;   // engine paused on leaving the foreground
+    int Resumes;  // engine resumed on coming back
+  };
+  for (const Case c : {Case{How::Running, 1, 1}, Case{How::Paused, 0, 0},
+                       Case{How::Question, 0, 0}}) {
+    const int how = static_cast<int>(c.Holder);
+    Open();
+    Probe->StartRun(false);
+    Idle(Step);
+    if (c.Holder == How::Paused) Probe->TogglePause();
+    int pauses = -1, resumes = -1;
+    auto leaveAndReturn = [&] {
+      Media.Log.clear();
+      Active = false;
+      Probe->AppDeactivate();
+      pauses = Media.Count("pause an_engine");
+      Active = true;
+      Probe->AppActivate();
+      resumes = Media.Count("resume an_engine");
+    };
+    if (c.Holder == How::Question) {
+      Answer = [&] { leaveAndReturn(); return false; };
+      Probe->Key(Qt::Key_Escape);
+      Answer = nullptr;
+    } else {
+      leaveAndReturn();
+    }
+    EXPECT_EQ(pauses, c.Pauses) << how;
+    EXPECT_EQ(resumes, c.Resumes) << how;
+    EXPECT_EQ(Probe->Paused(), c.Holder == How::Paused) << how;
+  }
+}
+
 TEST_F(LoopTest, TheEndOfARunInsideABatchIsProtocolledOnce) {
   Open();
   Probe->StartRun(true);

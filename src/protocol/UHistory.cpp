@@ -55,10 +55,23 @@ std::int32_t ToIntDef(const std::string& AText, std::int32_t ADefault) {
   return static_cast<std::int32_t>(value);
 }
 
-// Characters AStart..AStart+ACount-1 (counted from 1), as far as present.
+// Byte offset of the character ACharacter (counted from 0) of a UTF-8 text,
+// or the text's size when it has fewer characters.
+std::size_t CharacterOffset(const std::string& AText, std::size_t ACharacter) {
+  std::size_t pos = 0;
+  for (std::size_t seen = 0; pos < AText.size(); ++pos) {
+    if ((static_cast<unsigned char>(AText[pos]) & 0xC0) == 0x80) continue;
+    if (seen++ == ACharacter) return pos;
+  }
+  return AText.size();
+}
+
+// Characters AStart..AStart+ACount-1 (counted from 1), as far as present;
+// a separator of several bytes still counts as one character.
 int Part(const std::string& AText, std::size_t AStart, std::size_t ACount) {
-  if (AStart > AText.size()) return 0;
-  return ToIntDef(AText.substr(AStart - 1, ACount), 0);
+  const std::size_t from = CharacterOffset(AText, AStart - 1);
+  const std::size_t to = CharacterOffset(AText, AStart - 1 + ACount);
+  return ToIntDef(AText.substr(from, to - from), 0);
 }
 
 std::vector<std::string> Split(const std::string& ALine) {

@@ -44,6 +44,8 @@ TEST(HistoryRead, LinesAreReadOrSkipped) {
       {"month 13", "01.13.2024;10:00:00;links;10;1:00;60;vollständig;5;1", false, {}},
       {"year 0", "01.01.0000;10:00:00;links;10;1:00;60;vollständig;5;1", false, {}},
       {"short date", "1.2.2024;10:00:00;links;10;1:00;60;vollständig;5;1", false, {}},
+      {"separators of several bytes", "01·02·2024;09·05·07;links;10;1:00;60;vollständig;5;1",
+       true, {{2024, 2, 1, 9, 5, 7}, false, 60, true, 5, 1}},
       {"empty", "", false, {}},
   };
   for (const TLineCase& c : cases) {

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QPushButton>
 #include <QShowEvent>
@@ -96,8 +97,7 @@ TFormWelcome::TFormWelcome(QWidget* AOwner) : QDialog(AOwner) {
   connect(ButtonDeleteUser, &QPushButton::clicked, this, &TFormWelcome::ButtonDeleteUserClick);
   connect(ButtonStart, &QPushButton::clicked, this, &TFormWelcome::ButtonStartClick);
   connect(ButtonQuit, &QPushButton::clicked, this, &TFormWelcome::ButtonQuitClick);
-  connect(ListBoxUsers, &QListWidget::itemDoubleClicked, this,
-          &TFormWelcome::ListBoxUsersDblClick);
+  ListBoxUsers->viewport()->installEventFilter(this);
   setTabOrder(ListBoxUsers, ButtonDeleteUser);
   setTabOrder(ButtonDeleteUser, EditNewUser);
   setTabOrder(EditNewUser, ButtonNewUser);
@@ -109,6 +109,18 @@ TFormWelcome::TFormWelcome(QWidget* AOwner) : QDialog(AOwner) {
 void TFormWelcome::showEvent(QShowEvent* AEvent) {
   QDialog::showEvent(AEvent);
   if (!AEvent->spontaneous()) FormShow();
+}
+
+bool TFormWelcome::eventFilter(QObject* AWatched, QEvent* AEvent) {
+  if (AWatched == ListBoxUsers->viewport() && AEvent->type() == QEvent::MouseButtonDblClick &&
+      static_cast<QMouseEvent*>(AEvent)->button() == Qt::LeftButton) {
+    // The second click selects the entry under it, as a click does.
+    const QPoint at = static_cast<QMouseEvent*>(AEvent)->position().toPoint();
+    if (QListWidgetItem* item = ListBoxUsers->itemAt(at)) ListBoxUsers->setCurrentItem(item);
+    ListBoxUsersDblClick();
+    return true;
+  }
+  return QDialog::eventFilter(AWatched, AEvent);
 }
 
 void TFormWelcome::FormShow() {

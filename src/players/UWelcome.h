@@ -54,6 +54,8 @@ class TFormWelcome : public QDialog {
 
  protected:
   void showEvent(QShowEvent* AEvent) override;
+  // A double click anywhere in the player list, also below its entries.
+  bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
   // The dialog's message boxes; tests answer them without a modal loop.
   virtual void ShowInfo(const QString& AText);
   virtual void ShowError(const QString& AText);

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "DialogTestUtil.h"
 #include "UWelcome.h"
@@ -156,6 +158,38 @@ TEST_F(Welcome, DoubleClickChoosesTheWaitingNewName) {
   EXPECT_EQ(d.result(), QDialog::Accepted);
   EXPECT_EQ(d.SelectedUser(), "Cleo");
   EXPECT_TRUE(FUsers.UserExists("Cleo"));
+}
+
+TEST_F(Welcome, DoubleClickChoosesTheEntryUnderItOrTheSelection) {
+  struct TCase {
+    const char* Name;
+    int FirstRow;   // the entry the first click lands on
+    int SecondRow;  // the entry of the second click; -1: below the entries
+    std::string Chosen;
+  };
+  const std::vector<TCase> cases = {
+      {"same entry twice", 0, 0, "Anna"},
+      {"second click on another entry", 0, 1, "Bert"},
+      {"second click below the entries", 1, -1, "Bert"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTestWelcome& d = Open({"Anna", "Bert"});
+    QWidget* view = d.ListBoxUsers->viewport();
+    const auto centre = [&](int ARow) {
+      return d.ListBoxUsers->visualItemRect(d.ListBoxUsers->item(ARow)).center();
+    };
+    const QRect last = d.ListBoxUsers->visualItemRect(d.ListBoxUsers->item(1));
+    const QPoint second = c.SecondRow < 0 ? QPoint(last.center().x(), last.bottom() + 3 * last.height())
+                                          : centre(c.SecondRow);
+    ASSERT_LT(second.y(), view->height());
+    QTest::mousePress(view, Qt::LeftButton, {}, centre(c.FirstRow));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, centre(c.FirstRow));
+    QTest::mouseDClick(view, Qt::LeftButton, {}, second);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(d.SelectedUser(), c.Chosen);
+    EXPECT_TRUE(d.Messages.isEmpty());
+  }
 }
 
 TEST_F(Welcome, HiddenCompanionNameLeavesNothingSelected) {

@@ -75,23 +75,29 @@ std::string JoinLines(const TIniDocument& ADoc) {
   return text;
 }
 
-// An ANSI file that now holds a character without a Windows-1252 form is
-// written as UTF-8 rather than losing the character.
+bool ReadsBackAs(const std::string& ABytes, const std::string& AText) {
+  TIniEncoding encoding;
+  return DecodeText(ABytes, encoding) == AText;
+}
+
+// A file keeps its encoding unless its bytes would read back as other text:
+// an ANSI file that now holds a character without a Windows-1252 form, or
+// whose bytes happen to form UTF-8 or start like a byte-order mark, is
+// written as UTF-8; UTF-8 text that starts with a byte-order mark character
+// gets a real mark before it.
 std::string Encode(const TIniDocument& ADoc) {
   const std::string text = JoinLines(ADoc);
   switch (ADoc.Encoding) {
     case TIniEncoding::ieUtf16Le: return Utf16LeBom + Utf8ToUtf16Le(text);
     case TIniEncoding::ieUtf8Bom: return Utf8Bom + text;
     case TIniEncoding::ieAnsi: {
-      // Windows-1252 bytes can happen to form UTF-8 sequences, which would
-      // read back as other characters: then UTF-8 it is.
       std::string bytes;
-      if (Utf8ToCp1252(text, bytes) && LenientUtf8(bytes) == text) return bytes;
-      return text;
+      if (Utf8ToCp1252(text, bytes) && ReadsBackAs(bytes, text)) return bytes;
+      break;
     }
     case TIniEncoding::ieUtf8: break;
   }
-  return text;
+  return ReadsBackAs(text, text) ? text : Utf8Bom + text;
 }
 
 std::string_view Trim(std::string_view AText) {

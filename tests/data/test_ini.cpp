@@ -132,14 +132,25 @@ TEST_F(IniFileTest, AWindows1252FileTurnsUtf8RatherThanLoseACharacter) {
   EXPECT_EQ(ReadFile(FFile), "[Müller]\r\nTempo=85\r\n[Programm]\r\nLastUser=Łukasz\r\n");
 }
 
-// Windows-1252 bytes of one file can form a UTF-8 sequence once rewritten
-// ("\x87\xF3\x87\x87" is U+C71C7); what was read must read the same after.
-TEST_F(IniFileTest, AMixedFileReadsTheSameAfterAWrite) {
-  WriteFile(FFile, "[A]\r\nk=M\xE2\x80\xA1\xF3\xE2\x80\xA1\xE2\x80\xA1\r\n");
-  const std::string before = FIni.ReadString("A", "k", "");
-  EXPECT_EQ(before, "M‡ó‡‡");
-  FIni.WriteString("A", "x", "1");
-  EXPECT_EQ(FIni.ReadString("A", "k", ""), before);
+// Bytes of a Windows-1252 file can form a UTF-8 sequence ("\x87\xF3\x87\x87"
+// is U+C71C7) or a UTF-16 byte-order mark ("\xFF\xFE") once rewritten: what
+// was read must read the same after a write.
+TEST_F(IniFileTest, AFileReadsTheSameAfterAWrite) {
+  struct TCase {
+    const char* Bytes;
+    const char* Expected;  // k in section A
+  };
+  for (const TCase& c : {
+           TCase{"[A]\r\nk=M\xE2\x80\xA1\xF3\xE2\x80\xA1\xE2\x80\xA1\r\n", "M‡ó‡‡"},
+           TCase{"\xC3\xBF\xFE;\r\n[A]\r\nk=\xFE\r\n", "þ"},
+       }) {
+    WriteFile(FFile, c.Bytes);
+    EXPECT_EQ(FIni.ReadString("A", "k", ""), c.Expected) << c.Bytes;
+    FIni.WriteString("A", "x", "1");
+    EXPECT_EQ(FIni.ReadString("A", "k", ""), c.Expected) << c.Bytes;
+    EXPECT_EQ(FIni.ReadString("A", "x", ""), "1") << c.Bytes;
+    EXPECT_EQ(FIni.ReadSections(), std::vector<std::string>{"A"}) << c.Bytes;
+  }
 }
 
 TEST_F(IniFileTest, OurFileOpensInPythonsConfigparser) {

@@ -237,7 +237,7 @@ void TGame::InitInstance(TInst& I) {
       I.HSpeed = Rev ? 1 : -1;
       I.ImageSpeed = 0.18;
       I.BaseY = I.Y;
-      I.Timer = RoundEven(60 / FTempo);
+      I.Timer = RoundEvenChecked(60 / FTempo);
       RaiseSound(TGameSound::gsEnemy1);
       break;
     case okShot:

@@ -27,8 +27,9 @@ inline std::int32_t ToInt32(double AValue) {
   return static_cast<std::int32_t>(AValue);
 }
 
-// Round half to even (the default rounding mode of the FPU).
-inline std::int32_t RoundEven(double AValue) {
+// Round half to even (the default rounding mode of the FPU); a result out of
+// the 32-bit range is an error.
+inline std::int32_t RoundEvenChecked(double AValue) {
   return ToInt32(std::nearbyint(AValue));
 }
 

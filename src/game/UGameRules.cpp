@@ -193,7 +193,7 @@ void TGame::HunterThink(TInst& I) {
     return;
   }
   if (I.Timer > 0 && --I.Timer > 0) return;
-  I.Timer = RoundEven(200 / FTempo);
+  I.Timer = RoundEvenChecked(200 / FTempo);
   const TInst* S = FindShip();
   if (!S) return;
   const double DX = S->X - I.X, DY = S->Y - I.Y;

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "UPngImage.h"
+#include "UProgramFolder.h"
 
 namespace kometora {
 
@@ -12,23 +13,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const Unreadable = " (nicht lesbar)";
-
-std::string WithDelimiter(std::string APath) {
-  if (APath.empty() || APath.back() != '/') APath += '/';
-  return APath;
-}
-
-std::string ExecutableFolder() {
-  std::error_code Ec;
-  const fs::path Exe = fs::read_symlink("/proc/self/exe", Ec);
-  if (Ec) return WithDelimiter(fs::current_path(Ec).string());
-  return WithDelimiter(Exe.parent_path().string());
-}
-
-bool IsFolder(const fs::path& APath) {
-  std::error_code Ec;
-  return fs::is_directory(APath, Ec);
-}
 
 bool IsFile(const std::string& APath) {
   std::error_code Ec;
@@ -64,15 +48,12 @@ TByteArr CoverageMask(const std::uint32_t* P, std::size_t N, bool AHasAlpha) {
 
 std::string FindAssetsFolder(const std::string& ABase) {
   const std::string Base = WithDelimiter(ABase);
-  for (const char* Candidate : {"Assets/", "../Assets/", "../../Assets/"}) {
-    if (IsFolder(fs::path(Base + Candidate + "Sprites"))) {
-      std::error_code Ec;
-      fs::path Full = fs::absolute(fs::path(Base + Candidate), Ec);
-      if (Ec) Full = fs::path(Base + Candidate);
-      return WithDelimiter(Full.lexically_normal().string());
-    }
-  }
-  return Base + "Assets/";
+  const std::string Found = FindNearProgram(Base, {"Assets/"}, "Sprites");
+  if (Found.empty()) return Base + "Assets/";
+  std::error_code Ec;
+  fs::path Full = fs::absolute(fs::path(Base + Found), Ec);
+  if (Ec) Full = fs::path(Base + Found);
+  return WithDelimiter(Full.lexically_normal().string());
 }
 
 std::string FindAssetsFolder() { return FindAssetsFolder(ExecutableFolder()); }

@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "UAssets.h"
+#include "UDataFolder.h"
 #include "UIdleHook.h"
 #include "UKeyState.h"
 #include "UMediaControl.h"
@@ -131,12 +132,31 @@ void TFormMain::FormShow() {
                                        : QGuiApplication::primaryScreen())
     setGeometry(screen->geometry());
   UpdateTitle();
+  WarnIfDataFolderReadOnly();
   if (ChoosePlayer()) {
     ShowStartScreen();
     InstallCallbacks();
   } else {
     CloseProgram();
   }
+}
+
+std::string TFormMain::DataFolder() const {
+  return FContext.DataFolder.empty() ? GetDataFolder() : FContext.DataFolder;
+}
+
+// Told before the first player is chosen, not at the first refused write.
+void TFormMain::WarnIfDataFolderReadOnly() {
+  const std::string folder = DataFolder();
+  if (FolderWritable(folder)) return;
+  InformBox(QStringLiteral("Kometora"),
+            QStringLiteral("Der Datenordner ") + QString::fromStdString(folder) +
+                QStringLiteral(
+                    " ist für dieses Benutzerkonto nicht beschreibbar.\r\n"
+                    "Spieler und Protokolle können so nicht gespeichert "
+                    "werden. Bitte lassen Sie das Benutzerkonto in die Gruppe "
+                    "\"users\" aufnehmen."),
+            true);
 }
 
 void TFormMain::InstallCallbacks() {

@@ -76,7 +76,8 @@ struct TMainContext {
   std::function<std::optional<std::string>(TUserManager&)> Welcome;
   // A Yes/No question with No as the default: true on Yes.
   std::function<bool(const QString& AText)> Confirm;
-  // The missing-pictures warning and the about box.
+  // The start-up warnings (missing pictures, a data folder that cannot be
+  // written) and the about box.
   std::function<void(const QString& ATitle, const QString& AText)> Inform;
   std::function<bool(TUserManager&)> Settings;                 // true on OK
   std::function<void(const std::string& APlayer)> Stats;       // history
@@ -165,6 +166,8 @@ class TFormMain : public QWidget {
   void CreateFonts();
   void CreateMenu();
   void LoadAssets();
+  std::string DataFolder() const;  // ends in "/"
+  void WarnIfDataFolderReadOnly();
   void InstallCallbacks();
   void RemoveCallbacks();
   void CloseProgram();

@@ -9,6 +9,7 @@
 #include "USound.h"
 #include "UStats.h"
 #include "UUserManager.h"
+#include "UVersion.h"
 
 namespace kometora {
 
@@ -98,14 +99,14 @@ void TFormMain::MenuEngineClick() {
 
 void TFormMain::MenuAboutClick() {
   const QString text =
-      QStringLiteral("Kometora\r\n"
+      QStringLiteral("Kometora ") + QString::fromLatin1(ProgramVersion) +
+      QStringLiteral("\r\n"
                      "Training bei Neglect durch optokinetische Stimulation\r\n"
                      "\r\nGrafiken: ") +
       QString::fromStdString(FAssets->Folder()) + QStringLiteral("\r\n") +
       QStringLiteral("Klänge: %1 von 12").arg(FSound->ReadyCount()) +
       QStringLiteral("\r\nDaten: ") +
-      QString::fromStdString(FContext.DataFolder.empty() ? GetDataFolder()
-                                                         : FContext.DataFolder);
+      QString::fromStdString(DataFolder());
   InformBox(QStringLiteral("Über Kometora"), text, false);
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "UFileUtil.h"
+#include "UProgramFolder.h"
 #include "UUserManager.h"
 
 namespace kometora {
@@ -18,10 +19,6 @@ namespace kometora {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string WithSlash(const std::string& AFolder) {
-  return (AFolder.empty() || AFolder.back() == '/') ? AFolder : AFolder + "/";
-}
 
 // Copies made like files of our own (created with the folder's default
 // rights, not the old file's mode), so the others can write them too.
@@ -64,6 +61,15 @@ bool MigrateProtocols(const std::string& ADataFolder, const std::string& AOldFol
   return true;
 }
 
+bool CreateDataFolder(const std::string& AFolder, const std::string& AOldFolder) {
+  std::error_code error;
+  fs::create_directories(AFolder, error);
+  if (error || !FolderExists(AFolder)) return false;
+  SetDataFolderAccess(AFolder.substr(0, AFolder.size() - 1));
+  MigrateFromProgramFolder(AFolder, AOldFolder);
+  return true;
+}
+
 }  // namespace
 
 void SetDataFolderAccess(const std::string& AFolder) {
@@ -92,21 +98,19 @@ void MigrateFromProgramFolder(const std::string& ADataFolder, const std::string&
   }
 }
 
+bool FolderWritable(const std::string& AFolder) {
+  return ::access(AFolder.c_str(), W_OK | X_OK) == 0;
+}
+
 std::string DecideDataFolder(const std::string& ACommonBase, const std::string& AExeFolder) {
-  std::string candidate;
-  if (!ACommonBase.empty()) candidate = WithSlash(ACommonBase) + "Velmora/Kometora/";
-  std::error_code error;
-  if (!candidate.empty() && !fs::is_directory(candidate, error)) {
-    const std::string folder = candidate.substr(0, candidate.size() - 1);
-    fs::create_directories(folder, error);
-    if (!error && fs::is_directory(folder, error)) {
-      SetDataFolderAccess(folder);
-      MigrateFromProgramFolder(candidate, WithSlash(AExeFolder));
-    } else {
-      candidate.clear();
-    }
-  }
-  return candidate.empty() ? WithSlash(AExeFolder) : candidate;
+  const std::string exeFolder = WithDelimiter(AExeFolder);
+  if (ACommonBase.empty()) return exeFolder;
+  const std::string common = WithDelimiter(ACommonBase) + "Velmora/Kometora/";
+  if (!FolderExists(common) && !CreateDataFolder(common, exeFolder)) return exeFolder;
+  // An account outside the folder's group writes beside the executable when
+  // it can; when it cannot write there either, the shared folder is kept.
+  if (!FolderWritable(common) && FolderWritable(exeFolder)) return exeFolder;
+  return common;
 }
 
 }  // namespace kometora

@@ -18,4 +18,7 @@ void SetDataFolderAccess(const std::string& AFolder);
 void MigrateFromProgramFolder(const std::string& ADataFolder,
                               const std::string& AOldFolder);
 
+// True when this account may create and delete files in AFolder.
+bool FolderWritable(const std::string& AFolder);
+
 }  // namespace kometora

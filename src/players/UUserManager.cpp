@@ -8,6 +8,7 @@
 
 #include "UDataFolder.h"
 #include "UIniFile.h"
+#include "UProgramFolder.h"
 
 namespace kometora {
 
@@ -65,14 +66,6 @@ bool UserNameLess(const std::string& A, const std::string& B) {
 }
 
 }  // namespace
-
-std::string ExecutableFolder() {
-  char path[4096];
-  const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length <= 0) return "./";
-  const std::string exe(path, static_cast<std::size_t>(length));
-  return exe.substr(0, exe.find_last_of('/') + 1);
-}
 
 std::string GetDataFolder() {
   if (!GDataFolder.empty()) return GDataFolder;

@@ -32,12 +32,10 @@ std::string GetDataFolder(const std::string& ACommonBase,
 
 // One decision as GetDataFolder makes it, without keeping it: creates
 // ACommonBase + "Velmora/Kometora/" when missing (access rights, migration),
-// or falls back to AExeFolder. An empty ACommonBase means there is none.
+// or falls back to AExeFolder, also when this account cannot write the shared
+// folder but can write AExeFolder. An empty ACommonBase means there is none.
 std::string DecideDataFolder(const std::string& ACommonBase,
                              const std::string& AExeFolder);
-
-// The folder of the running executable, ending in "/".
-std::string ExecutableFolder();
 
 class TUserManager {
  public:

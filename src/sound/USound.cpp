@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "UProgramFolder.h"
+
 namespace kometora {
 
 namespace fs = std::filesystem;
@@ -20,42 +22,22 @@ bool FileExists(const std::string& APath) {
   return fs::is_regular_file(fs::path(APath), Ec);
 }
 
-bool DirExists(const std::string& APath) {
-  std::error_code Ec;
-  return fs::is_directory(fs::path(APath), Ec);
-}
-
-std::string WithDelimiter(std::string APath) {
-  if (APath.empty() || APath.back() != '/') APath += '/';
-  return APath;
-}
-
 std::string VoiceAlias(TGameSound AKind, int ASlot) {
   std::string Alias = SoundAliases[Index(AKind)];
   if (ASlot > 0) Alias += std::to_string(ASlot);
   return Alias;
 }
 
-std::string ExeFolder() {
-  std::error_code Ec;
-  fs::path Exe = fs::read_symlink("/proc/self/exe", Ec);
-  if (Ec) return WithDelimiter(fs::current_path(Ec).string());
-  return WithDelimiter(Exe.parent_path().string());
-}
-
 }  // namespace
 
 std::string FindSoundFolder(const std::string& AExeFolder) {
-  static constexpr const char* Candidates[] = {
-      "Assets/sound/",       "Assets/Sounds/",       "../Assets/sound/",
-      "../Assets/Sounds/",   "../../Assets/sound/", "../../Assets/Sounds/"};
   const std::string Base = WithDelimiter(AExeFolder);
-  for (const char* Candidate : Candidates)
-    if (DirExists(Base + Candidate)) return Base + Candidate;
-  return Base + Candidates[0];
+  const std::string Found =
+      FindNearProgram(Base, {"Assets/sound/", "Assets/Sounds/"});
+  return Base + (Found.empty() ? "Assets/sound/" : Found);
 }
 
-std::string FindSoundFolder() { return FindSoundFolder(ExeFolder()); }
+std::string FindSoundFolder() { return FindSoundFolder(ExecutableFolder()); }
 
 TSoundPlayer::TSoundPlayer(const std::string& AFolder)
     : TSoundPlayer(AFolder, SystemMediaControl()) {}

@@ -322,12 +322,16 @@ TEST_F(FolderFixture, LoadingAgainReplacesEverything) {
   EXPECT_TRUE(CountMasks(Assets).empty());
 }
 
-TEST(FindAssetsFolder, TriesBesideThenOneAndTwoFoldersUp) {
+TEST(FindAssetsFolder, TriesBesideThenOneAndTwoFoldersUpThenTheShareFolder) {
   TTempDir Dir;
   const auto Deep = Dir.Path / "top" / "build" / "bin";
   std::filesystem::create_directories(Deep);
   const std::string Base = Deep.string();
   EXPECT_EQ(FindAssetsFolder(Base), Base + "/Assets/");  // none: beside
+  // As installed: <prefix>/bin/kometora and <prefix>/share/kometora/Assets/.
+  std::filesystem::create_directories(Dir.Path / "top" / "build" / "share" /
+                                      "kometora" / "Assets" / "Sprites");
+  EXPECT_EQ(FindAssetsFolder(Base), Dir.Str() + "top/build/share/kometora/Assets/");
   std::filesystem::create_directories(Dir.Path / "top" / "Assets" / "Sprites");
   EXPECT_EQ(FindAssetsFolder(Base), Dir.Str() + "top/Assets/");
   std::filesystem::create_directories(Dir.Path / "top" / "build" / "Assets" /

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "DataTestUtil.h"
+#include "UDataFolder.h"
 #include "UUserManager.h"
 
 namespace kometora {
@@ -178,6 +179,19 @@ TEST_F(DataFolderTest, WithoutACommonFolderTheExecutablesFolderIsUsed) {
   WriteFile(FRoot.Path() + "file", "");
   EXPECT_EQ(DecideDataFolder(FRoot.Path() + "file", FExe), FExe);  // cannot be created
   EXPECT_EQ(DecideDataFolder(FBase, FRoot.Path() + "exe"), FData);
+}
+
+TEST_F(DataFolderTest, ASharedFolderThisAccountCannotWriteGivesWayToTheExecutablesFolder) {
+  if (test::IsRoot()) GTEST_SKIP() << "root may write every folder";
+  fs::create_directories(FData);
+  ::chmod(FData.c_str(), 0555);
+  EXPECT_EQ(DecideDataFolder(FBase, FExe), FExe);
+  ::chmod(FExe.c_str(), 0555);  // neither can be written: the shared one stays
+  EXPECT_EQ(DecideDataFolder(FBase, FExe), FData);
+  EXPECT_FALSE(FolderWritable(FData));
+  ::chmod(FExe.c_str(), 0755);
+  ::chmod(FData.c_str(), 0755);
+  EXPECT_TRUE(FolderWritable(FData));
 }
 
 TEST_F(DataFolderTest, TheDecisionIsKeptForTheProcess) {

@@ -2,6 +2,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QWindow>
+#include <algorithm>
 
 #include "mainwindow_fixture.h"
 
@@ -265,11 +266,12 @@ TEST_F(InputTest, MenuCaptionsAndTheAboutBox) {
   Form->MenuAbout->trigger();
   ASSERT_EQ(Infos.size(), 1u);
   const QString expected =
-      QStringLiteral("Über Kometora|Kometora\r\n"
+      QStringLiteral("Über Kometora|Kometora %3\r\n"
                      "Training bei Neglect durch optokinetische Stimulation\r\n\r\n"
                      "Grafiken: %1\r\nKlänge: 12 von 12\r\nDaten: %2")
           .arg(QString::fromStdString(std::string(KOMETORA_TEST_ASSETS) + "/"),
-               QString::fromStdString(GetDataFolder()));
+               QString::fromStdString(GetDataFolder()),
+               QStringLiteral(KOMETORA_TEST_VERSION));
   EXPECT_EQ(Infos[0], expected);
   Form->MenuProtocol->trigger();
   EXPECT_EQ(ProtocolShown, 1);
@@ -302,6 +304,34 @@ TEST_F(InputTest, MissingPicturesAreListedOnceAndTheAboutBoxNamesTheFolder) {
   Form->BoxDraw(p, QRectF(0, 0, 800, 600));
   Idle(250);
   EXPECT_EQ(Steps(), 20);
+}
+
+// Here the folder is missing; an account outside the folder's group sees the
+// same. Told once, before the player is chosen; choosing again says nothing.
+TEST_F(InputTest, ADataFolderThatCannotBeWrittenIsToldBeforeTheWelcome) {
+  auto c = Context();
+  c.DataFolder = GetDataFolder() + "gesperrt/";
+  std::size_t infosAtWelcome = 0;
+  int welcomes = 0;
+  c.Welcome = [&](TUserManager&) {
+    if (++welcomes == 1) infosAtWelcome = Infos.size();
+    return Chosen;
+  };
+  Form = std::make_unique<TFormMain>(c);
+  Probe = std::make_unique<TFormMainProbe>(*Form);
+  Probe->FormShow();
+  Form->MenuUser->trigger();
+  ASSERT_EQ(welcomes, 2);
+  ASSERT_EQ(infosAtWelcome, 1u);
+  const QString warning =
+      QStringLiteral("Kometora|Der Datenordner ") +
+      QString::fromStdString(c.DataFolder) +
+      QStringLiteral(
+          " ist für dieses Benutzerkonto nicht beschreibbar.\r\n"
+          "Spieler und Protokolle können so nicht gespeichert werden. Bitte "
+          "lassen Sie das Benutzerkonto in die Gruppe \"users\" aufnehmen.");
+  EXPECT_EQ(Infos[0], warning);
+  EXPECT_EQ(std::count(Infos.begin(), Infos.end(), warning), 1);
 }
 
 }  // namespace

@@ -318,6 +318,10 @@ TEST(FindSoundFolder, TakesTheFirstExistingCandidate) {
       {{"../Assets/Sounds", "../../Assets/sound"}, "../Assets/Sounds/"},
       {{"Assets/Sounds", "../Assets/sound"}, "Assets/Sounds/"},
       {{"Assets/sound", "Assets/Sounds"}, "Assets/sound/"},
+      // the installed layout: /usr/bin/ beside /usr/share/kometora/
+      {{"../share/kometora/Assets/sound"}, "../share/kometora/Assets/sound/"},
+      {{"../share/kometora/Assets/sound", "../../Assets/Sounds"},
+       "../../Assets/Sounds/"},
   };
   for (const TCase& Case : Cases) {
     test::TTempDir Root;

@@ -1,0 +1,38 @@
+#include "UProgramFolder.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace kometora {
+
+namespace fs = std::filesystem;
+
+std::string WithDelimiter(std::string APath) {
+  if (APath.empty() || APath.back() != '/') APath += '/';
+  return APath;
+}
+
+bool FolderExists(const std::string& APath) {
+  std::error_code error;
+  return fs::is_directory(fs::path(APath), error);
+}
+
+std::string ExecutableFolder() {
+  std::error_code error;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", error);
+  if (error) return WithDelimiter(fs::current_path(error).string());
+  return WithDelimiter(exe.parent_path().string());
+}
+
+std::string FindNearProgram(const std::string& ABase,
+                            std::initializer_list<const char*> ASubfolders,
+                            const std::string& AInside) {
+  for (const char* base : ProgramFileBases)
+    for (const char* subfolder : ASubfolders) {
+      const std::string candidate = std::string(base) + subfolder;
+      if (FolderExists(ABase + candidate + AInside)) return candidate;
+    }
+  return {};
+}
+
+}  // namespace kometora

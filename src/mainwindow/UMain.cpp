@@ -2,6 +2,7 @@
 // the player.
 #include "UMain.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -244,10 +245,19 @@ std::int32_t TFormMain::CurrentRoomW() const {
 }
 
 void TFormMain::closeEvent(QCloseEvent* AEvent) {
-  // Closed from outside (window manager, session end): the program ends and
-  // the destruction records a run that is going on.
-  AEvent->accept();
-  CloseProgram();
+  // The session manager closing windows as the session ends: the program
+  // ends, and the destruction records a run that is going on.
+  if (FClosing || qApp->isSavingSession()) {
+    AEvent->accept();
+    CloseProgram();
+    return;
+  }
+  // Any other request from outside (a window manager's close, one arriving
+  // inside a nested loop) asks first, as quitting always does; while a
+  // question or a dialog is open it is dropped.
+  AEvent->ignore();
+  if (FAsk == TAskKind::askNone && !QApplication::activeModalWidget())
+    Ask(TAskKind::askProgram);
 }
 
 void TFormMain::CloseProgram() {

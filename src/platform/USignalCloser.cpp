@@ -14,8 +14,13 @@ namespace {
 // the event loop. One pipe per process, made with the first closer.
 std::array<int, 2> SignalPipe = {-1, -1};
 constexpr std::array<int, 3> Signals = {SIGTERM, SIGINT, SIGHUP};
+// A child forked by a library (printing, a helper program) keeps the handler
+// and the pipe until it executes its program; a signal meant for the child
+// must not close the program.
+pid_t PipeOwner = 0;
 
 extern "C" void OnSignal(int ASignal) {
+  if (getpid() != PipeOwner) return;
   const int saved = errno;
   const auto byte = static_cast<unsigned char>(ASignal);
   [[maybe_unused]] auto n = write(SignalPipe[1], &byte, 1);
@@ -25,6 +30,7 @@ extern "C" void OnSignal(int ASignal) {
 bool OpenPipe() {
   if (SignalPipe[0] >= 0) return true;
   if (pipe2(SignalPipe.data(), O_CLOEXEC | O_NONBLOCK) != 0) return false;
+  PipeOwner = getpid();
   return true;
 }
 

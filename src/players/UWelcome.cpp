@@ -38,9 +38,11 @@ QString Q(const std::string& AText) { return QString::fromStdString(AText); }
 
 // Player names are shown as typed, never read as markup.
 int ShowBox(QWidget* AParent, QMessageBox::Icon AIcon, const QString& AText,
-            QMessageBox::StandardButtons AButtons) {
+            QMessageBox::StandardButtons AButtons,
+            QMessageBox::StandardButton ADefault = QMessageBox::NoButton) {
   QMessageBox box(AIcon, "Kometora", AText, AButtons, AParent);
   box.setTextFormat(Qt::PlainText);
+  if (ADefault != QMessageBox::NoButton) box.setDefaultButton(ADefault);
   return box.exec();
 }
 
@@ -103,7 +105,6 @@ TFormWelcome::TFormWelcome(QWidget* AOwner) : QDialog(AOwner) {
   setTabOrder(EditNewUser, ButtonNewUser);
   setTabOrder(ButtonNewUser, ButtonStart);
   setTabOrder(ButtonStart, ButtonQuit);
-  ListBoxUsers->setFocus();
 }
 
 void TFormWelcome::showEvent(QShowEvent* AEvent) {
@@ -126,6 +127,12 @@ bool TFormWelcome::eventFilter(QObject* AWatched, QEvent* AEvent) {
 void TFormWelcome::FormShow() {
   FSelectedUser.clear();
   Guarded([this] { FillUserList(); });
+  // At first start the name can be typed at once; otherwise Enter starts
+  // the preselected player.
+  if (ListBoxUsers->count() > 0)
+    ListBoxUsers->setFocus();
+  else
+    EditNewUser->setFocus();
 }
 
 // Esc and the close box end the dialog like "Beenden".
@@ -246,9 +253,11 @@ void TFormWelcome::ShowError(const QString& AText) {
   ShowBox(this, QMessageBox::Warning, AText, QMessageBox::Ok);
 }
 
+// Only a deliberate "Ja" deletes: Enter answers "Nein".
 bool TFormWelcome::AskYesNo(const QString& AText) {
   return ShowBox(this, QMessageBox::Question, AText,
-                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+                 QMessageBox::Yes | QMessageBox::No,
+                 QMessageBox::No) == QMessageBox::Yes;
 }
 
 }  // namespace kometora

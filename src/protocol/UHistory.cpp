@@ -22,6 +22,9 @@ constexpr TRgb AxisTextColor = 0x6E6E6E;
 constexpr TRgb AbortedBarColor = 0xD8D8D8;
 constexpr TRgb ValueColor = 0x323232;
 constexpr TRgb DateColor = 0x5A5A5A;
+// Least space between two date labels, pixels at 96 dpi: half of what the
+// thinning aims for, so that labels never read as one.
+constexpr float MinLabelGap = 5;
 
 std::string Trim(const std::string& AText) {
   // Blanks and control characters, as the protocol's readers have always
@@ -250,6 +253,28 @@ void DrawBar(TChartCanvas& C, const TPlot& P, const TRunRec& ARun,
              RoundEven(ACx + ABarWidth / 2), RoundEven(P.Baseline));
 }
 
+// Where a run's date label lies when centred at AX, in the current font.
+struct TLabelSpan {
+  int Left, Right;
+};
+
+TLabelSpan DateLabelSpan(TChartCanvas& C, const TRunRec& ARun, int AX) {
+  const int width = C.TextWidth(FormatDayMonth(ARun.When));
+  const int left = AX - Half(width);
+  return {left, left + width};
+}
+
+// The start date of a run under its bar and, below it, its side.
+void DrawRunLabel(TChartCanvas& C, const TPlot& P, const TRunRec& ARun, int AX,
+                  float s) {
+  C.SetColor(DateColor);
+  const std::string date = FormatDayMonth(ARun.When);
+  const int y = RoundEven(P.Baseline + 4 * s);
+  C.TextOut(AX - Half(C.TextWidth(date)), y, date);
+  const std::string side = ARun.Right ? "R" : "L";
+  C.TextOut(AX - Half(C.TextWidth(side)), y + C.TextHeight("Xg"), side);
+}
+
 }  // namespace
 
 void DrawChart(TChartCanvas& ACanvas, const TRect& ARect,
@@ -300,12 +325,15 @@ void DrawChart(TChartCanvas& ACanvas, const TRect& ARect,
   const int labelEvery =
       std::max(1, static_cast<int>(std::ceil(static_cast<float>(n) / slots)));
   const bool showValues = perRun > static_cast<float>(C.TextWidth("0000") + 2);
+  const auto centre = [&P, n](int AJ) {
+    return P.Left + P.Width * (static_cast<float>(AJ) + 0.5f) / static_cast<float>(n);
+  };
+  const TLabelSpan last = DateLabelSpan(C, ARuns.back(), RoundEven(centre(n - 1)));
 
   for (int j = 0; j < n; ++j) {
     const TRunRec& run = ARuns[first + j];
     const std::int32_t v = ValueOf(run, AUseExploded);
-    const float cx = P.Left + P.Width * (static_cast<float>(j) + 0.5f) /
-                                  static_cast<float>(n);
+    const float cx = centre(j);
     DrawBar(C, P, run, v, cx, barWidth, ABarColor);
     const int x = RoundEven(cx);
     if (showValues) {
@@ -316,14 +344,13 @@ void DrawChart(TChartCanvas& ACanvas, const TRect& ARect,
       C.TextOut(x - Half(C.TextWidth(text)),
                 RoundEven(y) - C.TextHeight("X") - RoundEven(2 * AScale), text);
     }
-    if (j % labelEvery == 0 || j == n - 1) {
-      C.SetColor(DateColor);
-      const std::string date = FormatDayMonth(run.When);
-      const int y = RoundEven(P.Baseline + 4 * s);
-      C.TextOut(x - Half(C.TextWidth(date)), y, date);
-      const std::string side = run.Right ? "R" : "L";
-      C.TextOut(x - Half(C.TextWidth(side)), y + C.TextHeight("Xg"), side);
-    }
+    // The last run is always labelled; a thinned label too close to it
+    // would run into it and is left out.
+    const bool thinned = j % labelEvery == 0 && j != n - 1;
+    if (j == n - 1 ||
+        (thinned && DateLabelSpan(C, run, x).Right + MinLabelGap * s <=
+                        static_cast<float>(last.Left)))
+      DrawRunLabel(C, P, run, x, s);
   }
 }
 

@@ -1,32 +1,44 @@
 #include "UProtocolOpen.h"
 
-#include <QDesktopServices>
 #include <QMessageBox>
-#include <QUrl>
 #include <filesystem>
 
+#include "UDesktopOpen.h"
 #include "UProtocol.h"
 
 namespace kometora {
+
+namespace {
+
+void InformBox(QWidget* AWindow, const QString& AText) {
+  QMessageBox box(QMessageBox::Information, "Kometora", AText, QMessageBox::Ok, AWindow);
+  box.setTextFormat(Qt::PlainText);  // a player's name is never markup
+  box.exec();
+}
+
+}  // namespace
 
 QString NoProtocolText(const std::string& APlayer) {
   return "Für " + QString::fromStdString(APlayer) +
          " ist noch kein Durchgang protokolliert.";
 }
 
+QString NotOpenedText(const std::string& AFile) {
+  return "Das Protokoll konnte nicht geöffnet werden:\r\n" + QString::fromStdString(AFile);
+}
+
 bool OpenProtocolFile(QWidget* AWindow, const std::string& APlayer,
                       const std::string& AFile) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(AFile, error)) {
-    QMessageBox box(QMessageBox::Information, "Kometora", NoProtocolText(APlayer),
-                    QMessageBox::Ok, AWindow);
-    box.setTextFormat(Qt::PlainText);  // a player's name is never markup
-    box.exec();
+    InformBox(AWindow, NoProtocolText(APlayer));
     return false;
   }
-  // A file URL, never a command line: the name cannot change what runs.
-  QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(AFile)));
-  return true;
+  const std::filesystem::path full = std::filesystem::absolute(AFile, error);
+  const std::string path = error ? AFile : full.string();
+  if (OpenWithDesktop(path)) return true;
+  InformBox(AWindow, NotOpenedText(path));
+  return false;
 }
 
 void OpenProtocol(QWidget* AWindow, const std::string& APlayer) {

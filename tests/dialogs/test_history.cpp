@@ -1,6 +1,7 @@
 // Reading a player's history back from the protocol and drawing its charts.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -271,19 +272,44 @@ std::vector<std::string> DateLabels(const TRecordingCanvas& ACanvas) {
 TEST(HistoryChart, DateLabelsThinOutWhenNarrow) {
   std::vector<int> values(30, 1);
   // 400 wide: plot 56..382 = 326, slots 326 / (44 + 10) -> every 5th label
-  // plus the last; values no longer fit above the bars.
+  // plus the last; "26.01." lies 43.5 pixels left of the last label, which
+  // is 44 wide, and is left out. Values no longer fit above the bars.
   TRecordingCanvas narrow;
   DrawChart(narrow, {0, 0, 400, 328}, ScoreChartTitle, Runs(values), false,
             ScoreBarColor, 1.0);
   EXPECT_EQ(DateLabels(narrow),
             (std::vector<std::string>{"01.01.", "06.01.", "11.01.", "16.01.",
-                                      "21.01.", "26.01.", "02.02."}));
+                                      "21.01.", "02.02."}));
   EXPECT_EQ(Bars(narrow).size(), 30u);
   EXPECT_EQ(narrow.FindText("1"), nullptr);
   TRecordingCanvas wide;
   DrawChart(wide, {0, 0, 2000, 328}, ScoreChartTitle, Runs(values), false,
             ScoreBarColor, 1.0);
   EXPECT_EQ(DateLabels(wide).size(), 30u);
+}
+
+// Every width of the window and the printed page, at two pixel densities:
+// the labels keep apart and the last run always has its label.
+TEST(HistoryChart, DateLabelsNeverOverlap) {
+  for (const int count : {30, 23, 45}) {
+    const std::vector<TRunRec> runs = Runs(std::vector<int>(count, 7));
+    for (const double scale : {1.0, 1.5}) {
+      for (int width = 300; width <= 2400; width += 3) {
+        SCOPED_TRACE(testing::Message() << count << " runs, " << width << " wide, scale " << scale);
+        TRecordingCanvas canvas;
+        DrawChart(canvas, {0, 0, width, 328}, ScoreChartTitle, runs, false, ScoreBarColor, scale);
+        std::vector<std::pair<int, int>> spans;  // left, right
+        for (const auto& op : canvas.OfKind(TOpKind::okText))
+          if (op.Color == 0x5A5A5A && op.Text.size() == 6)
+            spans.emplace_back(op.X1, op.X1 + static_cast<int>(std::ceil(
+                                                  op.Text.size() * 0.6 * op.Font.PixelSize)));
+        ASSERT_GE(spans.size(), 1u);
+        for (std::size_t i = 1; i < spans.size(); ++i)
+          ASSERT_LT(spans[i - 1].second, spans[i].first) << "labels " << i - 1 << " and " << i;
+        EXPECT_EQ(DateLabels(canvas).back(), FormatDayMonth(runs.back().When));
+      }
+    }
+  }
 }
 
 TEST(HistoryChart, NoRunsShowsTheTextCentred) {

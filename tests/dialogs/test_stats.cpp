@@ -14,6 +14,9 @@
 #include <QTimer>
 #include <QUrl>
 #include <filesystem>
+#include <fstream>
+#include <utility>
+#include <vector>
 
 #include "DialogTestUtil.h"
 #include "HistoryFixture.h"
@@ -104,26 +107,94 @@ class TUrlCatcher : public QObject {
   void Open(const QUrl& AUrl) { Urls << AUrl; }
 };
 
+// Answers every message box that opens while it lives, noting its text.
+class TBoxAnswerer {
+ public:
+  TBoxAnswerer() {
+    QObject::connect(&FTimer, &QTimer::timeout, [this] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        Texts << box->text();
+        box->accept();
+      }
+    });
+    FTimer.start(10);
+  }
+  QStringList Texts;
+
+ private:
+  QTimer FTimer;
+};
+
+// The XDG folders of a desktop of the test's own, empty until a program for
+// CSV files is registered; the machine's own settings are out of reach.
+class TPrivateDesktop {
+ public:
+  explicit TPrivateDesktop(const std::string& ARoot) : FRoot(ARoot) {
+    for (const char* name : Variables) {
+      FSaved.emplace_back(name, qgetenv(name));
+      FWasSet.push_back(qEnvironmentVariableIsSet(name));
+      qputenv(name, (FRoot + "/" + name).c_str());
+    }
+    qunsetenv("XDG_CURRENT_DESKTOP");
+  }
+  ~TPrivateDesktop() {
+    for (std::size_t i = 0; i < FSaved.size(); ++i)
+      FWasSet[i] ? qputenv(FSaved[i].first, FSaved[i].second) : qunsetenv(FSaved[i].first);
+  }
+  void RegisterCsvProgram() const {
+    const std::string apps = FRoot + "/XDG_DATA_HOME/applications";
+    std::filesystem::create_directories(apps);
+    std::ofstream(apps + "/kometora-test.desktop")
+        << "[Desktop Entry]\nType=Application\nName=CSV\nExec=/bin/true %f\n"
+           "MimeType=text/csv;text/plain;\n";
+    std::filesystem::create_directories(FRoot + "/XDG_CONFIG_HOME");
+    std::ofstream(FRoot + "/XDG_CONFIG_HOME/mimeapps.list")
+        << "[Default Applications]\ntext/csv=kometora-test.desktop\n"
+           "text/plain=kometora-test.desktop\n";
+  }
+
+ private:
+  static constexpr const char* Variables[] = {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS",
+                                              "XDG_DATA_HOME", "XDG_DATA_DIRS"};
+  std::string FRoot;
+  std::vector<std::pair<const char*, QByteArray>> FSaved;
+  std::vector<bool> FWasSet;
+};
+
 TEST_F(Stats, OpenProtocolNeedsTheProtocolFile) {
   TUrlCatcher catcher;
   QDesktopServices::setUrlHandler("file", &catcher, "Open");
+  TPrivateDesktop desktop(File("desktop"));
+  desktop.RegisterCsvProgram();
   // Only a pending file: still nothing to open.
   std::ofstream(File("Anna_ausstehend.txt")) << "x\r\n";
-  QString shown;
-  QTimer::singleShot(0, [&shown] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    ASSERT_NE(box, nullptr);
-    shown = box->text();
-    box->accept();
-  });
-  EXPECT_FALSE(OpenProtocolFile(nullptr, "Anna", File("Anna.csv")));
-  EXPECT_EQ(shown, "Für Anna ist noch kein Durchgang protokolliert.");
-  EXPECT_TRUE(catcher.Urls.isEmpty());
-
+  {
+    TBoxAnswerer boxes;
+    EXPECT_FALSE(OpenProtocolFile(nullptr, "Anna", File("Anna.csv")));
+    EXPECT_EQ(boxes.Texts, QStringList{"Für Anna ist noch kein Durchgang protokolliert."});
+    EXPECT_TRUE(catcher.Urls.isEmpty());
+  }
   WriteProtocolFixture(File("Anna.csv"), 1, ProtocolHeader);
+  TBoxAnswerer boxes;
   EXPECT_TRUE(OpenProtocolFile(nullptr, "Anna", File("Anna.csv")));
+  EXPECT_TRUE(boxes.Texts.isEmpty());
   ASSERT_EQ(catcher.Urls.size(), 1);
   EXPECT_EQ(catcher.Urls[0], QUrl::fromLocalFile(QString::fromStdString(File("Anna.csv"))));
+  QDesktopServices::unsetUrlHandler("file");
+}
+
+// A desktop without a program for CSV files: the box names the whole path,
+// and nothing is handed over.
+TEST_F(Stats, OpenProtocolWithoutAProgramForCsvSaysSo) {
+  TUrlCatcher catcher;
+  QDesktopServices::setUrlHandler("file", &catcher, "Open");
+  TPrivateDesktop desktop(File("desktop"));
+  WriteProtocolFixture(File("Anna.csv"), 1, ProtocolHeader);
+  TBoxAnswerer boxes;
+  EXPECT_FALSE(OpenProtocolFile(nullptr, "Anna", File("Anna.csv")));
+  EXPECT_EQ(boxes.Texts, QStringList{"Das Protokoll konnte nicht geöffnet werden:\r\n" +
+                                     QString::fromStdString(File("Anna.csv"))});
+  EXPECT_TRUE(catcher.Urls.isEmpty());
   QDesktopServices::unsetUrlHandler("file");
 }
 

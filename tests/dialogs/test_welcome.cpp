@@ -4,8 +4,10 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,13 +24,14 @@ class TTestWelcome : public TFormWelcome {
   using TFormWelcome::TFormWelcome;
   QStringList Messages;
   bool AnswerYes = true;
+  bool RealQuestion = false;  // the dialog's own box, answered by keys
 
  protected:
   void ShowInfo(const QString& AText) override { Messages << AText; }
   void ShowError(const QString& AText) override { Messages << "error: " + AText; }
   bool AskYesNo(const QString& AText) override {
     Messages << AText;
-    return AnswerYes;
+    return RealQuestion ? TFormWelcome::AskYesNo(AText) : AnswerYes;
   }
 };
 
@@ -68,8 +71,10 @@ TEST_F(Welcome, FirstStartCreatesThePlayerOnEnter) {
   EXPECT_EQ(d.size(), QSize(520, 420));
   EXPECT_TRUE(Listed().isEmpty());
   EXPECT_FALSE(d.ButtonDeleteUser->isEnabled());
-  QTest::keyClicks(d.EditNewUser, "  Anna ");
-  QTest::keyClick(d.EditNewUser, Qt::Key_Return);
+  // Typed straight away: the keys go where the focus is.
+  ASSERT_EQ(d.focusWidget(), d.EditNewUser);
+  QTest::keyClicks(d.focusWidget(), "  Anna ");
+  QTest::keyClick(d.focusWidget(), Qt::Key_Return);
   EXPECT_EQ(d.result(), QDialog::Accepted);
   EXPECT_EQ(d.SelectedUser(), "Anna");
   EXPECT_TRUE(FUsers.UserExists("Anna"));
@@ -88,6 +93,15 @@ TEST_F(Welcome, LastUserIsPreselectedIgnoringCase) {
     EXPECT_EQ(Selected(), c.Expected);
     EXPECT_TRUE(d.ButtonDeleteUser->isEnabled());
   }
+}
+
+TEST_F(Welcome, WithPlayersTheListHasTheFocusOnTheLastPlayer) {
+  TTestWelcome& d = Open({"Anna", "Bert", "Cleo"}, "Bert");
+  EXPECT_EQ(d.focusWidget(), d.ListBoxUsers);
+  EXPECT_EQ(Selected(), "Bert");
+  QTest::keyClick(d.focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(d.result(), QDialog::Accepted);
+  EXPECT_EQ(d.SelectedUser(), "Bert");
 }
 
 TEST_F(Welcome, StartChoosesTheSelectionWhenTheFieldHoldsBlanksOrAKnownName) {
@@ -144,6 +158,22 @@ TEST_F(Welcome, DeletingAsksAndReselects) {
   d.ButtonStart->click();
   EXPECT_EQ(d.Messages.last(), "Bitte einen Spieler auswählen oder einen neuen anlegen.");
   EXPECT_TRUE(d.isVisible());
+}
+
+TEST_F(Welcome, EnterOnTheDeleteQuestionKeepsThePlayer) {
+  TTestWelcome& d = Open({"Anna", "Bert"});
+  d.RealQuestion = true;
+  QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+  QTimer::singleShot(0, [&defaultButton] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    defaultButton = box->standardButton(box->defaultButton());
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+  d.ButtonDeleteUser->click();
+  EXPECT_EQ(defaultButton, QMessageBox::No);
+  EXPECT_EQ(Listed(), (QStringList{"Anna", "Bert"}));
+  EXPECT_TRUE(FUsers.UserExists("Anna"));
 }
 
 TEST_F(Welcome, DoubleClickChoosesTheWaitingNewName) {

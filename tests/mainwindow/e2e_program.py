@@ -8,7 +8,7 @@ Needs root (unshare -m). Screenshots of a failing scenario are kept in the
 artifacts folder and their path is printed.
 
 usage: e2e_program.py SCENARIO --program PATH --artifacts DIR
-scenarios: play, abort, sigterm, menu (tests); pace, idle (measurements)
+scenarios: play, abort, sigterm, menu, dialogs (tests); pace, idle (measurements)
 """
 
 import argparse
@@ -487,6 +487,52 @@ def scenario_menu(s):
     check(s.quit_with_esc() == 0, "unclean exit")
 
 
+def scenario_dialogs(s):
+    # A new user's desktop: no program for CSV files anywhere.
+    for name in ("XDG_DATA_DIRS", "XDG_CONFIG_DIRS"):
+        s.env[name] = os.path.join(s.tmp, "empty-" + name)
+        os.makedirs(s.env[name])
+    s.start()
+    # At first start the name is typed straight away, without a click.
+    wid = s.wait_window("Kometora - Willkommen")
+    time.sleep(0.5)
+    s.xdo("windowfocus", wid)
+    s.xdo("type", "--delay", "60", "Anna")
+    s.key("Return")
+    s.wait_window("Kometora  -  Anna")
+    time.sleep(0.5)
+    # A run, aborted, so that the protocol exists.
+    s.key("Right")
+    time.sleep(1)
+    s.key("Escape")
+    s.wait_window("Kometora")
+    s.key("Alt+j")
+    time.sleep(1)
+    check(len(s.protocol("Anna")) == 1, "no protocol line")
+    # "Protokoll öffnen" with nothing to open it says so.
+    menu_key(s, 4)
+    s.wait_window("Kometora")
+    s.shot("not-opened")
+    s.key("Return")
+    s.window_gone("Kometora")
+    # "Spieler wechseln ...": Enter on the delete question keeps the player.
+    menu_key(s, 2)
+    wid = s.wait_window("Kometora - Willkommen")
+    x, y = s.geometry(wid)
+    time.sleep(0.5)
+    s.click(x + 353 + 71, y + 129 + 15)  # "Spieler löschen"
+    s.wait_window("Kometora")
+    s.shot("delete-question")
+    s.key("Return")
+    s.window_gone("Kometora")
+    check("Anna" in s.users_ini(), "Enter deleted the player")
+    s.xdo("windowfocus", wid)
+    s.key("Escape")
+    s.window_gone("Kometora - Willkommen")
+    check(s.quit_with_esc() == 0, "unclean exit")
+    check("Anna" in s.users_ini(), "the player is gone")
+
+
 def cpu_seconds(pid):
     """User and system time of a process and its children, in seconds."""
     with open(f"/proc/{pid}/stat") as f:
@@ -539,6 +585,7 @@ def scenario_pace(s):
 
 SCENARIOS = {"play": scenario_play, "abort": scenario_abort,
              "sigterm": scenario_sigterm, "menu": scenario_menu,
+             "dialogs": scenario_dialogs,
              "idle": scenario_idle, "pace": scenario_pace}
 
 

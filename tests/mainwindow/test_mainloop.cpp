@@ -1,5 +1,9 @@
 // The frame loop and the life of a run, with a clock and a foreground state
 // that the test controls.
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QTimer>
+
 #include "mainwindow_fixture.h"
 
 namespace kometora {
@@ -228,19 +232,49 @@ TEST_F(LoopTest, QuestionsNeverStackAndKeysWaitForTheAnswer) {
   EXPECT_FALSE(Probe->Paused());
 }
 
-TEST_F(LoopTest, ClosingTheWindowDuringARunRecordsItAsAborted) {
+// A close request from outside (a window manager) asks as quitting does;
+// after "Ja" the destruction records the run that was going on.
+TEST_F(LoopTest, ClosingTheWindowAsksFirstAndRecordsTheRunAsAborted) {
+  for (const bool yes : {false, true}) {
+    SCOPED_TRACE(yes ? "Ja" : "Nein");
+    Questions.clear();
+    const std::size_t before = ProtocolRuns(Player).size();
+    Open();
+    Form->show();
+    Probe->StartRun(false);
+    Idle(2000);
+    Answer = [yes] { return yes; };
+    Form->close();
+    EXPECT_EQ(Questions, std::vector<QString>{"Möchten Sie das Programm beenden?"});
+    EXPECT_EQ(Form->isVisible(), !yes);
+    EXPECT_EQ(ProtocolRuns(Player).size(), before) << "written by the destruction";
+    if (!yes) {
+      const std::int64_t steps = Steps();
+      Idle(1000);
+      EXPECT_GT(Steps(), steps) << "the run goes on";
+    }
+    Close();
+    const auto runs = ProtocolRuns(Player);
+    ASSERT_EQ(runs.size(), before + 1);
+    EXPECT_EQ(CountContaining(runs, ";abgebrochen;"), static_cast<int>(before + 1));
+  }
+}
+
+// Inside a nested loop (here a message box) a close request is dropped: no
+// question on top of the dialog, and the program stays.
+TEST_F(LoopTest, ACloseRequestDuringADialogIsDropped) {
   Open();
   Form->show();
-  Probe->StartRun(false);
-  Idle(2000);
-  Form->close();  // as the window manager or the session end would
-  EXPECT_FALSE(Form->isVisible());
-  EXPECT_EQ(ProtocolRuns(Player).size(), 0u) << "written by the destruction";
-  Probe.reset();
-  Form.reset();
-  const auto runs = ProtocolRuns(Player);
-  ASSERT_EQ(runs.size(), 1u);
-  EXPECT_EQ(CountContaining(runs, ";abgebrochen;"), 1);
+  Answer = [] { return true; };
+  QMessageBox box(QMessageBox::Information, "Kometora", "?", QMessageBox::Ok, Form.get());
+  QTimer::singleShot(0, &box, [&] {
+    Form->close();
+    box.accept();
+  });
+  box.exec();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(Questions.empty());
+  EXPECT_TRUE(Form->isVisible());
 }
 
 TEST_F(LoopTest, CancellingThePlayerChoiceAtStartWritesNothing) {

@@ -9,6 +9,8 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "UIdleHook.h"
 #include "USignalCloser.h"
@@ -63,6 +65,29 @@ TEST(SignalCloserTest, EachStopSignalArrivesInTheEventLoop) {
   for (int s : {SIGTERM, SIGINT, SIGHUP}) ::raise(s);
   for (int i = 0; i < 50 && received.size() < 3; ++i) RunFor(10);
   EXPECT_EQ(received, (std::vector<int>{SIGTERM, SIGINT, SIGHUP}));
+}
+
+// A child forked without a new program (as libraries do before exec) keeps
+// the handlers; a signal that reaches only the child must not arrive here.
+TEST(SignalCloserTest, ASignalToAForkedChildDoesNotCloseTheProgram) {
+  std::vector<int> received;
+  TSignalCloser closer([&](int ASignal) { received.push_back(ASignal); });
+  for (int s : {SIGHUP, SIGTERM}) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::raise(s);  // the handler runs in the child and returns
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status));
+  }
+  RunFor(100);
+  EXPECT_TRUE(received.empty());
+  ::raise(SIGHUP);  // the program's own signal still arrives
+  for (int i = 0; i < 50 && received.empty(); ++i) RunFor(10);
+  EXPECT_EQ(received, std::vector<int>{SIGHUP});
 }
 
 // Message boxes say "Ja" and "Nein" whatever the system's locale is.

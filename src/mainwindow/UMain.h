@@ -84,7 +84,7 @@ struct TMainContext {
   std::function<void(const std::string& APlayer)> Protocol;    // open file
   // Pops up the context menu; empty: at the mouse pointer.
   std::function<void(QMenu&)> Popup;
-  bool InstallSignals = false;  // the program closes on SIGTERM/INT/HUP
+  bool InstallSignals = false;  // the program closes on SIGTERM/INT
 };
 
 class TFormMain;

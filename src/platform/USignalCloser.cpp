@@ -13,7 +13,7 @@ namespace {
 // The self-pipe: the handler may only write a byte, the rest happens later in
 // the event loop. One pipe per process, made with the first closer.
 std::array<int, 2> SignalPipe = {-1, -1};
-constexpr std::array<int, 3> Signals = {SIGTERM, SIGINT, SIGHUP};
+constexpr std::array<int, 2> Signals = {SIGTERM, SIGINT};
 // A child forked by a library (printing, a helper program) keeps the handler
 // and the pipe until it executes its program; a signal meant for the child
 // must not close the program.
@@ -34,14 +34,23 @@ bool OpenPipe() {
   return true;
 }
 
-void SetHandlers(void (*AHandler)(int)) {
-  for (int s : Signals) {
-    struct sigaction sa = {};
-    sa.sa_handler = AHandler;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
-    sigaction(s, &sa, nullptr);
-  }
+// A hangup of the terminal that started the program is no end of the
+// session: the window stays on the display and a run goes on. A logout
+// sends SIGTERM as well. Caught, not ignored, so that programs started from
+// here get the default again.
+extern "C" void OnHangup(int) {}
+
+void SetHandler(int ASignal, void (*AHandler)(int)) {
+  struct sigaction sa = {};
+  sa.sa_handler = AHandler;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  sigaction(ASignal, &sa, nullptr);
+}
+
+void SetHandlers(bool AInstall) {
+  for (int s : Signals) SetHandler(s, AInstall ? OnSignal : SIG_DFL);
+  SetHandler(SIGHUP, AInstall ? OnHangup : SIG_DFL);
 }
 
 }  // namespace
@@ -53,11 +62,11 @@ TSignalCloser::TSignalCloser(std::function<void(int)> AOnSignal)
                                                 QSocketNotifier::Read);
   QObject::connect(FNotifier.get(), &QSocketNotifier::activated,
                    [this] { Received(); });
-  SetHandlers(OnSignal);
+  SetHandlers(true);
 }
 
 TSignalCloser::~TSignalCloser() {
-  if (FNotifier) SetHandlers(SIG_DFL);
+  if (FNotifier) SetHandlers(false);
 }
 
 void TSignalCloser::Received() {

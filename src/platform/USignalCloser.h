@@ -1,6 +1,7 @@
-// Turns SIGTERM, SIGINT and SIGHUP into a call on the user-interface thread,
-// so that the program can close in order (and record a run that is going on)
-// instead of dying in the middle of it.
+// Turns SIGTERM and SIGINT into a call on the user-interface thread, so that
+// the program can close in order (and record a run that is going on) instead
+// of dying in the middle of it. SIGHUP, a hangup of the terminal the program
+// was started from, is caught and ignored while a closer lives.
 #pragma once
 
 #include <functional>

@@ -375,7 +375,11 @@ def scenario_sigterm(s):
     s.welcome_new_player("Cora")
     time.sleep(0.5)
     s.key("Right")
-    time.sleep(2)
+    time.sleep(1)
+    # The terminal it was started from hanging up ends neither program nor run.
+    s.proc.send_signal(signal.SIGHUP)
+    time.sleep(1)
+    check(s.proc.poll() is None, "the program ended on SIGHUP")
     s.proc.send_signal(signal.SIGTERM)
     check(s.wait_exit() == 0, "unclean exit after SIGTERM")
     runs = s.protocol("Cora")

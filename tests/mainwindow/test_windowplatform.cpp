@@ -62,9 +62,19 @@ TEST(IdleHookTest, IsCalledInsideAModalMessageBox) {
 TEST(SignalCloserTest, EachStopSignalArrivesInTheEventLoop) {
   std::vector<int> received;
   TSignalCloser closer([&](int ASignal) { received.push_back(ASignal); });
-  for (int s : {SIGTERM, SIGINT, SIGHUP}) ::raise(s);
-  for (int i = 0; i < 50 && received.size() < 3; ++i) RunFor(10);
-  EXPECT_EQ(received, (std::vector<int>{SIGTERM, SIGINT, SIGHUP}));
+  for (int s : {SIGTERM, SIGINT}) ::raise(s);
+  for (int i = 0; i < 50 && received.size() < 2; ++i) RunFor(10);
+  EXPECT_EQ(received, (std::vector<int>{SIGTERM, SIGINT}));
+}
+
+// The terminal that started the program hanging up ends neither the program
+// (the default action would) nor its session.
+TEST(SignalCloserTest, AHangupIsNoReasonToClose) {
+  std::vector<int> received;
+  TSignalCloser closer([&](int ASignal) { received.push_back(ASignal); });
+  ::raise(SIGHUP);
+  RunFor(100);
+  EXPECT_TRUE(received.empty());
 }
 
 // A child forked without a new program (as libraries do before exec) keeps
@@ -72,7 +82,7 @@ TEST(SignalCloserTest, EachStopSignalArrivesInTheEventLoop) {
 TEST(SignalCloserTest, ASignalToAForkedChildDoesNotCloseTheProgram) {
   std::vector<int> received;
   TSignalCloser closer([&](int ASignal) { received.push_back(ASignal); });
-  for (int s : {SIGHUP, SIGTERM}) {
+  for (int s : {SIGINT, SIGTERM}) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -85,9 +95,9 @@ TEST(SignalCloserTest, ASignalToAForkedChildDoesNotCloseTheProgram) {
   }
   RunFor(100);
   EXPECT_TRUE(received.empty());
-  ::raise(SIGHUP);  // the program's own signal still arrives
+  ::raise(SIGTERM);  // the program's own signal still arrives
   for (int i = 0; i < 50 && received.empty(); ++i) RunFor(10);
-  EXPECT_EQ(received, std::vector<int>{SIGHUP});
+  EXPECT_EQ(received, std::vector<int>{SIGTERM});
 }
 
 // Message boxes say "Ja" and "Nein" whatever the system's locale is.

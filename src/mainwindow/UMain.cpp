@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
+#include <iostream>
 
 #include "UAssets.h"
 #include "UDataFolder.h"
@@ -183,6 +184,7 @@ void TFormMain::FormDestroy() {
   RemoveCallbacks();
   ShowPointer();
   if (FProtocolPending && FGame) ProtocolRun(false);
+  if (!FUnstoredRun.isEmpty()) std::cerr << FUnstoredRun.toStdString() << std::endl;
   qApp->removeEventFilter(this);
   FGame.reset();
   FSound.reset();

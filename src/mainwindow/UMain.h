@@ -188,6 +188,8 @@ class TFormMain : public QWidget {
   void FinishRun();
   void AbortRun();
   void ProtocolRun(bool ACompleted);
+  void ReportUnstoredRun(const std::string& AProtocolFile);
+  void ShowUnstoredRun();
   void ShowStartScreen();
   void Ask(TAskKind AKind);
   bool AskBox(const QString& AText);
@@ -240,6 +242,7 @@ class TFormMain : public QWidget {
   TPlayerOptions FOpt;
   std::chrono::system_clock::time_point FGameStarted;
   bool FProtocolPending = false;
+  QString FUnstoredRun;  // warning about a lost run, not shown yet
   bool FPaused = false;
   QFont FFontPause;
   QString FTitelBasis;

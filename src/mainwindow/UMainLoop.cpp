@@ -2,8 +2,11 @@
 // monotonic clock, starting, finishing and aborting runs, questions, pause,
 // the foreground, and handing every run to the protocol exactly once.
 #include <QMessageBox>
+#include <QTimer>
 #include <charconv>
+#include <iostream>
 #include <limits>
+#include <utility>
 
 #include "UAssets.h"
 #include "UKeyState.h"
@@ -170,7 +173,25 @@ void TFormMain::ProtocolRun(bool ACompleted) {
   e.Shots = g.Shots();
   e.ShotHits = g.ShotHits();
   e.SkippedSec = g.SkippedSec();
-  WriteProtocol(e);
+  if (!WriteProtocol(e)) ReportUnstoredRun(ProtocolFile(e.Player));
+}
+
+// A run that reached neither the protocol nor its pending file is lost, and
+// the therapist must know. The box follows once the run has ended; when the
+// window is going away, standard error is all that is left.
+void TFormMain::ReportUnstoredRun(const std::string& AProtocolFile) {
+  FUnstoredRun = QStringLiteral("Der Durchgang konnte nicht gespeichert werden:\r\n") +
+                 QString::fromStdString(AProtocolFile);
+  if (FAmEnde) {
+    std::cerr << std::exchange(FUnstoredRun, {}).toStdString() << std::endl;
+    return;
+  }
+  QTimer::singleShot(0, this, [this] { ShowUnstoredRun(); });
+}
+
+void TFormMain::ShowUnstoredRun() {
+  if (FUnstoredRun.isEmpty() || FAmEnde) return;
+  InformBox(QStringLiteral("Kometora"), std::exchange(FUnstoredRun, {}), true);
 }
 
 void TFormMain::Ask(TAskKind AKind) {

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string_view>
+#include <unordered_set>
 
 #include "UFileUtil.h"
 #include "UTextEncoding.h"
@@ -121,6 +122,15 @@ bool SectionName(std::string_view ALine, std::string_view& AName) {
   return true;
 }
 
+// Windows drops one pair of matching quotes around a value when reading, and
+// hand-edited files rely on it ("Minuten=\"20\""); a lone quote stays.
+std::string_view Unquoted(std::string_view AValue) {
+  if (AValue.size() >= 2 && (AValue.front() == '"' || AValue.front() == '\'') &&
+      AValue.back() == AValue.front())
+    return AValue.substr(1, AValue.size() - 2);
+  return AValue;
+}
+
 bool KeyValue(std::string_view ALine, std::string_view& AKey, std::string_view& AValue) {
   const auto first = ALine.find_first_not_of(" \t");
   if (first == std::string_view::npos || std::strchr(";#[", ALine[first]) != nullptr)
@@ -184,6 +194,16 @@ void ScanKeys(std::string_view AText, std::string_view ASection, TVisit AVisit) 
     }
   });
 }
+
+// Names seen so far, without regard to case: the first spelling counts.
+class TFoldedNames {
+ public:
+  // True when the name was not seen before.
+  bool Add(std::string_view AName) { return FSeen.insert(IniFoldCase(AName)).second; }
+
+ private:
+  std::unordered_set<std::u32string> FSeen;
+};
 
 std::string Refusal(const std::string& AFileName, const std::string& AWhy) {
   return AFileName + ": " + AWhy;
@@ -264,7 +284,7 @@ std::string TIniFile::ReadString(const std::string& ASection, const std::string&
   std::string result = ADefault;
   ScanKeys(LoadText(FFileName), ASection, [&](std::string_view AFoundKey, std::string_view AValue) {
     if (!IniSameText(AFoundKey, AKey)) return true;
-    result = AValue;
+    result = Unquoted(AValue);
     return false;
   });
   return result;
@@ -302,25 +322,29 @@ void TIniFile::WriteString(const std::string& ASection, const std::string& AKey,
 
 std::vector<std::string> TIniFile::ReadSections() const {
   std::vector<std::string> names;
+  TFoldedNames known;
   std::string_view name;
   ForEachLine(LoadText(FFileName), [&](std::string_view ALine, std::string_view) {
-    if (!SectionName(ALine, name)) return;
-    bool known = false;
-    for (const std::string& other : names) known = known || IniSameText(other, name);
-    if (!known) names.emplace_back(name);
+    if (SectionName(ALine, name) && known.Add(name)) names.emplace_back(name);
   });
   return names;
 }
 
 std::vector<std::string> TIniFile::ReadSection(const std::string& ASection) const {
   std::vector<std::string> keys;
-  ScanKeys(LoadText(FFileName), ASection, [&](std::string_view AKey, std::string_view) {
-    bool known = false;
-    for (const std::string& other : keys) known = known || IniSameText(other, AKey);
-    if (!known) keys.emplace_back(AKey);
+  for (auto& [key, value] : ReadSectionValues(ASection)) keys.push_back(std::move(key));
+  return keys;
+}
+
+std::vector<std::pair<std::string, std::string>> TIniFile::ReadSectionValues(
+    const std::string& ASection) const {
+  std::vector<std::pair<std::string, std::string>> values;
+  TFoldedNames known;
+  ScanKeys(LoadText(FFileName), ASection, [&](std::string_view AKey, std::string_view AValue) {
+    if (known.Add(AKey)) values.emplace_back(AKey, Unquoted(AValue));
     return true;
   });
-  return keys;
+  return values;
 }
 
 void TIniFile::EraseSection(const std::string& ASection) {

@@ -3,6 +3,9 @@
 // file at once (atomically, under an advisory lock shared by all copies of
 // the program). Section and key names match without regard to letter case.
 //
+// A value wrapped in one pair of double or single quotes reads without them,
+// as the profile functions read it; writing stores values as they are.
+//
 // Files of other programs are read in their own encoding: UTF-16 LE with
 // byte-order mark, UTF-8 (with or without mark) and Windows-1252; a file keeps
 // its encoding when written, a new file is written as UTF-8. All strings
@@ -12,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kometora {
@@ -38,6 +42,10 @@ class TIniFile {
   std::vector<std::string> ReadSections() const;
   // The keys of a section in file order.
   std::vector<std::string> ReadSection(const std::string& ASection) const;
+  // Keys and values of a section in file order, read in one pass; a key that
+  // occurs twice counts with its first value, as ReadString reads it.
+  std::vector<std::pair<std::string, std::string>> ReadSectionValues(
+      const std::string& ASection) const;
 
   // Raise EIniWriteError when the file cannot be rewritten.
   void EraseSection(const std::string& ASection);

@@ -50,19 +50,33 @@ locale_t CollationLocale() {
   return locale;
 }
 
+// A name with its sort key, folded once (the comparison runs n log n times).
+struct TSortName {
+  std::wstring Folded;
+  std::string Name;
+};
+
 // Alphabetical without regard to case in the user's collation; names that
 // collate alike keep a fixed order by their text.
-bool UserNameLess(const std::string& A, const std::string& B) {
-  const std::u32string foldedA = IniFoldCase(A), foldedB = IniFoldCase(B);
-  const std::wstring wideA(foldedA.begin(), foldedA.end());
-  const std::wstring wideB(foldedB.begin(), foldedB.end());
+bool SortNameLess(const TSortName& A, const TSortName& B) {
   const locale_t locale = CollationLocale();
   const int order = locale != static_cast<locale_t>(0)
-                        ? ::wcscoll_l(wideA.c_str(), wideB.c_str(), locale)
-                        : wideA.compare(wideB);
+                        ? ::wcscoll_l(A.Folded.c_str(), B.Folded.c_str(), locale)
+                        : A.Folded.compare(B.Folded);
   if (order != 0) return order < 0;
-  if (foldedA != foldedB) return foldedA < foldedB;
-  return A < B;
+  if (A.Folded != B.Folded) return A.Folded < B.Folded;
+  return A.Name < B.Name;
+}
+
+void SortUserNames(std::vector<std::string>& ANames) {
+  std::vector<TSortName> keyed;
+  keyed.reserve(ANames.size());
+  for (std::string& name : ANames) {
+    const std::u32string folded = IniFoldCase(name);
+    keyed.push_back({std::wstring(folded.begin(), folded.end()), std::move(name)});
+  }
+  std::sort(keyed.begin(), keyed.end(), SortNameLess);
+  for (std::size_t i = 0; i < keyed.size(); ++i) ANames[i] = std::move(keyed[i].Name);
 }
 
 }  // namespace
@@ -118,7 +132,7 @@ void TUserManager::DeleteUser(const std::string& AUsername) {
 std::vector<std::string> TUserManager::GetUsers() const {
   std::vector<std::string> users = FIni->ReadSections();
   std::erase_if(users, IsReservedSection);
-  std::sort(users.begin(), users.end(), UserNameLess);
+  SortUserNames(users);
   return users;
 }
 
@@ -144,6 +158,11 @@ std::string TUserManager::GetUserString(const std::string& AUsername,
                                         const std::string& ADefault) const {
   if (AUsername.empty()) return ADefault;
   return FIni->ReadString(AUsername, AKey, ADefault);
+}
+
+TStoredValues TUserManager::GetUserValues(const std::string& AUsername) const {
+  if (AUsername.empty()) return {};
+  return FIni->ReadSectionValues(AUsername);
 }
 
 void TUserManager::SetProgramString(const std::string& AKey, const std::string& AValue) {

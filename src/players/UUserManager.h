@@ -6,11 +6,16 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kometora {
 
 class TIniFile;
+
+// Keys and values of one section, as stored; keys match without regard to
+// case (IniSameText).
+using TStoredValues = std::vector<std::pair<std::string, std::string>>;
 
 // A write to the player file that was refused; what() is the German message
 // shown to the user ("In <path> kann nicht geschrieben werden").
@@ -63,6 +68,9 @@ class TUserManager {
   std::string GetUserString(const std::string& AUsername,
                             const std::string& AKey,
                             const std::string& ADefault) const;
+  // Every key of the player's section with its value, read from the file
+  // once; empty for an empty name.
+  TStoredValues GetUserValues(const std::string& AUsername) const;
   void SetProgramString(const std::string& AKey, const std::string& AValue);
   std::string GetProgramString(const std::string& AKey,
                                const std::string& ADefault) const;

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <sstream>
 
+#include "UFileUtil.h"
 #include "UProtocol.h"
 
 namespace kometora {
@@ -105,6 +104,22 @@ std::string TwoDigits(int AValue) {
 
 int Half(int AValue) { return AValue / 2; }
 
+// The lines of a UTF-8 text (a leading byte order mark skipped; CR LF, LF or
+// CR end a line).
+void AppendTextLines(std::vector<std::string>& AList, std::string_view AText) {
+  if (AText.rfind("\xEF\xBB\xBF", 0) == 0) AText.remove_prefix(3);
+  std::size_t start = 0;
+  while (start < AText.size()) {
+    const std::size_t end = AText.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) {
+      AList.emplace_back(AText.substr(start));
+      return;
+    }
+    AList.emplace_back(AText.substr(start, end - start));
+    start = end + (AText.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+  }
+}
+
 }  // namespace
 
 int RoundEven(double AValue) {
@@ -125,24 +140,7 @@ std::string FormatDate(const TDateTime& AWhen) {
 
 void AppendFileLines(std::vector<std::string>& AList,
                      const std::string& AFileName) {
-  std::ifstream file(AFileName, std::ios::binary);
-  if (!file) return;
-  std::string text((std::istreambuf_iterator<char>(file)),
-                   std::istreambuf_iterator<char>());
-  if (file.bad()) return;
-  if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string::npos) {
-      lines.push_back(text.substr(start));
-      break;
-    }
-    lines.push_back(text.substr(start, end - start));
-    start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-  }
-  AList.insert(AList.end(), lines.begin(), lines.end());
+  if (const auto bytes = ReadWholeFile(AFileName)) AppendTextLines(AList, *bytes);
 }
 
 bool ParseWhen(const std::string& ADate, const std::string& ATime,
@@ -180,10 +178,14 @@ std::vector<TRunRec> ParseRuns(const std::vector<std::string>& ALines) {
   return runs;
 }
 
+// Pending lines that a crash left in the protocol too are read once, as
+// the next write will merge them.
 std::vector<TRunRec> ReadRunsFile(const std::string& AProtocolFile) {
+  const std::string protocol = ReadWholeFile(AProtocolFile).value_or("");
+  const auto pending = ReadWholeFile(PendingFile(AProtocolFile));
   std::vector<std::string> lines;
-  AppendFileLines(lines, AProtocolFile);
-  AppendFileLines(lines, PendingFile(AProtocolFile));
+  AppendTextLines(lines, protocol);
+  if (pending) AppendTextLines(lines, UnmergedPendingText(protocol, *pending));
   return ParseRuns(lines);
 }
 

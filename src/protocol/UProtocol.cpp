@@ -62,12 +62,22 @@ bool HeldByOtherProgram(const std::string& AFile, int AFd) {
   return ::fcntl(AFd, F_OFD_SETLK, &range) != 0;  // held until the file is closed
 }
 
-// Opens the protocol file for appending, creating it when missing.
+// Opens the protocol file for appending, creating it when missing. Only a
+// regular file counts: a link, folder or pipe in its place is not written.
 int OpenForAppend(const std::string& AFile, bool& ACreated) {
-  int fd = ::open(AFile.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  int fd = OpenRegularFile(AFile, O_RDWR | O_APPEND | O_CREAT | O_EXCL);
   ACreated = fd >= 0;
-  if (fd < 0 && errno == EEXIST) fd = ::open(AFile.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  if (fd < 0 && errno == EEXIST) fd = OpenRegularFile(AFile, O_RDWR | O_APPEND);
+  if (fd < 0 && errno == EACCES) fd = OpenRegularFile(AFile, O_WRONLY | O_APPEND);
   return fd;
+}
+
+// A last line without its line end (a file saved by a spreadsheet or an
+// editor) would have the next run glued onto it. A file that cannot be read
+// back is taken as ended.
+bool EndsUnterminated(int AFd, off_t ASize) {
+  char last = '\n';
+  return ASize > 0 && ::pread(AFd, &last, 1, ASize - 1) == 1 && last != '\n' && last != '\r';
 }
 
 // Appends all or nothing: a write that fails part-way is cut back off, so
@@ -77,6 +87,7 @@ bool AppendAllOrNothing(int AFd, const std::string& ABytes) {
   if (::fstat(AFd, &info) != 0) return false;
   std::string bytes = ABytes;
   if (info.st_size == 0) bytes = Utf8Bom + ProtocolHeader + LineEnd + ABytes;
+  if (EndsUnterminated(AFd, info.st_size)) bytes = LineEnd + ABytes;
   if (WriteAll(AFd, bytes.data(), bytes.size()) && ::fsync(AFd) == 0) return true;
   if (::ftruncate(AFd, info.st_size) == 0) ::fsync(AFd);
   return false;
@@ -97,38 +108,22 @@ bool AppendToProtocol(const std::string& AFile, const std::string& AText) {
 
 enum class TPendingState { psNone, psRead, psUnreadable };
 
+// Only a regular file holds lines of ours. One that cannot be read for now
+// keeps them for later; a link, pipe or folder in its place holds none.
 TPendingState ReadPending(const std::string& APending, std::string& AText) {
   const auto bytes = ReadWholeFile(APending);
-  if (!bytes) return errno == ENOENT ? TPendingState::psNone : TPendingState::psUnreadable;
-  AText = *bytes;
-  if (!AText.empty() && AText.back() != '\n') AText += LineEnd;  // a cut-off last line
-  return TPendingState::psRead;
-}
-
-// Pending lines that already stand in the protocol were merged before, by a
-// write that could not delete the pending file afterwards.
-std::string WithoutMergedLines(const std::string& AFile, const std::string& APendingText) {
-  const auto protocol = ReadWholeFile(AFile);
-  if (!protocol || APendingText.empty()) return APendingText;
-  std::unordered_set<std::string_view> merged;
-  const std::string_view all(*protocol);
-  for (std::size_t start = 0, end; start < all.size(); start = end + 1) {
-    end = all.find('\n', start);
-    if (end == std::string_view::npos) end = all.size();
-    merged.insert(all.substr(start, end - start + 1));
+  if (bytes) {
+    AText = *bytes;
+    return TPendingState::psRead;
   }
-  std::string kept;
-  for (std::size_t start = 0, end; start < APendingText.size(); start = end + 1) {
-    end = APendingText.find('\n', start);
-    const std::string line = APendingText.substr(start, end - start + 1);
-    if (!merged.count(line)) kept += line;
-  }
-  return kept;
+  struct stat info {};
+  const bool regular = ::lstat(APending.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+  return regular ? TPendingState::psUnreadable : TPendingState::psNone;
 }
 
 void RemovePending(const std::string& APending) {
   if (::unlink(APending.c_str()) == 0 || errno == ENOENT) return;
-  const int fd = ::open(APending.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  const int fd = OpenRegularFile(APending, O_WRONLY | O_TRUNC);
   if (fd >= 0) {
     ::fsync(fd);
     ::close(fd);
@@ -136,55 +131,50 @@ void RemovePending(const std::string& APending) {
 }
 
 // Keeps the lines for the next write. The pending file is replaced whole so
-// that a crash never leaves it half written; one that cannot be read is
-// added to instead, so that its lines are not lost.
-void KeepPending(const std::string& APending, const std::string& AText,
+// that a crash never leaves it half written, and a link in its place is
+// replaced, never followed; one that cannot be read is added to instead, so
+// that its lines are not lost. True when the lines are on disk.
+bool KeepPending(const std::string& APending, const std::string& AText,
                  TPendingState AState) {
-  if (AState != TPendingState::psUnreadable) {
-    ReplaceFileAtomically(APending, AText);
-    return;
-  }
-  const int fd = ::open(APending.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-  if (fd < 0) return;
-  if (WriteAll(fd, AText.data(), AText.size())) ::fsync(fd);
-  ::close(fd);
+  if (AState != TPendingState::psUnreadable) return ReplaceFileAtomically(APending, AText);
+  const int fd = OpenRegularFile(APending, O_WRONLY | O_APPEND);
+  if (fd < 0) return false;
+  const bool ok = WriteAll(fd, AText.data(), AText.size()) && ::fsync(fd) == 0;
+  return ::close(fd) == 0 && ok;
 }
 
-void WriteLocked(const std::string& AFile, const std::string& ALine) {
+bool WriteLocked(const std::string& AFile, const std::string& ALine) {
   const std::string pending = PendingFile(AFile);
   std::string pendingText;
   const TPendingState state = ReadPending(pending, pendingText);
-  if (state == TPendingState::psRead) pendingText = WithoutMergedLines(AFile, pendingText);
+  if (state == TPendingState::psRead)
+    pendingText = UnmergedPendingText(ReadWholeFile(AFile).value_or(""), pendingText);
   const std::string text = pendingText + ALine;
-  if (!AppendToProtocol(AFile, text)) {
-    KeepPending(pending, state == TPendingState::psUnreadable ? ALine : text, state);
-  } else if (state == TPendingState::psRead) {
-    RemovePending(pending);
-  }
+  if (!AppendToProtocol(AFile, text))
+    return KeepPending(pending, state == TPendingState::psUnreadable ? ALine : text, state);
+  if (state == TPendingState::psRead) RemovePending(pending);
+  return true;
 }
 
 }  // namespace
 
-std::string ProtocolFolder() { return GetDataFolder() + "Protokolle/"; }
-
-std::string SafeFileName(const std::string& AName) {
-  std::string result = AName;
-  for (char& c : result)
-    if (std::string_view("\"*/:<>?\\|").find(c) != std::string_view::npos) c = '_';
-  for (const char c : result)
-    if (static_cast<unsigned char>(c) > ' ') return result;
-  return "Spieler";
-}
-
-std::string ProtocolFile(const std::string& APlayer) {
-  return ProtocolFolder() + SafeFileName(APlayer) + ".csv";
-}
-
-std::string PendingFile(const std::string& AProtocolFile) {
-  std::string base = AProtocolFile;
-  if (base.size() >= 4 && base.compare(base.size() - 4, 4, ".csv") == 0)
-    base.resize(base.size() - 4);
-  return base + "_ausstehend.txt";
+std::string UnmergedPendingText(const std::string& AProtocol, std::string APending) {
+  if (!APending.empty() && APending.back() != '\n') APending += LineEnd;  // a cut-off last line
+  if (APending.empty() || AProtocol.empty()) return APending;
+  std::unordered_set<std::string_view> merged;
+  const std::string_view all(AProtocol);
+  for (std::size_t start = 0, end; start < all.size(); start = end + 1) {
+    end = all.find('\n', start);
+    if (end == std::string_view::npos) end = all.size();
+    merged.insert(all.substr(start, end - start + 1));
+  }
+  std::string kept;
+  for (std::size_t start = 0, end; start < APending.size(); start = end + 1) {
+    end = APending.find('\n', start);
+    const std::string_view line = std::string_view(APending).substr(start, end - start + 1);
+    if (!merged.count(line)) kept += line;
+  }
+  return kept;
 }
 
 std::string ProtocolLine(const TProtocolEntry& AEntry) {
@@ -206,17 +196,17 @@ std::string ProtocolLine(const TProtocolEntry& AEntry) {
   return line + LineEnd;
 }
 
-void WriteProtocol(const TProtocolEntry& AEntry) noexcept {
-  if (AEntry.Player.empty()) return;
+bool WriteProtocol(const TProtocolEntry& AEntry) noexcept {
+  if (AEntry.Player.empty()) return false;
   try {
-    WriteProtocolFile(AEntry, ProtocolFile(AEntry.Player));
+    return WriteProtocolFile(AEntry, ProtocolFile(AEntry.Player));
   } catch (...) {
-    // the run ends normally whether or not its line could be stored
+    return false;  // the run ends normally; the caller tells the user
   }
 }
 
-void WriteProtocolFile(const TProtocolEntry& AEntry, const std::string& AProtocolFile) noexcept {
-  if (AEntry.Player.empty()) return;
+bool WriteProtocolFile(const TProtocolEntry& AEntry, const std::string& AProtocolFile) noexcept {
+  if (AEntry.Player.empty()) return false;
   try {
     const std::string line = ProtocolLine(AEntry);
     const std::string folder = FolderOf(AProtocolFile);
@@ -225,9 +215,9 @@ void WriteProtocolFile(const TProtocolEntry& AEntry, const std::string& AProtoco
     // Copies of the program take turns, so that no merge of the pending file
     // crosses another; a hung copy is waited for only so long.
     TFolderLock lock(folder);
-    WriteLocked(AProtocolFile, line);
+    return WriteLocked(AProtocolFile, line);
   } catch (...) {
-    // the run ends normally whether or not its line could be stored
+    return false;
   }
 }
 

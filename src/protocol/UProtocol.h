@@ -44,18 +44,29 @@ std::string ProtocolFolder();
 // The player's name with the characters "*/:<>?\| replaced by "_";
 // "Spieler" when nothing but blanks and control characters remain.
 std::string SafeFileName(const std::string& AName);
-// ProtocolFolder() + SafeFileName(APlayer) + ".csv".
+// ProtocolFolder() + SafeFileName(APlayer) + ".csv". A name too long for the
+// file system is cut and gets a hash of the whole name; an existing file
+// whose name differs only in letter case is the player's file.
 std::string ProtocolFile(const std::string& APlayer);
-// The protocol file's path without ".csv", plus "_ausstehend.txt".
+// The protocol file's path without ".csv", plus "_ausstehend.txt" (an
+// existing pending file in other letter case is taken as it is spelled).
 std::string PendingFile(const std::string& AProtocolFile);
+
+// The pending lines (ending in CR LF, a cut-off last line ended) that the
+// protocol does not hold yet: a write that appended them but could not
+// delete the pending file leaves them in both. Writer and history read
+// the pair by this one rule.
+std::string UnmergedPendingText(const std::string& AProtocol, std::string APending);
 
 // The run's 25 fields joined by ";", ending in CR LF.
 std::string ProtocolLine(const TProtocolEntry& AEntry);
 
-// Appends the run to ProtocolFile(AEntry.Player). Never raises.
-void WriteProtocol(const TProtocolEntry& AEntry) noexcept;
+// Appends the run to ProtocolFile(AEntry.Player), or keeps it in the pending
+// file when the protocol cannot be written. Never raises; false when the run
+// could be stored in neither (or names no player).
+bool WriteProtocol(const TProtocolEntry& AEntry) noexcept;
 // The same for an explicit protocol file (its folder is created as needed).
-void WriteProtocolFile(const TProtocolEntry& AEntry,
+bool WriteProtocolFile(const TProtocolEntry& AEntry,
                        const std::string& AProtocolFile) noexcept;
 
 }  // namespace kometora

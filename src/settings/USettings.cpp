@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "UIniFile.h"
 #include "UUserManager.h"
 
 namespace kometora {
@@ -27,11 +28,27 @@ std::int32_t StrToIntDef(const std::string& AText, std::int32_t ADefault) {
   return static_cast<std::int32_t>(value);
 }
 
-std::int32_t ReadInt(const TUserManager& AUsers, const std::string& AUsername,
-                     const std::string& AKey, std::int32_t ADefault) {
-  return StrToIntDef(AUsers.GetUserString(AUsername, AKey, std::to_string(ADefault)),
-                     ADefault);
-}
+// The player's stored values, read from the file once for all options.
+class TStoredOptions {
+ public:
+  TStoredOptions(const TUserManager& AUsers, const std::string& AUsername)
+      : FValues(AUsers.GetUserValues(AUsername)) {}
+
+  std::string Text(const std::string& AKey, const std::string& ADefault) const {
+    for (const auto& [key, value] : FValues)
+      if (IniSameText(key, AKey)) return value;
+    return ADefault;
+  }
+  bool Flag(const std::string& AKey, const std::string& ADefault) const {
+    return Text(AKey, ADefault) == "1";
+  }
+  std::int32_t Int(const std::string& AKey, std::int32_t ADefault) const {
+    return StrToIntDef(Text(AKey, std::to_string(ADefault)), ADefault);
+  }
+
+ private:
+  TStoredValues FValues;
+};
 
 // 0, 1 and 2 are how older versions stored the tempo steps.
 std::int32_t TempoFromStored(std::int32_t AValue) {
@@ -54,17 +71,17 @@ std::string FlagText(bool AValue) { return AValue ? "1" : "0"; }
 
 void LoadPlayerOptions(const TUserManager& AUsers, const std::string& AUsername,
                        TPlayerOptions& AOptions) {
-  AOptions.Sound = ReadFlag(AUsers, AUsername, "Sound", "1");
-  AOptions.Engine = ReadFlag(AUsers, AUsername, "Motor", "1");
-  AOptions.Wide = ReadFlag(AUsers, AUsername, "Breitbild", "1");
-  AOptions.Minutes = std::clamp(ReadInt(AUsers, AUsername, "Minuten", 10), 5, 60);
-  AOptions.Tempo = std::clamp(
-      TempoFromStored(ReadInt(AUsers, AUsername, "Tempo", 100)), 70, 120);
-  AOptions.Drift = std::clamp(ReadInt(AUsers, AUsername, "Wandern", 2), 0, 3);
-  AOptions.Diagonal = ReadFlag(AUsers, AUsername, "Schraeg", "1");
-  AOptions.Emergency = ReadFlag(AUsers, AUsername, "Notfall", "1");
-  AOptions.Stereo = ReadFlag(AUsers, AUsername, "Stereo", "0");
-  AOptions.Hunter = ReadFlag(AUsers, AUsername, "Ufo", "1");
+  const TStoredOptions stored(AUsers, AUsername);
+  AOptions.Sound = stored.Flag("Sound", "1");
+  AOptions.Engine = stored.Flag("Motor", "1");
+  AOptions.Wide = stored.Flag("Breitbild", "1");
+  AOptions.Minutes = std::clamp(stored.Int("Minuten", 10), 5, 60);
+  AOptions.Tempo = std::clamp(TempoFromStored(stored.Int("Tempo", 100)), 70, 120);
+  AOptions.Drift = std::clamp(stored.Int("Wandern", 2), 0, 3);
+  AOptions.Diagonal = stored.Flag("Schraeg", "1");
+  AOptions.Emergency = stored.Flag("Notfall", "1");
+  AOptions.Stereo = stored.Flag("Stereo", "0");
+  AOptions.Hunter = stored.Flag("Ufo", "1");
 }
 
 TPlayerOptions LoadPlayerOptions(const TUserManager& AUsers,

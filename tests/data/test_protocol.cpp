@@ -170,7 +170,7 @@ TEST_F(ProtocolTest, AnExistingFileIsAppendedToUnchanged) {
   fs::create_directories(FFolder.Path() + "Protokolle");
   WriteFile(FFile, "eigene Kopfzeile\r\nalt");
   Write(1);
-  EXPECT_EQ(ReadFile(FFile), "eigene Kopfzeile\r\nalt" + Line(1));
+  EXPECT_EQ(ReadFile(FFile), "eigene Kopfzeile\r\nalt\r\n" + Line(1));
   WriteFile(FFile, "");  // an empty file has no first line to keep
   Write(2);
   EXPECT_EQ(ReadFile(FFile), Bom + Header + Line(2));

@@ -358,5 +358,44 @@ TEST_F(LoopTest, PauseStopsTheEngineAndTheWeapon) {
   EXPECT_EQ(Probe->Acc(), 0);
 }
 
+
+// A run that can be stored neither in the protocol nor in the pending file
+// ("Protokolle" is a file here) is reported after it has ended: in a box
+// while the window lives, on standard error when it is going away.
+TEST_F(LoopTest, ARunThatCannotBeStoredIsReportedOnceItHasEnded) {
+  enum class How { Finished, Aborted, Closed, Stored };
+  const std::string warning =
+      "Kometora|Der Durchgang konnte nicht gespeichert werden:\r\n" + ProtocolFile(Player);
+  for (const How how : {How::Finished, How::Aborted, How::Closed, How::Stored}) {
+    Close();
+    SetUp();
+    if (how != How::Stored) std::ofstream(GetDataFolder() + "Protokolle") << "kein Ordner";
+    Open();
+    Infos.clear();
+    Probe->StartRun(false);
+    Idle(100);
+    testing::internal::CaptureStderr();
+    if (how == How::Finished) {
+      for (int i = 0; i < 7; ++i) Probe->Key(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+      ASSERT_EQ(Probe->Screen(), TScreenKind::scEnd);
+    } else if (how == How::Aborted) {
+      Answer = [] { return true; };
+      Probe->Key(Qt::Key_Escape);
+    } else {
+      Close();
+    }
+    EXPECT_TRUE(Infos.empty()) << "no box inside the key handler or the loop";
+    QCoreApplication::processEvents();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    const int expected = how == How::Finished || how == How::Aborted ? 1 : 0;
+    ASSERT_EQ(Infos.size(), static_cast<std::size_t>(expected)) << static_cast<int>(how);
+    if (expected) {
+      EXPECT_EQ(Infos[0].toStdString(), warning);
+    }
+    const bool onStderr = errors.find(warning.substr(9)) != std::string::npos;
+    EXPECT_EQ(onStderr, how == How::Closed) << errors;
+  }
+}
+
 }  // namespace
 }  // namespace kometora

@@ -7,13 +7,21 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
+#include <random>
+#include <set>
 
 #include "DataTestUtil.h"
+#include "UFileUtil.h"
+#include "UHistory.h"
+#include "UIniFile.h"
 #include "UProtocol.h"
+#include "UTextEncoding.h"
 #include "UUserManager.h"
 
 namespace kometora {
@@ -140,6 +148,41 @@ TEST(ProtocolNamesTest, FilesLieInTheDataFoldersProtocolFolder) {
   entry.Player = "";
   WriteProtocol(entry);  // no player, no file
   EXPECT_FALSE(fs::exists(data + "Protokolle/Spieler.csv"));
+}
+
+// A name whose file name would pass the system's 255 bytes is cut and gets
+// a hash of the whole name; names that fit keep their file names.
+TEST(ProtocolNamesTest, OverLongNamesGetShortUniqueFilesAndKeepTheirRuns) {
+  TTempFolder folder;
+  const std::string data = GetDataFolder(folder.Path() + "common/", folder.Path());
+  ASSERT_EQ(data.rfind(folder.Path(), 0), 0u) << "the data folder was decided elsewhere";
+  const std::string fits(240, 'a');  // with "_ausstehend.txt" exactly 255 bytes
+  EXPECT_EQ(ProtocolFile(fits), data + "Protokolle/" + fits + ".csv");
+  const std::string umlauts = std::string(200, 'x') + std::string(30, 'u') + "üüüüüüüüüüüü";
+  const std::string names[] = {fits + "b", fits + "c", std::string(300, 'a'), umlauts,
+                               "Ä" + std::string(238, 'z') + "/?"};
+  std::set<std::string> files;
+  for (const std::string& name : names) {
+    const std::string file = ProtocolFile(name);
+    const std::string base = file.substr(file.find_last_of('/') + 1);
+    EXPECT_LE(base.size() - 4 + std::string("_ausstehend.txt").size(), 255u) << name;
+    EXPECT_TRUE(IsValidUtf8(base)) << base;
+    files.insert(file);
+    TProtocolEntry entry = ExampleRun();
+    entry.Player = name;
+    ASSERT_TRUE(WriteProtocol(entry)) << name;
+    EXPECT_EQ(ReadFile(file), Bom + Header + ProtocolLine(entry)) << name;
+    // With a folder in the protocol's place the run waits in the pending file.
+    fs::rename(file, file + ".alt");
+    fs::create_directory(file);
+    entry.Score += 1;
+    ASSERT_TRUE(WriteProtocol(entry)) << name;
+    EXPECT_EQ(ReadFile(PendingFile(file)), ProtocolLine(entry)) << name;
+    fs::remove(file);
+    fs::rename(file + ".alt", file);
+    EXPECT_EQ(ReadRuns(name).size(), 2u) << name;
+  }
+  EXPECT_EQ(files.size(), std::size(names)) << "each name keeps a file of its own";
 }
 
 class ProtocolTest : public ::testing::Test {
@@ -284,6 +327,19 @@ TEST_F(ProtocolTest, AnUnreadablePendingFileIsKeptUntilItCanBeRead) {
   EXPECT_FALSE(fs::exists(FPending));
 }
 
+// Neither file can be written: the writer says so, and leaves nothing.
+TEST_F(ProtocolTest, AReadOnlyFolderStoresNothingAndSaysSo) {
+  OpenFolderToAll();
+  ::chmod((FFolder.Path() + "Protokolle").c_str(), 0555);
+  EXPECT_TRUE(test::AsOrdinaryUser([&] {
+    return !WriteProtocolFile(RunWithScore(1), FFile);
+  }));
+  ::chmod((FFolder.Path() + "Protokolle").c_str(), 0755);
+  EXPECT_TRUE(fs::is_empty(FFolder.Path() + "Protokolle"));
+  Write(2);
+  EXPECT_EQ(ReadFile(FFile), Bom + Header + Line(2));
+}
+
 TEST_F(ProtocolTest, APendingFileWithACutOffLastLineKeepsLinesApart) {
   Write(1);
   const std::string cut = Line(2).substr(0, Line(2).size() - 2);
@@ -323,6 +379,73 @@ for p in (0, 1):
   EXPECT_EQ(test::RunPython(script, FFile + " " + std::to_string(Runs), output), 0) << output;
 }
 
+// ---- temporary copies ------------------------------------------------------
+
+std::string HostName() {
+  char name[256] = {};
+  ::gethostname(name, sizeof name - 1);
+  return name;
+}
+
+std::vector<std::string> Names(const std::string& AFolder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(AFolder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Copies of processes of this machine that no longer run are removed at the
+// next replacement in the folder, also those named by older versions; a live
+// process's copy and another machine's copy stay.
+TEST(TempFileTest, CopiesOfEndedProcessesGoAtTheNextReplacement) {
+  TTempFolder folder;
+  const pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ::waitpid(ended, nullptr, 0);
+  const std::string gone = std::to_string(ended), alive = std::to_string(::getpid());
+  const std::string stale[] = {".kometora-tmp-" + gone + "-0@" + HostName(),
+                               ".users.ini.tmp" + gone + "-3"};
+  std::vector<std::string> kept = {".kometora-tmp-" + alive + "-7@" + HostName(),
+                                   ".kometora-tmp-" + gone + "-0@anderer-rechner",
+                                   ".kometora-tmp-" + gone, "Anna.csv", "users.ini"};
+  for (const std::string& name : stale) WriteFile(folder.Path() + name, "Kopie");
+  for (const std::string& name : kept) WriteFile(folder.Path() + name, "Kopie");
+  ASSERT_TRUE(ReplaceFileAtomically(folder.Path() + "users.ini", "[Anna]\n"));
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(Names(folder.Path()), kept);
+  EXPECT_EQ(ReadFile(folder.Path() + "users.ini"), "[Anna]\n");
+}
+
+// Writes of the player file and of the pending file killed at random moments
+// leave no copy once the next write has run. KOMETORA_KILLS sets how many.
+TEST(TempFileTest, KilledWritesLeaveNoCopies) {
+  const char* setting = std::getenv("KOMETORA_KILLS");
+  const int kills = setting != nullptr ? std::atoi(setting) : 30;
+  TTempFolder folder;
+  const std::string protocols = folder.Path() + "Protokolle/";
+  fs::create_directories(protocols);
+  WriteFile(protocols + ".~lock.Anna.csv#", "");  // every run goes to the pending file
+  std::mt19937 random(20250314);
+  for (int i = 0; i < kills; ++i) {
+    const pid_t writer = ::fork();
+    if (writer == 0) {
+      TIniFile ini(folder.Path() + "users.ini");
+      for (int n = 0;; ++n) {
+        ini.WriteString("Anna", "Spiele", std::to_string(n));
+        WriteProtocolFile(RunWithScore(n), protocols + "Anna.csv");
+      }
+    }
+    ::usleep(std::uniform_int_distribution<useconds_t>(500, 15000)(random));
+    ::kill(writer, SIGKILL);
+    ::waitpid(writer, nullptr, 0);
+  }
+  TIniFile(folder.Path() + "users.ini").WriteString("Anna", "Spiele", "0");
+  ASSERT_TRUE(WriteProtocolFile(RunWithScore(1), protocols + "Anna.csv"));
+  EXPECT_EQ(Names(folder.Path()), (std::vector<std::string>{"Protokolle", "users.ini"}));
+  EXPECT_EQ(Names(protocols), (std::vector<std::string>{".~lock.Anna.csv#", "Anna_ausstehend.txt"}));
+}
+
 // A disk that is full part-way through an append: a small tmpfs in a private
 // mount namespace, so nothing outside this test sees it.
 int FullDiskScenario(const std::string& AMount) {
@@ -340,13 +463,16 @@ int FullDiskScenario(const std::string& AMount) {
   while (::write(filler, page.data(), page.size()) > 0) {
   }
   ::close(filler);
-  WriteProtocolFile(RunWithScore(1), file);
+  const bool stored = WriteProtocolFile(RunWithScore(1), file);
   if (ReadFile(file) != old) return std::cerr << "protocol changed on a full disk\n", 1;
   const std::string pending = AMount + "/Protokolle/Anna_ausstehend.txt";
   const std::string kept = fs::exists(pending) ? ReadFile(pending) : "";
   if (!kept.empty() && kept != ProtocolLine(RunWithScore(1))) return std::cerr << "pending: " << kept, 2;
+  if (stored == kept.empty()) return std::cerr << "reported stored: " << stored << "\n", 6;
+  if (WriteProtocolFile(RunWithScore(1), AMount + "/Protokolle/Bert.csv"))
+    return std::cerr << "a new player's run reported stored on a full disk\n", 7;
   if (std::distance(fs::directory_iterator(AMount + "/Protokolle"), {}) != (kept.empty() ? 1 : 2))
-    return std::cerr << "a temporary file was left\n", 3;
+    return std::cerr << "a file was left\n", 3;
   fs::remove(AMount + "/filler");
   WriteProtocolFile(RunWithScore(2), file);
   if (ReadFile(file) != old + kept + ProtocolLine(RunWithScore(2)))

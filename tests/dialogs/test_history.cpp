@@ -3,7 +3,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <chrono>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -96,6 +98,39 @@ TEST_F(HistoryFiles, ProtocolLinesComeBeforePendingLines) {
   for (int i = 0; i < 5; ++i) EXPECT_EQ(runs[i].Score, 10 * (i + 1));
   EXPECT_EQ(SummaryText(runs).find("5 Durchgänge"), 0u);
   EXPECT_NE(SummaryText(runs).find("Zuletzt: 05.01.2025, 50 Punkte"), std::string::npos);
+}
+
+// A crash between appending the pending lines and deleting the pending file
+// leaves them in both files: each run is still counted once.
+TEST_F(HistoryFiles, PendingLinesAlreadyInTheProtocolCountOnce) {
+  const std::string head = "\xEF\xBB\xBF" + std::string(ProtocolHeader) + "\r\n";
+  Write("Anna.csv", head + RunLine(1, 10) + RunLine(2, 20) + RunLine(3, 30));
+  Write("Anna_ausstehend.txt", RunLine(2, 20) + RunLine(3, 30) + RunLine(4, 40));
+  const std::vector<TRunRec> runs = ReadRunsFile(Path("Anna.csv"));
+  ASSERT_EQ(runs.size(), 4u);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(runs[i].Score, 10 * (i + 1));
+  EXPECT_EQ(SummaryText(runs).find("4 Durchgänge"), 0u);
+}
+
+// A protocol saved without a final line end: the next runs get lines of
+// their own, and all of them are in the history.
+TEST_F(HistoryFiles, AnUnterminatedLastLineAndTwoMoreRunsGiveThreeRuns) {
+  Write("Anna.csv", "\xEF\xBB\xBF" + std::string(ProtocolHeader) + "\r\n" + RunLine(1, 10, ""));
+  TProtocolEntry entry;
+  entry.Player = "Anna";
+  entry.Started = std::chrono::system_clock::now();
+  for (const int score : {20, 30}) {
+    entry.Score = score;
+    ASSERT_TRUE(WriteProtocolFile(entry, Path("Anna.csv")));
+  }
+  std::ifstream in(Path("Anna.csv"), std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find(RunLine(1, 10) + ProtocolLine(entry).substr(0, 20)), std::string::npos);
+  const std::vector<TRunRec> runs = ReadRunsFile(Path("Anna.csv"));
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_EQ(runs[0].Score, 10);
+  EXPECT_EQ(runs[1].Score, 20);
+  EXPECT_EQ(runs[2].Score, 30);
 }
 
 TEST_F(HistoryFiles, MissingOrHeaderOnlyProtocolHasNoRuns) {

@@ -1,5 +1,6 @@
 // The data stores: appending a run must not slow down as a protocol grows,
-// and loading a player's options reads the player file ten times.
+// and listing players and loading a player's options grow with the player
+// file no more than linearly.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -53,22 +54,37 @@ void BM_WriteProtocol(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteProtocol)->Arg(10)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
-void BM_LoadPlayerOptions(benchmark::State& state) {
+// A player file of state.range(0) players with all their options.
+std::string PlayerFolder(std::int64_t APlayers) {
   const std::string folder = TempFolder();
-  {
-    // 200 players with all their options, written in one go.
-    std::ofstream ini(folder + "users.ini");
-    ini << "[Programm]\nLastUser=Spieler 199\nLautsprecher=normal\n";
-    for (int p = 0; p < 200; ++p)
-      ini << "[Spieler " << p << "]\nTotalSolvedCount=0\nSound=1\nMotor=1\nBreitbild=1\n"
-          << "Minuten=15\nTempo=85\nWandern=2\nSchraeg=1\nNotfall=0\nStereo=1\nUfo=1\n"
-          << "Seite=links\nSpiele=" << p << "\n";
-  }
-  TUserManager users(folder);
-  for (auto _ : state) benchmark::DoNotOptimize(LoadPlayerOptions(users, "Spieler 199"));
+  std::ofstream ini(folder + "users.ini");
+  ini << "[Programm]\nLastUser=Spieler 199\nLautsprecher=normal\n";
+  for (std::int64_t p = 0; p < APlayers; ++p)
+    ini << "[Spieler " << p << "]\nTotalSolvedCount=0\nSound=1\nMotor=1\nBreitbild=1\n"
+        << "Minuten=15\nTempo=85\nWandern=2\nSchraeg=1\nNotfall=0\nStereo=1\nUfo=1\n"
+        << "Seite=links\nSpiele=" << p << "\n";
+  return folder;
+}
+
+// The welcome dialog's list; the 10,000 row should cost about 50 times the
+// 200 row (the file is 50 times larger).
+void BM_ListPlayers(benchmark::State& state) {
+  const std::string folder = PlayerFolder(state.range(0));
+  const TUserManager users(folder);
+  for (auto _ : state) benchmark::DoNotOptimize(users.GetUsers());
   std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_LoadPlayerOptions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListPlayers)->Arg(200)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The options of a player in the middle of the file.
+void BM_LoadPlayerOptions(benchmark::State& state) {
+  const std::string folder = PlayerFolder(state.range(0));
+  const TUserManager users(folder);
+  const std::string player = "Spieler " + std::to_string(state.range(0) / 2);
+  for (auto _ : state) benchmark::DoNotOptimize(LoadPlayerOptions(users, player));
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_LoadPlayerOptions)->Arg(200)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

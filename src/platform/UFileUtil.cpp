@@ -150,12 +150,12 @@ int OpenRegularFile(const std::string& AFileName, int AFlags, TLinks ALinks) {
 std::optional<std::string> ReadWholeFile(const std::string& AFileName, TLinks ALinks) {
   const int fd = OpenRegularFile(AFileName, O_RDONLY, ALinks);
   if (fd < 0) return std::nullopt;
-  std::string bytes;
   struct stat info {};
-  if (::fstat(fd, &info) == 0) bytes.reserve(static_cast<std::size_t>(info.st_size));
-  char buffer[65536];
+  std::string bytes(::fstat(fd, &info) == 0 ? static_cast<std::size_t>(info.st_size) : 0, '\0');
+  std::size_t filled = 0;
   for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (filled == bytes.size()) bytes.resize(bytes.size() + 65536);  // it grew meanwhile
+    const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       const int why = errno;
@@ -164,9 +164,10 @@ std::optional<std::string> ReadWholeFile(const std::string& AFileName, TLinks AL
       return std::nullopt;
     }
     if (got == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(got));
+    filled += static_cast<std::size_t>(got);
   }
   ::close(fd);
+  bytes.resize(filled);
   return bytes;
 }
 

@@ -43,7 +43,7 @@ void ForEachLine(std::string_view AText, TLine ALine) {
 }
 
 // The file's text as UTF-8, and the encoding it came in.
-std::string DecodeText(const std::string& ABytes, TIniEncoding& AEncoding) {
+std::string DecodeText(std::string ABytes, TIniEncoding& AEncoding) {
   AEncoding = TIniEncoding::ieUtf8;
   if (ABytes.compare(0, 2, Utf16LeBom) == 0) {
     AEncoding = TIniEncoding::ieUtf16Le;
@@ -175,9 +175,9 @@ std::size_t InsertPosition(const TIniDocument& ADoc, const std::string& ASection
 
 // The file's text for reading; a missing or unreadable file reads as empty.
 std::string LoadText(const std::string& AFileName) {
-  const auto bytes = ReadWholeFile(AFileName);
+  auto bytes = ReadWholeFile(AFileName);
   TIniEncoding encoding;
-  return bytes ? DecodeText(*bytes, encoding) : std::string();
+  return bytes ? DecodeText(std::move(*bytes), encoding) : std::string();
 }
 
 // Reading walks the text itself, without splitting it into strings first.
@@ -258,6 +258,12 @@ std::u32string IniFoldCase(std::string_view AText) {
   const locale_t locale = FoldLocale();
   const std::string text(AText);
   for (std::size_t pos = 0; pos < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[pos]);
+    if (byte < 0x80) {  // ASCII folds by itself
+      folded += static_cast<char32_t>(byte >= 'A' && byte <= 'Z' ? byte + 32 : byte);
+      ++pos;
+      continue;
+    }
     const char32_t code = NextCodePoint(text, pos);
     folded += static_cast<char32_t>(::towlower_l(static_cast<wint_t>(code), locale));
   }

@@ -65,6 +65,10 @@ std::size_t Utf8SequenceLength(const std::string& AText, std::size_t APos,
 bool IsValidUtf8(const std::string& ABytes) {
   char32_t code;
   for (std::size_t pos = 0; pos < ABytes.size();) {
+    if (static_cast<unsigned char>(ABytes[pos]) < 0x80) {  // most text is ASCII
+      ++pos;
+      continue;
+    }
     const std::size_t length = Utf8SequenceLength(ABytes, pos, code);
     if (length == 0) return false;
     pos += length;

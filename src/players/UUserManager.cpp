@@ -32,12 +32,12 @@ bool SameTextAsciiOnly(const std::string& A, const std::string& B) {
   });
 }
 
+// No character outside ASCII folds to a letter of "programm" or "_solved",
+// so comparing ASCII letters without case is the full case-blind rule here.
 bool IsReservedSection(const std::string& AName) {
-  if (IniSameText(AName, ProgramSection)) return true;
-  const std::u32string folded = IniFoldCase(AName);
-  const std::u32string suffix = IniFoldCase(SolvedSuffix);
-  return folded.size() >= suffix.size() &&
-         folded.compare(folded.size() - suffix.size(), suffix.size(), suffix) == 0;
+  if (SameTextAsciiOnly(AName, ProgramSection)) return true;
+  return AName.size() >= SolvedSuffix.size() &&
+         SameTextAsciiOnly(AName.substr(AName.size() - SolvedSuffix.size()), SolvedSuffix);
 }
 
 locale_t CollationLocale() {
@@ -50,20 +50,26 @@ locale_t CollationLocale() {
   return locale;
 }
 
-// A name with its sort key, folded once (the comparison runs n log n times).
+// A name with its sort keys, made once per name: comparing collation keys
+// is cheap, collating the names themselves in every comparison is not.
 struct TSortName {
+  std::wstring Collated;  // wcsxfrm of the folded name
   std::wstring Folded;
   std::string Name;
 };
 
+std::wstring CollationKey(const std::wstring& AFolded) {
+  const locale_t locale = CollationLocale();
+  if (locale == static_cast<locale_t>(0)) return AFolded;
+  std::wstring key(::wcsxfrm_l(nullptr, AFolded.c_str(), 0, locale) + 1, L'\0');
+  key.resize(::wcsxfrm_l(key.data(), AFolded.c_str(), key.size(), locale));
+  return key;
+}
+
 // Alphabetical without regard to case in the user's collation; names that
 // collate alike keep a fixed order by their text.
 bool SortNameLess(const TSortName& A, const TSortName& B) {
-  const locale_t locale = CollationLocale();
-  const int order = locale != static_cast<locale_t>(0)
-                        ? ::wcscoll_l(A.Folded.c_str(), B.Folded.c_str(), locale)
-                        : A.Folded.compare(B.Folded);
-  if (order != 0) return order < 0;
+  if (A.Collated != B.Collated) return A.Collated < B.Collated;
   if (A.Folded != B.Folded) return A.Folded < B.Folded;
   return A.Name < B.Name;
 }
@@ -73,7 +79,9 @@ void SortUserNames(std::vector<std::string>& ANames) {
   keyed.reserve(ANames.size());
   for (std::string& name : ANames) {
     const std::u32string folded = IniFoldCase(name);
-    keyed.push_back({std::wstring(folded.begin(), folded.end()), std::move(name)});
+    std::wstring wide(folded.begin(), folded.end());
+    std::wstring collated = CollationKey(wide);
+    keyed.push_back({std::move(collated), std::move(wide), std::move(name)});
   }
   std::sort(keyed.begin(), keyed.end(), SortNameLess);
   for (std::size_t i = 0; i < keyed.size(); ++i) ANames[i] = std::move(keyed[i].Name);

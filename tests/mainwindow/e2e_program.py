@@ -8,7 +8,8 @@ Needs root (unshare -m). Screenshots of a failing scenario are kept in the
 artifacts folder and their path is printed.
 
 usage: e2e_program.py SCENARIO --program PATH --artifacts DIR
-scenarios: play, abort, sigterm, menu, dialogs (tests); pace, idle (measurements)
+scenarios: play, abort, sigterm, menu, dialogs, fulldisk (tests); pace, idle
+(measurements)
 """
 
 import argparse
@@ -132,6 +133,18 @@ class Session:
         self.shot("timeout")
         raise Failure(f"no window '{name}' within {timeout} s")
 
+    def wait_other_window(self, name, known, timeout=20):
+        """The id of a visible window with this title that is not in known."""
+        end = time.time() + timeout
+        while time.time() < end:
+            ids = self.xdo("search", "--onlyvisible", "--name", f"^{name}$").split()
+            new = [i for i in ids if i not in known]
+            if new:
+                return new[0]
+            time.sleep(0.2)
+        self.shot("timeout")
+        raise Failure(f"no other window '{name}' within {timeout} s")
+
     def window_gone(self, name, timeout=10):
         end = time.time() + timeout
         while time.time() < end:
@@ -162,9 +175,10 @@ class Session:
         return Screen(path)
 
     # --- the program ---
-    def start(self):
+    def start(self, setup=""):
         """Starts the program in a mount namespace of its own in which
-        /var/lib/Velmora is the test's folder."""
+        /var/lib/Velmora is the test's folder; setup is shell run there
+        before the program."""
         script = (
             "set -e\n"
             "mount --make-rprivate /\n"
@@ -178,6 +192,7 @@ class Session:
             "  mkdir -p /var/lib/Velmora\n"
             "fi\n"
             "mount --bind \"$D\" /var/lib/Velmora\n"
+            + setup +
             "exec \"$P\"\n")
         env = dict(self.env, T=self.tmp, D=self.data, P=self.program)
         self.log = open(os.path.join(self.tmp, "program.log"), "ab")
@@ -400,6 +415,43 @@ def scenario_sigterm(s):
     check(runs[1]["Ende"] == "abgebrochen", runs[1]["Ende"])
 
 
+# The protocol folder on a tiny tmpfs that a filler has used up.
+FULL_PROTOCOL_DISK = (
+    "mkdir -p /var/lib/Velmora/Kometora/Protokolle\n"
+    "mount -t tmpfs -o size=64k tmpfs /var/lib/Velmora/Kometora/Protokolle\n"
+    "cat /dev/zero > /var/lib/Velmora/Kometora/Protokolle/.filler 2>/dev/null"
+    " || true\n")
+LOST_RUN = "Der Durchgang konnte nicht gespeichert werden:"
+
+
+def scenario_fulldisk(s):
+    # A run that can be stored nowhere is reported in a box once it has
+    # been aborted, and on standard error when the program is stopped.
+    s.start(setup=FULL_PROTOCOL_DISK)
+    s.welcome_new_player("Emil")
+    time.sleep(0.5)
+    s.key("Left")
+    time.sleep(1.5)
+    s.key("Escape")
+    question = s.wait_window("Kometora")
+    s.key("Alt+j")
+    box = s.wait_other_window("Kometora", [question])
+    s.shot("lost-run")
+    s.xdo("windowfocus", box)
+    s.key("Return")
+    s.window_gone("Kometora")
+    s.key("Right")
+    time.sleep(1.5)
+    s.proc.send_signal(signal.SIGTERM)
+    check(s.wait_exit() == 0, "unclean exit after SIGTERM")
+    with open(os.path.join(s.tmp, "program.log"), encoding="utf-8",
+              errors="replace") as f:
+        log = f.read()
+    check(log.count(LOST_RUN) == 1, f"standard error: {log!r}")
+    check("/Velmora/Kometora/Protokolle/Emil.csv" in log, log)
+    check(s.protocol("Emil") == [], "a protocol outside the full disk")
+
+
 def menu_key(s, downs):
     """Opens the context menu with a right click and picks item number downs."""
     s.click(SCREEN_W // 2, SCREEN_H // 2, button=3)
@@ -590,6 +642,7 @@ def scenario_pace(s):
 SCENARIOS = {"play": scenario_play, "abort": scenario_abort,
              "sigterm": scenario_sigterm, "menu": scenario_menu,
              "dialogs": scenario_dialogs,
+             "fulldisk": scenario_fulldisk,
              "idle": scenario_idle, "pace": scenario_pace}
 
 

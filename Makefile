@@ -3,7 +3,7 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 
-.PHONY: setup build run test test-main test-asan bench clean
+.PHONY: setup build run test test-main test-asan bench package clean
 
 setup:
 	bash scripts/setup.sh
@@ -29,5 +29,9 @@ test-asan: setup
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
 
+# The Debian package, left in dist/.
+package: setup
+	bash scripts/package.sh
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) build-package dist

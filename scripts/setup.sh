@@ -16,7 +16,13 @@ PACKAGES=(
   acl libacl1-dev python3
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
   xdg-utils desktop-file-utils file util-linux
+  debhelper dpkg-dev lintian appstream qt6-qpa-plugins passwd
 )
+# The package's data folder is made by systemd-tmpfiles: systemd's own, or
+# the standalone one where systemd is not installed.
+if ! command -v systemd-tmpfiles >/dev/null; then
+  PACKAGES+=(systemd-standalone-tmpfiles)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

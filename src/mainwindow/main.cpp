@@ -1,16 +1,34 @@
 // The program: one main window over the whole monitor. Takes no command-line
 // options and reads no environment variables.
 #include <QApplication>
+#include <QDirIterator>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QScreen>
 #include <cstdio>
 
 #include "UMain.h"
 #include "UTranslations.h"
+#include "UVersion.h"
+
+namespace {
+
+// Every size of the icon that the program carries as a resource.
+QIcon ProgramIcon() {
+  QIcon icon;
+  QDirIterator files(QStringLiteral(":/icons"), QDir::Files,
+                     QDirIterator::Subdirectories);
+  while (files.hasNext()) icon.addFile(files.next());
+  return icon;
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Kometora"));
+  QApplication::setApplicationVersion(QString::fromLatin1(kometora::ProgramVersion));
+  QApplication::setWindowIcon(ProgramIcon());
   // Closing a message box must not end the program; the main window does.
   QApplication::setQuitOnLastWindowClosed(false);
   kometora::InstallGermanTranslations(app);

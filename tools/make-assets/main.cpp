@@ -1,5 +1,6 @@
 // make-assets: draws every sprite frame, the star sky and the logo, and
-// synthesises the sounds; writes <root>/Assets and <root>/docs/sprites.png.
+// synthesises the sounds; writes <root>/Assets, <root>/docs/sprites.png and
+// the program's icons in <root>/install/icons.
 // Deterministic: the same inputs give the same files.
 #include <QGuiApplication>
 
@@ -9,6 +10,7 @@
 
 #include "ArtCommon.h"
 #include "ContactSheet.h"
+#include "Icon.h"
 #include "Sounds.h"
 #include "SpriteArt.h"
 
@@ -50,6 +52,17 @@ bool WriteSounds(const std::string& AAssets) {
   return Ok;
 }
 
+bool WriteIcons(const std::string& ARoot) {
+  bool Ok = true;
+  for (int Size : IconSizes) {
+    const std::string Folder = ARoot + "install/icons/" + std::to_string(Size) +
+                               "x" + std::to_string(Size) + "/";
+    std::filesystem::create_directories(Folder);
+    Ok &= Save(PaintIcon(Size), Folder + "kometora.png");
+  }
+  return Ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -71,5 +84,6 @@ int main(int argc, char** argv) {
   Ok &= Save(PaintLogo(), Assets + "Logo.png");
   Ok &= WriteSounds(Assets);
   Ok &= Save(ContactSheet(Frames), Root + "docs/sprites.png");
+  Ok &= WriteIcons(Root);
   return Ok ? 0 : 1;
 }

@@ -82,7 +82,8 @@ def expected_files(source):
     files = {"usr/bin/kometora", "usr/lib/tmpfiles.d/kometora.conf", DESKTOP,
              METAINFO, "usr/share/man/de/man1/kometora.1.gz",
              "usr/share/doc/kometora/copyright",
-             "usr/share/doc/kometora/changelog.gz"}
+             "usr/share/doc/kometora/changelog.gz",
+             "usr/share/lintian/overrides/kometora"}
     files |= {f"usr/share/icons/hicolor/{n}x{n}/apps/kometora.png"
               for n in ICON_SIZES}
     assets = os.path.join(source, "Assets")

@@ -1,6 +1,7 @@
 #include "UHistory.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -76,15 +77,44 @@ int Part(const std::string& AText, std::size_t AStart, std::size_t ACount) {
   return ToIntDef(AText.substr(from, to - from), 0);
 }
 
+// The program writes ";"; a spreadsheet that saved the file again may have
+// used "," or a tab instead.
+char FieldSeparator(const std::string& ALine) {
+  if (ALine.find(';') != std::string::npos) return ';';
+  if (ALine.find('\t') != std::string::npos) return '\t';
+  return ',';
+}
+
+// The fields of a line. The program's own lines hold no quotes; a
+// spreadsheet wraps text cells in double quotes, doubling quotes inside.
 std::vector<std::string> Split(const std::string& ALine) {
-  std::vector<std::string> fields;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t semi = ALine.find(';', start);
-    fields.push_back(ALine.substr(start, semi - start));
-    if (semi == std::string::npos) return fields;
-    start = semi + 1;
+  const char separator = FieldSeparator(ALine);
+  std::vector<std::string> fields(1);
+  bool quoted = false, atStart = true;
+  for (std::size_t i = 0; i < ALine.size(); ++i) {
+    const char c = ALine[i];
+    if (quoted && c == '"' && i + 1 < ALine.size() && ALine[i + 1] == '"') {
+      fields.back() += '"';
+      ++i;
+    } else if (c == '"' && (quoted || atStart)) {
+      quoted = !quoted;
+    } else if (c == separator && !quoted) {
+      fields.emplace_back();
+      atStart = true;
+      continue;
+    } else {
+      fields.back() += c;
+    }
+    atStart = false;
   }
+  return fields;
+}
+
+int FullYear(const std::string& ADate, int AYear) {
+  const std::size_t at = CharacterOffset(ADate, 6);  // the seventh character
+  const auto digit = [&](std::size_t i) { return std::isdigit(static_cast<unsigned char>(ADate[i])); };
+  if (at + 2 != ADate.size() || !digit(at) || !digit(at + 1)) return AYear;
+  return AYear + (AYear < 30 ? 2000 : 1900);
 }
 
 bool IsLeapYear(int AYear) {
@@ -147,7 +177,7 @@ bool ParseWhen(const std::string& ADate, const std::string& ATime,
                TDateTime& AWhen) {
   const int day = Part(ADate, 1, 2);
   const int month = Part(ADate, 4, 2);
-  const int year = Part(ADate, 7, 4);
+  const int year = FullYear(ADate, Part(ADate, 7, 4));
   if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 ||
       day > DaysInMonth(year, month))
     return false;

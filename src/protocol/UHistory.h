@@ -49,12 +49,15 @@ void AppendFileLines(std::vector<std::string>& AList,
 
 // Day, month, year from ADate and hour, minute, second from ATime at fixed
 // character positions; fails without a valid calendar date; an invalid time
-// of day gives midnight.
+// of day gives midnight. A date of 8 characters has a two-digit year
+// (30..99: 19xx, 00..29: 20xx), missing seconds count as 0.
 bool ParseWhen(const std::string& ADate, const std::string& ATime,
                TDateTime& AWhen);
 
 // The runs of the protocol lines, in order; lines that are too short or
-// carry no valid date are skipped.
+// carry no valid date are skipped. Fields are separated by ";", or by "," or
+// a tab in a line without ";" (as a spreadsheet saves it), and may be
+// wrapped in double quotes.
 std::vector<TRunRec> ParseRuns(const std::vector<std::string>& ALines);
 // The runs of ProtocolFile(APlayer) followed by those of its pending file.
 std::vector<TRunRec> ReadRuns(const std::string& APlayer);

@@ -185,6 +185,38 @@ TEST(ProtocolNamesTest, OverLongNamesGetShortUniqueFilesAndKeepTheirRuns) {
   EXPECT_EQ(files.size(), std::size(names)) << "each name keeps a file of its own";
 }
 
+// Names that differ only in letter case are one player, with one protocol:
+// an existing file in other case is used, a new file takes the name given.
+TEST(ProtocolNamesTest, OnePlayerInAnyLetterCaseHasOneProtocol) {
+  TTempFolder folder;
+  const std::string data = GetDataFolder(folder.Path() + "common/", folder.Path());
+  ASSERT_EQ(data.rfind(folder.Path(), 0), 0u) << "the data folder was decided elsewhere";
+  const std::string protocols = data + "Protokolle/";
+  EXPECT_EQ(ProtocolFile("ANNA"), protocols + "ANNA.csv");
+  TProtocolEntry entry = ExampleRun();
+  for (const char* name : {"ANNA", "anna", "Jürgen", "JÜRGEN"}) {
+    entry.Player = name;
+    entry.Score += 1;
+    ASSERT_TRUE(WriteProtocol(entry)) << name;
+  }
+  EXPECT_EQ(ProtocolFile("Anna"), protocols + "ANNA.csv");
+  EXPECT_EQ(ProtocolFile("jürgen"), protocols + "Jürgen.csv");
+  EXPECT_EQ(ReadRuns("Anna").size(), 2u);
+  EXPECT_EQ(ReadRuns("JÜRGEN").size(), 2u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(protocols), {}), 2);
+  // Runs waiting in a pending file of other case are found as well.
+  WriteFile(protocols + "BERT_ausstehend.txt", ProtocolLine(ExampleRun()));
+  EXPECT_EQ(PendingFile(ProtocolFile("Bert")), protocols + "BERT_ausstehend.txt");
+  EXPECT_EQ(ReadRuns("bert").size(), 1u);
+  // Long names too: their hash is of the name without case.
+  const std::string longName(260, 'c');
+  entry.Player = longName;
+  ASSERT_TRUE(WriteProtocol(entry));
+  std::string upper = longName;
+  for (char& c : upper) c = 'C';
+  EXPECT_EQ(ProtocolFile(upper), ProtocolFile(longName));
+}
+
 class ProtocolTest : public ::testing::Test {
  protected:
   TTempFolder FFolder;

@@ -70,6 +70,32 @@ TEST_F(SettingsTest, StoredTextsLoadConvertedAndClamped) {
   }
 }
 
+// Hand-edited files from Windows: one pair of matching quotes around a value
+// is dropped, as the Windows profile functions do; anything else stays.
+TEST_F(SettingsTest, QuotedValuesOfAHandEditedFileLoadWithoutTheirQuotes) {
+  struct TCase {
+    const char* Line;
+    std::int32_t Minutes;
+    bool Sound;
+  };
+  const TCase cases[] = {
+      {"Minuten=\"20\"\nSound=\"0\"", 20, false},
+      {"Minuten='20'\nSound='0'", 20, false},
+      {"Minuten = \"20\"  \nSound= '1' ", 20, true},
+      {"Minuten=\"20\nSound=\"1", 10, false},       // unmatched: part of the value
+      {"Minuten=20\"\nSound=1'", 10, false},
+      {"Minuten=\"20'\nSound='1\"", 10, false},     // two different quotes
+      {"Minuten=\"'20'\"\nSound=\"\"", 10, false},  // one pair only; empty is not "1"
+      {"Minuten=\" 20 \"\nSound=\"", 10, false},
+  };
+  for (const TCase& c : cases) {
+    test::WriteFile(FFolder.Path() + "users.ini", std::string("[Anna]\n") + c.Line + "\n");
+    const TPlayerOptions options = LoadPlayerOptions(FUsers, "Anna");
+    EXPECT_EQ(options.Minutes, c.Minutes) << c.Line;
+    EXPECT_EQ(options.Sound, c.Sound) << c.Line;
+  }
+}
+
 TEST_F(SettingsTest, OnlyOneIsOnForEveryFlag) {
   const std::pair<const char*, bool TPlayerOptions::*> flags[] = {
       {"Sound", &TPlayerOptions::Sound},       {"Motor", &TPlayerOptions::Engine},

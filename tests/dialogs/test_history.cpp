@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -50,6 +51,22 @@ TEST(HistoryRead, LinesAreReadOrSkipped) {
       {"separators of several bytes", "01·02·2024;09·05·07;links;10;1:00;60;vollständig;5;1",
        true, {{2024, 2, 1, 9, 5, 7}, false, 60, true, 5, 1}},
       {"empty", "", false, {}},
+      // As a spreadsheet saves the file again.
+      {"commas, quoted texts", "\"14.03.2025\",\"09:05:07\",\"Neglect rechts\",10,\"10:00\",600,\"vollständig\",1234,3",
+       true, {{2025, 3, 14, 9, 5, 7}, true, 600, true, 1234, 3}},
+      {"tabs", "14.03.2025\t09:05:07\tNeglect links\t10\t10:00\t600\tabgebrochen\t12\t4",
+       true, {{2025, 3, 14, 9, 5, 7}, false, 600, false, 12, 4}},
+      {"separator and quotes inside quotes", "01.02.2024,10:00,\"Neglect, \"\"rechts\"\"\",1,1,60,vollst,5,1",
+       true, {{2024, 2, 1, 10, 0, 0}, true, 60, true, 5, 1}},
+      {"two-digit year 25", "14.03.25,09:05,links,1,1,1,vollst,1,1",
+       true, {{2025, 3, 14, 9, 5, 0}, false, 1, true, 1, 1}},
+      {"two-digit year 30", "31.12.30,23:59:59,links,1,1,1,vollst,1,1",
+       true, {{1930, 12, 31, 23, 59, 59}, false, 1, true, 1, 1}},
+      {"two-digit year 29", "01.01.29,00:00:00,links,1,1,1,vollst,1,1",
+       true, {{2029, 1, 1, 0, 0, 0}, false, 1, true, 1, 1}},
+      {"two letters for a year", "01.01.xx;00:00:00;links;1;1;1;vollst;1;1", false, {}},
+      {"a semicolon decides", "01.02.2024;10:00:00;a,b;1;1;60;vollst;5;1",
+       true, {{2024, 2, 1, 10, 0, 0}, false, 60, true, 5, 1}},
   };
   for (const TLineCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -131,6 +148,34 @@ TEST_F(HistoryFiles, AnUnterminatedLastLineAndTwoMoreRunsGiveThreeRuns) {
   EXPECT_EQ(runs[0].Score, 10);
   EXPECT_EQ(runs[1].Score, 20);
   EXPECT_EQ(runs[2].Score, 30);
+}
+
+// The protocol after a round trip through LibreOffice Calc (made by
+// calc/make_fixtures.sh): saved with ",", quoted texts, LF, no byte order
+// mark, and with "detect special numbers" two-digit years; the mixed file has
+// lines appended later in the program's format. All read as the original.
+TEST(HistoryCalc, SpreadsheetCopiesReadLikeTheOriginal) {
+  const char* remade = std::getenv("KOMETORA_CALC_FIXTURES");
+  const std::string folder = std::string(remade ? remade : KOMETORA_CALC_FIXTURES) + "/";
+  const std::vector<TRunRec> original = ReadRunsFile(folder + "original.csv");
+  ASSERT_EQ(original.size(), 4u);
+  EXPECT_EQ(original[0].When, (TDateTime{2025, 3, 14, 9, 5, 7}));
+  EXPECT_EQ(original[3].When, (TDateTime{1999, 12, 31, 0, 0, 1}));
+  const auto same = [](const TRunRec& A, const TRunRec& B) {
+    return A.When == B.When && A.Right == B.Right && A.PlayedSec == B.PlayedSec &&
+           A.Completed == B.Completed && A.Score == B.Score && A.Exploded == B.Exploded;
+  };
+  for (const char* name : {"calc_text.csv", "calc_numbers.csv", "mixed.csv"}) {
+    SCOPED_TRACE(name);
+    const std::vector<TRunRec> runs = ReadRunsFile(folder + name);
+    ASSERT_EQ(runs.size(), std::string(name) == "mixed.csv" ? 6u : 4u);
+    for (std::size_t i = 0; i < original.size(); ++i) EXPECT_TRUE(same(runs[i], original[i])) << i;
+    if (runs.size() == 6u) {
+      EXPECT_EQ(runs[4].When, (TDateTime{2025, 3, 16, 10, 0, 0}));
+      EXPECT_EQ(runs[5].Score, 42);
+      EXPECT_NE(SummaryText(runs).find("Zuletzt: 17.03.2025"), std::string::npos);
+    }
+  }
 }
 
 TEST_F(HistoryFiles, MissingOrHeaderOnlyProtocolHasNoRuns) {

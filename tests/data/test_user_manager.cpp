@@ -182,16 +182,18 @@ TEST_F(DataFolderTest, WithoutACommonFolderTheExecutablesFolderIsUsed) {
 }
 
 TEST_F(DataFolderTest, ASharedFolderThisAccountCannotWriteGivesWayToTheExecutablesFolder) {
-  if (test::IsRoot()) GTEST_SKIP() << "root may write every folder";
   fs::create_directories(FData);
+  for (const std::string& folder : {FRoot.Path(), FBase, FBase + "Velmora/"})
+    ::chmod(folder.c_str(), 0755);
   ::chmod(FData.c_str(), 0555);
-  EXPECT_EQ(DecideDataFolder(FBase, FExe), FExe);
+  ::chmod(FExe.c_str(), 0777);
+  EXPECT_TRUE(test::AsOrdinaryUser([&] { return DecideDataFolder(FBase, FExe) == FExe; }));
   ::chmod(FExe.c_str(), 0555);  // neither can be written: the shared one stays
-  EXPECT_EQ(DecideDataFolder(FBase, FExe), FData);
-  EXPECT_FALSE(FolderWritable(FData));
+  EXPECT_TRUE(test::AsOrdinaryUser([&] {
+    return DecideDataFolder(FBase, FExe) == FData && !FolderWritable(FData);
+  }));
   ::chmod(FExe.c_str(), 0755);
   ::chmod(FData.c_str(), 0755);
-  EXPECT_TRUE(FolderWritable(FData));
 }
 
 TEST_F(DataFolderTest, TheDecisionIsKeptForTheProcess) {

@@ -237,7 +237,9 @@ def play_to_the_end(s):
     time.sleep(1)
     s.key("Right")
     time.sleep(1)
-    for _ in range(11):  # the default 10 minutes and the closing seconds
+    # The default 10 minutes and the closing seconds take 11 minutes; more
+    # presses land on the end screen, which ignores them.
+    for _ in range(13):
         s.key("ctrl+shift+v")
         time.sleep(0.3)
     time.sleep(1)

@@ -181,8 +181,12 @@ TEST_F(OddFileTest, PendingFile) {
       EXPECT_EQ(ReadFile(FPending).substr(0, older.size()), older);
       EXPECT_EQ(ReadFile(FPending).substr(older.size() + 20), added);
     } else if (stored) {
-      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(FPending))) << Name(odd);
-      EXPECT_EQ(ReadFile(FPending).substr(20), added) << Name(odd);
+      // Checked first: reading a pipe left in place would block this test.
+      const bool replaced = fs::is_regular_file(fs::symlink_status(FPending));
+      EXPECT_TRUE(replaced) << Name(odd);
+      if (replaced) {
+        EXPECT_EQ(ReadFile(FPending).substr(20), added) << Name(odd);
+      }
     }
     ExpectOutsideUntouched(odd);
   }

@@ -23,7 +23,7 @@ namespace {
 // Copies made like files of our own (created with the folder's default
 // rights, not the old file's mode), so the others can write them too.
 bool CopyFileNoOverwrite(const std::string& ASource, const std::string& ATarget) {
-  const auto bytes = ReadWholeFile(ASource);
+  const auto bytes = ReadWholeFile(ASource, TLinks::lkFollow);  // the old folder is not shared
   if (!bytes) return false;
   const int fd = ::open(ATarget.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return false;

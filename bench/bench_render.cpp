@@ -12,7 +12,7 @@
 #include <chrono>
 #include <memory>
 
-#include "GameProbe.h"
+#include "game_probe.h"
 #include "UAssets.h"
 #include "UMain.h"
 #include "UMainRender.h"

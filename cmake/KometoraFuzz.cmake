@@ -4,7 +4,7 @@ find_program(KOMETORA_CLANGXX NAMES clang++ clang++-14)
 
 # kometora_add_fuzzer(<name> MAX_LEN <bytes> SOURCES <files> [DEPENDS <headers>] [LIBS <flags>])
 # builds <name> from <name>.cpp in the current source folder and the given
-# sources; seeds come from fuzz_seeds/ beside it.
+# sources; seeds come from fuzz_seeds/<name>/ beside it.
 function(kometora_add_fuzzer NAME)
   if(NOT KOMETORA_CLANGXX)
     return()
@@ -21,12 +21,13 @@ function(kometora_add_fuzzer NAME)
     DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${NAME}.cpp ${FUZZ_SOURCES} ${FUZZ_DEPENDS}
     COMMENT "Building ${NAME} with clang")
   add_custom_target(${NAME}_build ALL DEPENDS ${binary})
-  file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/fuzz_corpus)
+  set(corpus ${CMAKE_CURRENT_BINARY_DIR}/${NAME}_corpus)
+  file(MAKE_DIRECTORY ${corpus})
   add_test(NAME ${NAME}
            COMMAND ${binary} -seed=1 -max_total_time=30
                    -rss_limit_mb=2048 -max_len=${FUZZ_MAX_LEN}
-                   -artifact_prefix=${CMAKE_CURRENT_BINARY_DIR}/
-                   ${CMAKE_CURRENT_BINARY_DIR}/fuzz_corpus
-                   ${CMAKE_CURRENT_SOURCE_DIR}/fuzz_seeds)
+                   -artifact_prefix=${CMAKE_CURRENT_BINARY_DIR}/${NAME}-
+                   ${corpus}
+                   ${CMAKE_CURRENT_SOURCE_DIR}/fuzz_seeds/${NAME})
   set_tests_properties(${NAME} PROPERTIES LABELS "fuzz;slow" TIMEOUT 180)
 endfunction()

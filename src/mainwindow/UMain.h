@@ -263,7 +263,6 @@ class TFormMain : public QWidget {
   bool FClosing = false;  // CloseProgram has run
   std::int64_t FFrameCount = 0;  // frames asked for by Redraw
 
-  // --- rendering state ---
   // Prepared pictures and text fonts (UMainRender.h); made by the first
   // frame, shared_ptr so that this header needs no complete type.
   struct TRenderState;
@@ -278,7 +277,6 @@ class TFormMain : public QWidget {
   void DrawStartButtons(QPainter& ACanvas, std::int32_t ARoomW);
   void DrawMenuButton(QPainter& ACanvas, std::int32_t ARoomW);
   void DrawFooter(QPainter& ACanvas, float AOff);
-  // --- end rendering state ---
 };
 
 }  // namespace kometora

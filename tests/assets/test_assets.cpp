@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <map>
 
-#include "PngFixtures.h"
+#include "png_fixtures.h"
 #include "UAssets.h"
 
 namespace kometora {

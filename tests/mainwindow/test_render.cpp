@@ -9,12 +9,12 @@
 #include <QPainterPath>
 #include <QTemporaryDir>
 
-#include "GameProbe.h"
+#include "game_probe.h"
 #include "UAssets.h"
 #include "UMain.h"
 #include "UMediaControl.h"
 #include "UUserManager.h"
-#include "test_render_support.h"
+#include "render_support.h"
 
 namespace kometora {
 

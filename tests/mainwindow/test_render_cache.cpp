@@ -10,7 +10,7 @@
 
 #include "UAssets.h"
 #include "USpriteCache.h"
-#include "test_render_support.h"
+#include "render_support.h"
 
 namespace kometora {
 namespace {

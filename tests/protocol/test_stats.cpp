@@ -18,8 +18,8 @@
 #include <utility>
 #include <vector>
 
-#include "DialogTestUtil.h"
-#include "HistoryFixture.h"
+#include "dialog_test_util.h"
+#include "history_fixture.h"
 #include "UProtocol.h"
 #include "UProtocolOpen.h"
 #include "UStats.h"

@@ -7,7 +7,7 @@
 #include <numbers>
 #include <vector>
 
-#include "GameProbe.h"
+#include "game_probe.h"
 
 namespace kometora {
 namespace {

@@ -4,7 +4,7 @@
 #include <csignal>
 #include <cstdlib>
 
-#include "SoundTestUtil.h"
+#include "sound_test_util.h"
 #include "UMediaControl.h"
 #include "USound.h"
 

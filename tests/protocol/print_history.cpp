@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <exception>
 
-#include "DialogTestUtil.h"
-#include "HistoryFixture.h"
+#include "dialog_test_util.h"
+#include "history_fixture.h"
 #include "UProtocol.h"
 #include "UStats.h"
 

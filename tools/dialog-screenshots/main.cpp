@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "DialogTestUtil.h"
-#include "HistoryFixture.h"
+#include "dialog_test_util.h"
+#include "history_fixture.h"
 #include "UFormSettings.h"
 #include "UProtocol.h"
 #include "UStats.h"

@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "DataTestUtil.h"
+#include "data_test_util.h"
 #include "UHistory.h"
 #include "UProtocol.h"
 #include "USettings.h"

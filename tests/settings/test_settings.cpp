@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "DataTestUtil.h"
+#include "data_test_util.h"
 #include "USettings.h"
 #include "UUserManager.h"
 

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "DataTestUtil.h"
+#include "data_test_util.h"
 #include "UIniFile.h"
 
 namespace kometora {

@@ -14,6 +14,7 @@
 
 #include "UHistory.h"
 #include "UProtocol.h"
+#include "recording_canvas.h"
 
 namespace kometora {
 namespace {
@@ -234,14 +235,14 @@ std::vector<TRunRec> Runs(const std::vector<int>& AValues, bool ACompleted = tru
 // The axis labels drawn, bottom to top.
 std::vector<std::string> AxisLabels(const TRecordingCanvas& ACanvas) {
   std::vector<std::string> labels;
-  for (const auto& op : ACanvas.OfKind(TOpKind::okText))
+  for (const auto& op : ACanvas.OfKind(TOpKind::opText))
     if (op.Color == 0x6E6E6E) labels.push_back(op.Text);
   return labels;
 }
 
 // The bars: every fill after the white background.
 std::vector<TRecordingCanvas::TOp> Bars(const TRecordingCanvas& ACanvas) {
-  std::vector<TRecordingCanvas::TOp> fills = ACanvas.OfKind(TOpKind::okFill);
+  std::vector<TRecordingCanvas::TOp> fills = ACanvas.OfKind(TOpKind::opFill);
   fills.erase(fills.begin());
   return fills;
 }
@@ -262,7 +263,7 @@ TEST(HistoryChart, AxisFollowsTheLargestShownValue) {
     DrawChart(canvas, {0, 0, 1000, 328}, ScoreChartTitle, Runs(c.Values), false,
               ScoreBarColor, 1.0);
     EXPECT_EQ(AxisLabels(canvas), c.Labels);
-    EXPECT_EQ(canvas.OfKind(TOpKind::okLine).size(), c.Labels.size());
+    EXPECT_EQ(canvas.OfKind(TOpKind::opLine).size(), c.Labels.size());
   }
 }
 
@@ -293,12 +294,12 @@ TEST(HistoryChart, GeometryOfOneBar) {
   EXPECT_EQ(bars[0].X2, 544);
   EXPECT_EQ(bars[0].Y2, 284);
   EXPECT_EQ(bars[0].Color, ScoreBarColor);
-  const auto lines = canvas.OfKind(TOpKind::okLine);
+  const auto lines = canvas.OfKind(TOpKind::opLine);
   EXPECT_EQ(lines.front().X1, 56);
   EXPECT_EQ(lines.front().X2, 982);
   EXPECT_EQ(lines.front().Y1, 284);
   std::vector<std::pair<int, int>> tens;  // axis label first, then the value
-  for (const auto& op : canvas.OfKind(TOpKind::okText))
+  for (const auto& op : canvas.OfKind(TOpKind::opText))
     if (op.Text == "10") tens.emplace_back(op.X1, op.Y1);
   EXPECT_EQ(tens, (std::vector<std::pair<int, int>>{{35, 38}, {512, 28}}));
   const auto date = canvas.FindText("01.01.");
@@ -322,7 +323,7 @@ TEST(HistoryChart, ShowsTheLast30RunsOldestLeft) {
     EXPECT_LT(bars[i].Y1, bars[i - 1].Y1);  // values rise: taller bars
   }
   std::vector<std::string> values_shown;
-  for (const auto& op : canvas.OfKind(TOpKind::okText))
+  for (const auto& op : canvas.OfKind(TOpKind::opText))
     if (op.Color == 0x323232) values_shown.push_back(op.Text);
   ASSERT_EQ(values_shown.size(), 30u);
   EXPECT_EQ(values_shown.front(), "16");
@@ -344,7 +345,7 @@ TEST(HistoryChart, AbortedRunsArePale) {
 
 std::vector<std::string> DateLabels(const TRecordingCanvas& ACanvas) {
   std::vector<std::string> labels;
-  for (const auto& op : ACanvas.OfKind(TOpKind::okText))
+  for (const auto& op : ACanvas.OfKind(TOpKind::opText))
     if (op.Color == 0x5A5A5A && op.Text.size() == 6) labels.push_back(op.Text);
   return labels;
 }
@@ -379,7 +380,7 @@ TEST(HistoryChart, DateLabelsNeverOverlap) {
         TRecordingCanvas canvas;
         DrawChart(canvas, {0, 0, width, 328}, ScoreChartTitle, runs, false, ScoreBarColor, scale);
         std::vector<std::pair<int, int>> spans;  // left, right
-        for (const auto& op : canvas.OfKind(TOpKind::okText))
+        for (const auto& op : canvas.OfKind(TOpKind::opText))
           if (op.Color == 0x5A5A5A && op.Text.size() == 6)
             spans.emplace_back(op.X1, op.X1 + static_cast<int>(std::ceil(
                                                   op.Text.size() * 0.6 * op.Font.PixelSize)));
@@ -396,13 +397,13 @@ TEST(HistoryChart, NoRunsShowsTheTextCentred) {
   TRecordingCanvas canvas;
   DrawChart(canvas, {100, 50, 1100, 378}, ScoreChartTitle, {}, false,
             ScoreBarColor, 1.0);
-  const auto texts = canvas.OfKind(TOpKind::okText);
+  const auto texts = canvas.OfKind(TOpKind::opText);
   ASSERT_EQ(texts.size(), 2u);
   EXPECT_EQ(texts[1].Text, NoRunsText);
   EXPECT_EQ(texts[1].Color, 0x808080u);
   // 36 characters of 7.2 pixels: 260 wide.
   EXPECT_EQ(std::make_pair(texts[1].X1, texts[1].Y1), std::make_pair(100 + 370, 50 + 164));
-  EXPECT_TRUE(canvas.OfKind(TOpKind::okLine).empty());
+  EXPECT_TRUE(canvas.OfKind(TOpKind::opLine).empty());
 }
 
 TEST(HistoryChart, FontsScaleWithThePixelDensity) {
@@ -414,7 +415,7 @@ TEST(HistoryChart, FontsScaleWithThePixelDensity) {
     TRecordingCanvas canvas;
     DrawChart(canvas, {0, 0, 6000, 2000}, ScoreChartTitle, Runs({1, 2}), false,
               ScoreBarColor, c.Scale);
-    const auto texts = canvas.OfKind(TOpKind::okText);
+    const auto texts = canvas.OfKind(TOpKind::opText);
     EXPECT_EQ(texts.front().Font.PixelSize, c.Title) << c.Scale;
     EXPECT_EQ(texts.back().Font.PixelSize, c.Text) << c.Scale;
     EXPECT_FALSE(texts.back().Font.Bold);
@@ -428,7 +429,7 @@ TEST(HistoryPage, ScalesToThePrinterAndSharesTheHeight) {
   TRecordingCanvas canvas;
   DrawHistoryPage(canvas, 600, 6600, 5100, "Anna", Runs({3, 4}), "summary",
                   "01.02.2025, 10:30");
-  const auto texts = canvas.OfKind(TOpKind::okText);
+  const auto texts = canvas.OfKind(TOpKind::opText);
   ASSERT_GE(texts.size(), 3u);
   EXPECT_EQ(texts[0].Text, "Kometora - Verlauf für Anna");
   EXPECT_EQ(std::make_pair(texts[0].X1, texts[0].Y1), std::make_pair(360, 360));
@@ -442,7 +443,7 @@ TEST(HistoryPage, ScalesToThePrinterAndSharesTheHeight) {
   EXPECT_EQ(texts[2].Y1, 517 + 94);
   // Charts from 611 + 94 + 62 = 767 down, each half of 5100 - 360 - 767.
   std::vector<TRecordingCanvas::TOp> backgrounds;
-  for (const auto& op : canvas.OfKind(TOpKind::okFill))
+  for (const auto& op : canvas.OfKind(TOpKind::opFill))
     if (op.Color == 0xFFFFFF) backgrounds.push_back(op);
   ASSERT_EQ(backgrounds.size(), 2u);
   EXPECT_EQ(std::vector<int>({backgrounds[0].X1, backgrounds[0].Y1, backgrounds[0].X2,
@@ -459,7 +460,7 @@ TEST(HistoryPage, WithoutRunsEveryPartSaysSo) {
   DrawHistoryPage(canvas, 300, 3300, 2550, "Bert", {}, SummaryText({}),
                   "01.02.2025, 10:30");
   int count = 0;
-  for (const auto& op : canvas.OfKind(TOpKind::okText)) count += op.Text == NoRunsText;
+  for (const auto& op : canvas.OfKind(TOpKind::opText)) count += op.Text == NoRunsText;
   EXPECT_EQ(count, 3);
   EXPECT_NE(canvas.FindText(ScoreChartTitle), nullptr);
   EXPECT_NE(canvas.FindText(ExplodedChartTitle), nullptr);

@@ -4,7 +4,7 @@
 #include <functional>
 #include <set>
 
-#include "SoundTestUtil.h"
+#include "sound_test_util.h"
 #include "USound.h"
 
 namespace kometora {

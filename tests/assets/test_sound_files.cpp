@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "PngFixtures.h"
+#include "png_fixtures.h"
 
 namespace kometora {
 namespace {

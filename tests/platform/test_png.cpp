@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include "PngFixtures.h"
+#include "png_fixtures.h"
 #include "UPngImage.h"
 
 namespace kometora {

@@ -1,4 +1,4 @@
-#include "UChartCanvas.h"
+#include "recording_canvas.h"
 
 #include <cmath>
 
@@ -16,15 +16,15 @@ std::size_t CodePoints(const std::string& AText) {
 }  // namespace
 
 void TRecordingCanvas::FillRect(int AX1, int AY1, int AX2, int AY2) {
-  FOps.push_back({TOpKind::okFill, AX1, AY1, AX2, AY2, FColor, {}, FFont});
+  FOps.push_back({TOpKind::opFill, AX1, AY1, AX2, AY2, FColor, {}, FFont});
 }
 
 void TRecordingCanvas::Line(int AX1, int AY1, int AX2, int AY2) {
-  FOps.push_back({TOpKind::okLine, AX1, AY1, AX2, AY2, FColor, {}, FFont});
+  FOps.push_back({TOpKind::opLine, AX1, AY1, AX2, AY2, FColor, {}, FFont});
 }
 
 void TRecordingCanvas::TextOut(int AX, int AY, const std::string& AText) {
-  FOps.push_back({TOpKind::okText, AX, AY, AX, AY, FColor, AText, FFont});
+  FOps.push_back({TOpKind::opText, AX, AY, AX, AY, FColor, AText, FFont});
 }
 
 int TRecordingCanvas::TextWidth(const std::string& AText) {
@@ -46,7 +46,7 @@ std::vector<TRecordingCanvas::TOp> TRecordingCanvas::OfKind(TOpKind AKind) const
 const TRecordingCanvas::TOp* TRecordingCanvas::FindText(
     const std::string& AText) const {
   for (const TOp& op : FOps)
-    if (op.Kind == TOpKind::okText && op.Text == AText) return &op;
+    if (op.Kind == TOpKind::opText && op.Text == AText) return &op;
   return nullptr;
 }
 

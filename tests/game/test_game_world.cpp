@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "GameProbe.h"
+#include "game_probe.h"
 
 namespace kometora {
 namespace {

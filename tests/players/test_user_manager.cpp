@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "DataTestUtil.h"
+#include "data_test_util.h"
 #include "UDataFolder.h"
 #include "UUserManager.h"
 

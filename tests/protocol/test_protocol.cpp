@@ -16,7 +16,7 @@
 #include <random>
 #include <set>
 
-#include "DataTestUtil.h"
+#include "data_test_util.h"
 #include "UFileUtil.h"
 #include "UHistory.h"
 #include "UIniFile.h"

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "SoundTestUtil.h"
+#include "sound_test_util.h"
 #include "UMediaControl.h"
 #include "USound.h"
 

@@ -5,7 +5,7 @@
 #include <set>
 #include <utility>
 
-#include "GameProbe.h"
+#include "game_probe.h"
 
 namespace kometora {
 namespace {

@@ -13,7 +13,7 @@
 #include <functional>
 #include <iterator>
 
-#include "DialogTestUtil.h"
+#include "dialog_test_util.h"
 #include "UFormSettings.h"
 
 namespace kometora {

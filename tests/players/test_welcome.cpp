@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "DialogTestUtil.h"
+#include "dialog_test_util.h"
 #include "UWelcome.h"
 
 namespace kometora {

@@ -1,0 +1,19 @@
+# kometora_add_gtest(<name> [GUI] SOURCES <files> LIBS <libraries>
+#                    TIMEOUT <seconds> [ENVIRONMENT <vars>])
+# builds the GoogleTest binary <name> and registers each of its tests with
+# CTest. GUI tests run on Qt's offscreen platform and carry the label "gui";
+# the others need no Qt, so the sanitizer build runs them too.
+function(kometora_add_gtest NAME)
+  cmake_parse_arguments(T "GUI" "TIMEOUT" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  add_executable(${NAME} ${T_SOURCES})
+  target_link_libraries(${NAME} PRIVATE ${T_LIBS})
+  if(T_GUI)
+    set(environment QT_QPA_PLATFORM=offscreen ${T_ENVIRONMENT})
+    gtest_discover_tests(${NAME} DISCOVERY_TIMEOUT 60
+      PROPERTIES LABELS gui TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${environment}")
+  else()
+    set_target_properties(${NAME} PROPERTIES AUTOMOC OFF)
+    gtest_discover_tests(${NAME} DISCOVERY_TIMEOUT 60
+      PROPERTIES TIMEOUT ${T_TIMEOUT})
+  endif()
+endfunction()

@@ -13,7 +13,7 @@ leave the data folder. Afterwards the machine must know nothing of it.
 Needs root (unshare -m, dpkg, useradd). The keys and windows are driven with
 the helpers of the program's end-to-end test (e2e_program.py).
 
-usage: package_test.py --source DIR --work DIR --e2e DIR --artifacts DIR
+usage: e2e_package.py --source DIR --work DIR --e2e DIR --artifacts DIR
 """
 
 import argparse

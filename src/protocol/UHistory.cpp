@@ -191,18 +191,35 @@ bool ParseWhen(const std::string& ADate, const std::string& ATime,
   return true;
 }
 
+namespace {
+
+// A line is read when it holds the columns up to the explosions; a
+// spreadsheet may have dropped the ones after.
+constexpr std::size_t ColumnsRead = ColumnIndex(TProtocolColumn::pcExploded) + 1;
+
+const std::string& Cell(const std::vector<std::string>& AFields, TProtocolColumn AColumn) {
+  return AFields[ColumnIndex(AColumn)];
+}
+
+std::int32_t CellInt(const std::vector<std::string>& AFields, TProtocolColumn AColumn) {
+  return ToIntDef(Trim(Cell(AFields, AColumn)), 0);
+}
+
+}  // namespace
+
 std::vector<TRunRec> ParseRuns(const std::vector<std::string>& ALines) {
+  using C = TProtocolColumn;
   std::vector<TRunRec> runs;
   for (const std::string& line : ALines) {
     const std::vector<std::string> f = Split(line);
-    if (f.size() < 9) continue;
+    if (f.size() < ColumnsRead) continue;
     TRunRec run;
-    if (!ParseWhen(f[0], f[1], run.When)) continue;
-    run.Right = f[2].find("rechts") != std::string::npos;
-    run.PlayedSec = ToIntDef(Trim(f[5]), 0);
-    run.Completed = f[6].rfind("vollst", 0) == 0;
-    run.Score = ToIntDef(Trim(f[7]), 0);
-    run.Exploded = ToIntDef(Trim(f[8]), 0);
+    if (!ParseWhen(Cell(f, C::pcDate), Cell(f, C::pcTime), run.When)) continue;
+    run.Right = Cell(f, C::pcSide).find(RightSideWord) != std::string::npos;
+    run.PlayedSec = CellInt(f, C::pcPlayedSec);
+    run.Completed = Cell(f, C::pcEnd).rfind(CompletedStem, 0) == 0;
+    run.Score = CellInt(f, C::pcScore);
+    run.Exploded = CellInt(f, C::pcExploded);
     runs.push_back(run);
   }
   return runs;

@@ -5,9 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <iterator>
 #include <unordered_set>
 
 #include "UFileUtil.h"
@@ -16,19 +18,14 @@
 
 namespace kometora {
 
-const char* const ProtocolHeader =
-    "Datum;Uhrzeit;Seite;Spieldauer (min);Gespielt;Gespielt (s);Ende;Punkte;"
-    "Explodiert;Energiepillen;Asteroiden ausgewichen;Asteroiden mit Blase;"
-    "Feinde mit Blase;Breitbild;Notfallkristalle;Notfallwaffe benutzt;"
-    "Asteroiden durch Waffe;Tempo;Wandern;Schräge Asteroiden;Stereo;Ufos;"
-    "Ufo-Schüsse;Treffer durch Schüsse;Vorgespult (s)";
-
 namespace {
 
 const std::string LineEnd = "\r\n";
 const std::string Utf8Bom = "\xEF\xBB\xBF";
 
 std::string YesNo(bool AValue) { return AValue ? "ja" : "nein"; }
+
+std::string Decimal(std::int32_t AValue) { return std::to_string(AValue); }
 
 std::string FormatTime(std::chrono::system_clock::time_point AWhen, const char* AFormat) {
   const std::time_t seconds = std::chrono::system_clock::to_time_t(AWhen);
@@ -45,6 +42,79 @@ std::string MinSec(std::int32_t ASeconds) {
   std::snprintf(text, sizeof text, "%d:%.2d", ASeconds / 60, ASeconds % 60);
   return text;
 }
+
+// ---- the columns ----------------------------------------------------------
+
+using TRun = const TProtocolEntry&;
+using C = TProtocolColumn;
+
+struct TColumnDef {
+  TProtocolColumn Column;
+  const char* Header;
+  std::string (*Text)(TRun);
+};
+
+constexpr TColumnDef Columns[] = {
+    // Column          Header                     Text
+    {C::pcDate,        "Datum",                   [](TRun R) { return FormatTime(R.Started, "%d.%m.%Y"); }},
+    {C::pcTime,        "Uhrzeit",                 [](TRun R) { return FormatTime(R.Started, "%H:%M:%S"); }},
+    {C::pcSide,        "Seite",                   [](TRun R) { return std::string(R.Reverse ? SideRightText : SideLeftText); }},
+    {C::pcMinutes,     "Spieldauer (min)",        [](TRun R) { return Decimal(R.Minutes); }},
+    {C::pcPlayed,      "Gespielt",                [](TRun R) { return MinSec(R.PlayedSec); }},
+    {C::pcPlayedSec,   "Gespielt (s)",            [](TRun R) { return Decimal(R.PlayedSec); }},
+    {C::pcEnd,         "Ende",                    [](TRun R) { return std::string(R.Completed ? CompletedText : AbortedText); }},
+    {C::pcScore,       "Punkte",                  [](TRun R) { return Decimal(R.Score); }},
+    {C::pcExploded,    "Explodiert",              [](TRun R) { return Decimal(R.Exploded); }},
+    {C::pcPills,       "Energiepillen",           [](TRun R) { return Decimal(R.Pills); }},
+    {C::pcPassed,      "Asteroiden ausgewichen",  [](TRun R) { return Decimal(R.Passed); }},
+    {C::pcAstHit,      "Asteroiden mit Blase",    [](TRun R) { return Decimal(R.AstHit); }},
+    {C::pcEnemiesHit,  "Feinde mit Blase",        [](TRun R) { return Decimal(R.EnemiesHit); }},
+    {C::pcWide,        "Breitbild",               [](TRun R) { return YesNo(R.Wide); }},
+    {C::pcCrystals,    "Notfallkristalle",        [](TRun R) { return Decimal(R.Crystals); }},
+    {C::pcWeaponUsed,  "Notfallwaffe benutzt",    [](TRun R) { return Decimal(R.WeaponUsed); }},
+    {C::pcBlasted,     "Asteroiden durch Waffe",  [](TRun R) { return Decimal(R.Blasted); }},
+    {C::pcTempo,       "Tempo",                   [](TRun R) { return Decimal(R.Tempo) + " %"; }},
+    {C::pcDrift,       "Wandern",                 [](TRun R) { return DriftName(R.Drift); }},
+    {C::pcDiagonal,    "Schräge Asteroiden",      [](TRun R) { return YesNo(R.Diagonal); }},
+    {C::pcStereo,      "Stereo",                  [](TRun R) { return YesNo(R.Stereo); }},
+    {C::pcHunters,     "Ufos",                    [](TRun R) { return Decimal(R.Hunters); }},
+    {C::pcShots,       "Ufo-Schüsse",             [](TRun R) { return Decimal(R.Shots); }},
+    {C::pcShotHits,    "Treffer durch Schüsse",   [](TRun R) { return Decimal(R.ShotHits); }},
+    {C::pcSkippedSec,  "Vorgespult (s)",          [](TRun R) { return Decimal(R.SkippedSec); }},
+};
+
+constexpr bool RowsInColumnOrder() {
+  for (std::size_t i = 0; i < std::size(Columns); ++i)
+    if (ColumnIndex(Columns[i].Column) != i) return false;
+  return std::size(Columns) == ProtocolColumnCount;
+}
+static_assert(RowsInColumnOrder(), "one row per column, in column order");
+
+// The headers joined by ";" at compile time, so that the header is ready
+// before any other file's initialisation reads it.
+constexpr std::size_t HeaderLength() {
+  std::size_t length = std::size(Columns) - 1;  // the separators
+  for (const TColumnDef& column : Columns) length += std::string_view(column.Header).size();
+  return length;
+}
+
+constexpr auto JoinHeaders() {
+  std::array<char, HeaderLength() + 1> text{};
+  std::size_t at = 0;
+  for (const TColumnDef& column : Columns) {
+    if (at > 0) text[at++] = ';';
+    for (const char c : std::string_view(column.Header)) text[at++] = c;
+  }
+  return text;
+}
+
+constexpr auto HeaderText = JoinHeaders();
+
+}  // namespace
+
+const char* const ProtocolHeader = HeaderText.data();
+
+namespace {
 
 // ---- the protocol file ----------------------------------------------------
 
@@ -178,21 +248,8 @@ std::string UnmergedPendingText(const std::string& AProtocol, std::string APendi
 }
 
 std::string ProtocolLine(const TProtocolEntry& AEntry) {
-  const auto n = [](std::int32_t AValue) { return std::to_string(AValue); };
-  const std::string fields[] = {
-      FormatTime(AEntry.Started, "%d.%m.%Y"),
-      FormatTime(AEntry.Started, "%H:%M:%S"),
-      AEntry.Reverse ? "Neglect rechts" : "Neglect links",
-      n(AEntry.Minutes), MinSec(AEntry.PlayedSec), n(AEntry.PlayedSec),
-      AEntry.Completed ? "vollständig" : "abgebrochen",
-      n(AEntry.Score), n(AEntry.Exploded), n(AEntry.Pills), n(AEntry.Passed),
-      n(AEntry.AstHit), n(AEntry.EnemiesHit), YesNo(AEntry.Wide),
-      n(AEntry.Crystals), n(AEntry.WeaponUsed), n(AEntry.Blasted),
-      n(AEntry.Tempo) + " %", DriftName(AEntry.Drift), YesNo(AEntry.Diagonal),
-      YesNo(AEntry.Stereo), n(AEntry.Hunters), n(AEntry.Shots),
-      n(AEntry.ShotHits), n(AEntry.SkippedSec)};
   std::string line;
-  for (const std::string& field : fields) line += (line.empty() ? "" : ";") + field;
+  for (const TColumnDef& column : Columns) line += (line.empty() ? "" : ";") + column.Text(AEntry);
   return line + LineEnd;
 }
 

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace kometora {
 
@@ -36,7 +38,36 @@ struct TProtocolEntry {
   std::int32_t SkippedSec = 0;
 };
 
-// The first line of a protocol file (without line end).
+// The columns of a run line, in the order written; the writer's column
+// table gives each its header and its text.
+enum class TProtocolColumn {
+  pcDate, pcTime, pcSide, pcMinutes, pcPlayed, pcPlayedSec, pcEnd, pcScore,
+  pcExploded, pcPills, pcPassed, pcAstHit, pcEnemiesHit, pcWide, pcCrystals,
+  pcWeaponUsed, pcBlasted, pcTempo, pcDrift, pcDiagonal, pcStereo, pcHunters,
+  pcShots, pcShotHits, pcSkippedSec
+};
+inline constexpr std::size_t ProtocolColumnCount =
+    static_cast<std::size_t>(TProtocolColumn::pcSkippedSec) + 1;
+
+constexpr std::size_t ColumnIndex(TProtocolColumn AColumn) {
+  return static_cast<std::size_t>(AColumn);
+}
+
+// The texts of the side and end columns.
+inline constexpr std::string_view SideLeftText = "Neglect links";
+inline constexpr std::string_view SideRightText = "Neglect rechts";
+inline constexpr std::string_view CompletedText = "vollständig";
+inline constexpr std::string_view AbortedText = "abgebrochen";
+// What a reader looks for in them: the side's own word anywhere in the cell,
+// and the end's letters before the umlaut at its start. Both survive a
+// spreadsheet that saved the file in another encoding or reworded the cell.
+inline constexpr std::string_view RightSideWord =
+    SideRightText.substr(SideRightText.rfind(' ') + 1);
+inline constexpr std::string_view CompletedStem =
+    CompletedText.substr(0, CompletedText.find("ä"));
+
+// The first line of a protocol file (without line end): the columns'
+// headers joined by ";".
 extern const char* const ProtocolHeader;
 
 // GetDataFolder() + "Protokolle/".
@@ -58,7 +89,7 @@ std::string PendingFile(const std::string& AProtocolFile);
 // the pair by this one rule.
 std::string UnmergedPendingText(const std::string& AProtocol, std::string APending);
 
-// The run's 25 fields joined by ";", ending in CR LF.
+// The run's ProtocolColumnCount fields joined by ";", ending in CR LF.
 std::string ProtocolLine(const TProtocolEntry& AEntry);
 
 // Appends the run to ProtocolFile(AEntry.Player), or keeps it in the pending

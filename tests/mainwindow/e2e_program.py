@@ -338,10 +338,15 @@ def scenario_play(s):
     for _ in range(6):  # 5 minutes and the 7 closing seconds
         s.key("ctrl+shift+v")
         time.sleep(0.3)
-    time.sleep(1)
-    end = s.shot("end")
-    text = end.find(px(OFF + 120), px(300), px(OFF + 900), px(350),
-                    lambda r, g, b: r > 220 and g > 220 and b < 160)
+    # Each skip plays a minute at once: a sanitizer build takes a while.
+    deadline = time.time() + 60
+    while True:
+        time.sleep(1)
+        end = s.shot("end")
+        text = end.find(px(OFF + 120), px(300), px(OFF + 900), px(350),
+                        lambda r, g, b: r > 220 and g > 220 and b < 160)
+        if len(text) > 200 or time.time() > deadline:
+            break
     check(len(text) > 200, "no end screen")
     s.key("Return")
     time.sleep(1)

@@ -61,8 +61,8 @@ int TInst::Frame() const {
 }
 
 TGame::TGame(std::int32_t ARoomW, bool AReverse, std::int32_t AMinutes)
-    : FRoomW(std::max<std::int32_t>(ARoomW, 1024)),
-      FK(FRoomW / 1024.0),
+    : FRoomW(std::max(ARoomW, BaseRoomWidth)),
+      FK(static_cast<double>(FRoomW) / BaseRoomWidth),
       FReverse(AReverse),
       FMinutes(AMinutes < 1 ? 10 : AMinutes) {}
 
@@ -287,11 +287,11 @@ TInst* TGame::FindShip() const {
 double TGame::HomeX() const { return (FReverse ? 400 : 640) * FK; }
 
 double TGame::TableX(double AX) const {
-  return AX <= 512 ? AX : FRoomW - 1024 + AX;
+  return AX <= BaseRoomWidth / 2 ? AX : FRoomW - BaseRoomWidth + AX;
 }
 
 std::int32_t TGame::PlayedSeconds() const {
-  return static_cast<std::int32_t>(std::min<std::int64_t>(FSteps / 80, INT32_MAX));
+  return static_cast<std::int32_t>(std::min<std::int64_t>(FSteps / StepsPerSecond, INT32_MAX));
 }
 
 double TGame::HudOffset() const { return FReverse ? 600 * FK : 0; }
@@ -336,7 +336,7 @@ bool TGame::BBox(const TInst& I, double& L, double& T, double& R,
 bool TGame::IsOutside(const TInst& I) const {
   double L, T, R, B;
   BBox(I, L, T, R, B);
-  return R < 0 || L > FRoomW || B < 0 || T > 768;
+  return R < 0 || L > FRoomW || B < 0 || T > RoomHeight;
 }
 
 }  // namespace kometora

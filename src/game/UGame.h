@@ -13,6 +13,15 @@
 
 namespace kometora {
 
+// The clock: game time is counted in whole steps.
+constexpr int StepsPerSecond = 80;
+constexpr double StepMs = 1000.0 / StepsPerSecond;  // 12.5 ms
+
+// The room, in room units: always this high, and this wide or wider on a
+// screen wider than 4:3.
+constexpr std::int32_t RoomHeight = 768;
+constexpr std::int32_t BaseRoomWidth = 1024;
+
 enum class TSpriteId {
   spShip, spShipBlink, spAst1, spAst2, spAst3, spAst4, spDebris, spPill,
   spBubble, spEnemy, spOncoming, spExplosion, spStar1, spStar2, spStar3,
@@ -21,6 +30,10 @@ enum class TSpriteId {
 constexpr int SpriteCount = 22;
 
 enum class TMaskKind { mkPrecise, mkRect };
+
+// Cells across or down that the collision test compares at most; the sprite
+// table is checked to keep every precise sprite's box within them.
+constexpr int MaxMaskCells = 128;
 
 enum class TObjKind {
   okShip, okShipBlink, okAst1, okAst2, okAst3, okAst4, okDebris, okPill,
@@ -33,6 +46,11 @@ constexpr int ObjKindCount = 21;
 constexpr bool IsAsteroid(TObjKind AKind) {
   return AKind == TObjKind::okAst1 || AKind == TObjKind::okAst2 ||
          AKind == TObjKind::okAst3 || AKind == TObjKind::okAst4;
+}
+
+// Points for an asteroid avoided or blasted, by size.
+constexpr std::int32_t AsteroidPoints(TObjKind AKind) {
+  return AKind == TObjKind::okAst3 ? 15 : AKind == TObjKind::okAst4 ? 20 : 10;
 }
 
 enum class TGameSound {
@@ -99,6 +117,13 @@ struct TInst {
   int Frame() const;
 };
 
+// How a broken asteroid scatters: four pieces of debris.
+struct TDebrisPiece {
+  double Speed;  // units per step
+  double Dir;    // degrees, counter-clockwise from the right
+};
+using TDebrisSpread = std::array<TDebrisPiece, 4>;
+
 using TInstArray = std::vector<TInst*>;
 using TInstList = std::vector<std::unique_ptr<TInst>>;
 
@@ -107,11 +132,17 @@ struct TPlacement {
   int X, Y;  // design coordinates
 };
 
+// Timeline heights below 0 name a band in which each spawn picks its height
+// at random.
+constexpr int BandFull = -1;    // 50 to 730 room units
+constexpr int BandWide = -2;    // 100 to 700
+constexpr int BandCentre = -3;  // 200 to 500
+
 struct TTimelineEntry {
   std::int32_t Pos;  // timeline units
   TObjKind Kind;
   int X;             // design X, placed with TableX
-  int Y;             // >= 0 fixed; -1, -2, -3 pick a random band
+  int Y;             // design Y, or a band
   int MinScore;      // 0 = always, else only while the score is above it
 };
 
@@ -233,7 +264,9 @@ class TGame {
   void RemoveDead();
 
   // collision (UGameCollision.cpp)
-  bool MaskPixel(const TInst& I, double AWX, double AWY) const;
+  // The coverage mask of the instance's frame; null where its whole box
+  // counts (rectangle sprites, masks not set).
+  const std::uint8_t* MaskOf(const TInst& I) const;
   static bool CanCollide(TObjKind AKind, TObjKind BKind);
 
   // rules (UGameRules.cpp)
@@ -247,8 +280,7 @@ class TGame {
   void HunterTouches(TInst& A, TInst& B);
   void ShipLost(TInst& AShip, const TInst& B);
   void HunterThink(TInst& I);
-  void SpawnDebris(const TInst& I, double S1, double D1, double S2, double D2,
-                   double S3, double D3, double S4, double D4);
+  void SpawnDebris(const TInst& I, const TDebrisSpread& ASpread);
   void BubbleHit();
   void PlaceBlinkingShip(TInst& AExplosion);
   void ShipReturns(TInst& ABlink);
@@ -259,7 +291,7 @@ class TGame {
   TInstArray FHits;  // scratch: the copy the collision phase gathers from
   std::vector<std::pair<TInst*, TInst*>> FPairs;  // touching pairs of a step
   std::array<std::vector<TByteArr>, SpriteCount> FMasks;
-  std::int32_t FRoomW = 1024;
+  std::int32_t FRoomW = BaseRoomWidth;
   double FK = 1.0;
   bool FReverse = false;
   std::int32_t FMinutes = 10;

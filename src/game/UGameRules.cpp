@@ -18,9 +18,22 @@ bool IsActor(TObjKind AKind) {
          AKind == okOncoming || AKind == okHunter || AKind == okShot;
 }
 
-// Points for an asteroid avoided or blasted, by size.
-std::int32_t AsteroidPoints(TObjKind AKind) {
-  return AKind == okAst3 ? 15 : AKind == okAst4 ? 20 : 10;
+// An asteroid broken by the ship, the enemy, the UFO or the weapon.
+constexpr TDebrisSpread Shatter{{{3, 135}, {3, 225}, {3, 80}, {3, 280}}};
+
+// An asteroid broken by the bubble, by size.
+constexpr std::array<TDebrisSpread, 4> BubbleShatter{{
+    {{{4, 135}, {5, 225}, {6, 80}, {7, 280}}},  // okAst1
+    {{{5, 135}, {4, 70}, {3, 350}, {7, 80}}},   // okAst2
+    {{{6, 110}, {5, 190}, {7, 70}, {4, 10}}},   // okAst3
+    {{{4, 135}, {5, 225}, {5, 90}, {5, 300}}},  // okAst4
+}};
+static_assert(static_cast<int>(okAst4) - static_cast<int>(okAst1) == 3,
+              "the asteroid sizes are consecutive kinds");
+
+const TDebrisSpread& BubbleShatterOf(TObjKind AKind) {
+  return BubbleShatter[static_cast<std::size_t>(AKind) -
+                       static_cast<std::size_t>(okAst1)];
 }
 
 }  // namespace
@@ -85,22 +98,17 @@ void TGame::ShipTouches(TInst& AShip, TInst& B) {
 void TGame::AsteroidTouches(TInst& A, TInst& B) {
   if (B.Kind == okShip) {
     A.Dead = true;
-    SpawnDebris(A, 3, 135, 3, 225, 3, 80, 3, 280);
+    SpawnDebris(A, Shatter);
   } else if (B.Kind == okBubble) {
     RaiseSound(TGameSound::gsImpact);
     A.Dead = true;
     BubbleHit();
-    switch (A.Kind) {
-      case okAst1: SpawnDebris(A, 4, 135, 5, 225, 6, 80, 7, 280); break;
-      case okAst2: SpawnDebris(A, 5, 135, 4, 70, 3, 350, 7, 80); break;
-      case okAst3: SpawnDebris(A, 6, 110, 5, 190, 7, 70, 4, 10); break;
-      default: SpawnDebris(A, 4, 135, 5, 225, 5, 90, 5, 300); break;
-    }
+    SpawnDebris(A, BubbleShatterOf(A.Kind));
     AddChecked(FScore, 50);
     AddChecked(FAstHit, 1);
   } else if (B.Kind == okEnemy) {  // the enemy is unharmed
     A.Dead = true;
-    SpawnDebris(A, 3, 135, 3, 225, 3, 80, 3, 280);
+    SpawnDebris(A, Shatter);
     RaiseSound(TGameSound::gsImpact);
   }
 }
@@ -141,7 +149,7 @@ void TGame::HunterTouches(TInst& A, TInst& B) {
     B.Dead = true;
     AddChecked(FUfoZaps, 1);
     CreateInst(okZap, B.X, B.Y);
-    SpawnDebris(B, 3, 135, 3, 225, 3, 80, 3, 280);
+    SpawnDebris(B, Shatter);
   }
 }
 
@@ -169,13 +177,9 @@ void TGame::ShipReturns(TInst& ABlink) {
   InitInstance(ABlink);
 }
 
-void TGame::SpawnDebris(const TInst& I, double S1, double D1, double S2,
-                        double D2, double S3, double D3, double S4, double D4) {
+void TGame::SpawnDebris(const TInst& I, const TDebrisSpread& ASpread) {
   const double X = I.X, Y = I.Y;
-  CreateInstDir(okDebris, X, Y, S1, D1);
-  CreateInstDir(okDebris, X, Y, S2, D2);
-  CreateInstDir(okDebris, X, Y, S3, D3);
-  CreateInstDir(okDebris, X, Y, S4, D4);
+  for (const TDebrisPiece& P : ASpread) CreateInstDir(okDebris, X, Y, P.Speed, P.Dir);
 }
 
 // Starts the pop countdown of every intact bubble; a running one goes on.
@@ -225,9 +229,9 @@ bool TGame::FireWeapon() {
     I->Dead = true;
     AddChecked(FBlasted, 1);
     AddChecked(FScore, AsteroidPoints(I->Kind));
-    const double R1 = 3 + RandomReal(3), R2 = 3 + RandomReal(3);
-    const double R3 = 3 + RandomReal(3), R4 = 3 + RandomReal(3);
-    SpawnDebris(*I, R1, 135, R2, 225, R3, 80, R4, 280);
+    TDebrisSpread Spread = Shatter;  // the blast adds to each speed by chance
+    for (TDebrisPiece& P : Spread) P.Speed += RandomReal(3);
+    SpawnDebris(*I, Spread);
   }
   return true;
 }

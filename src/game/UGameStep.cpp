@@ -26,6 +26,16 @@ bool IsControlled(TObjKind AKind) {
   return AKind == okShip || AKind == okShipBlink || AKind == okBubble;
 }
 
+// A timeline entry's height: its band's random pick, or the fixed height.
+double EntryHeight(int AY) {
+  switch (AY) {
+    case BandFull: return RandomReal(680) + 50;
+    case BandWide: return RandomReal(600) + 100;
+    case BandCentre: return RandomReal(300) + 200;
+    default: return AY;
+  }
+}
+
 // Phases marked as walking a copy must not see instances they create, so
 // they iterate over the list as it stood when they began.
 template <typename F>
@@ -90,7 +100,7 @@ bool TGame::AdvanceClock() {
   if (FRoom != TGameRoom::grGame) return false;
   ++FSteps;
   AdvanceTimeline();
-  if (++FSecCount < 80) return false;
+  if (++FSecCount < StepsPerSecond) return false;
   FSecCount = 0;
   SecondTick();
   return FRoomSwitched;
@@ -207,9 +217,9 @@ void TGame::LeftRoom(TInst& I) {
     AddChecked(FPassed, 1);
   };
   switch (I.Kind) {
-    case okAst1: case okAst2: Passed(10); break;
-    case okAst3: Passed(15); break;
-    case okAst4: Passed(20); break;
+    case okAst1: case okAst2: case okAst3: case okAst4:
+      Passed(AsteroidPoints(I.Kind));
+      break;
     case okOncoming: I.Dead = true; AddChecked(FScore, 20); break;
     case okHunter: I.Dead = true; AddChecked(FScore, 50); break;
     case okDebris: case okPill: case okEnemy: case okCrystal: case okShot:
@@ -251,18 +261,13 @@ void TGame::AdvanceTimeline() {
 void TGame::SpawnEntry(const TTimelineEntry& E) {
   if (E.MinScore > 0 && FScore <= E.MinScore) return;
   const double X = TableX(E.X);
-  double Y = E.Y;
-  if (E.Y == -1) Y = RandomReal(680) + 50;
-  else if (E.Y == -2) Y = RandomReal(600) + 100;
-  else if (E.Y == -3) Y = RandomReal(300) + 200;
+  const double Y = EntryHeight(E.Y);
   if (E.Kind == okEnemy) {
     CreateInstDir(okEnemy, X, Y, 1.0, 0);
     return;
   }
   TInst* I = CreateInst(E.Kind, X, Y);
-  const bool Asteroid = E.Kind == okAst1 || E.Kind == okAst2 ||
-                        E.Kind == okAst3 || E.Kind == okAst4;
-  if (FDiagonal && E.Y < 0 && Asteroid && !I->Dead &&
+  if (FDiagonal && E.Y < 0 && IsAsteroid(E.Kind) && !I->Dead &&
       RandomReal(1) < DiagonalChance())
     MakeDiagonal(*I);
 }
@@ -335,7 +340,7 @@ void TGame::FastForward(std::int32_t ASeconds) {
   {
     FMute = FInvulnerable = true;
     TRestore Restore{*this};
-    const std::int64_t Steps = std::int64_t{ASeconds} * 80;
+    const std::int64_t Steps = std::int64_t{ASeconds} * StepsPerSecond;
     for (std::int64_t i = 0; i < Steps; ++i) {
       Step();
       if (FRoom != TGameRoom::grGame) break;

@@ -58,7 +58,7 @@ class TFormMainProbe {
   void InstancesScaled(QPainter& P) {
     RoomTransform(P);
     P.setRenderHint(QPainter::SmoothPixmapTransform);
-    const float t = static_cast<float>(F.FAcc / 12.5);
+    const float t = static_cast<float>(F.FAcc / StepMs);
     for (const TInst* i : F.FGame->DrawOrder()) {
       const TImage* img = F.FAssets->Frame(i->Sprite, i->Frame());
       if (img == nullptr) continue;
@@ -112,7 +112,7 @@ struct TScene {
   void BusyGame(bool ABlast) {
     TGame& g = Probe->NewGame(Form->RoomWidthFor(FrameW, FrameH));
     TGameProbe::Invulnerable(g) = true;
-    for (int i = 0; i < 120 * 80; ++i) g.Step();
+    for (int i = 0; i < 120 * StepsPerSecond; ++i) g.Step();
     TGameProbe::Invulnerable(g) = false;
     if (TInst* ship = TGameProbe::FindShip(g))
       TGameProbe::Create(g, TObjKind::okBubble, ship->X, ship->Y);

@@ -233,9 +233,10 @@ void TFormMain::ApplyPlayerOptions() {
 }
 
 std::int32_t TFormMain::RoomWidthFor(float AWidth, float AHeight) const {
-  if (!FOpt.Wide || AHeight <= 0 || AWidth <= 0) return 1024;
-  const double v = std::nearbyint(768.0 * AWidth / AHeight);  // halves to even
-  return v < 1024 ? 1024 : static_cast<std::int32_t>(v);
+  if (!FOpt.Wide || AHeight <= 0 || AWidth <= 0) return BaseRoomWidth;
+  // Halves to even.
+  const double v = std::nearbyint(static_cast<double>(RoomHeight) * AWidth / AHeight);
+  return v < BaseRoomWidth ? BaseRoomWidth : static_cast<std::int32_t>(v);
 }
 
 std::int32_t TFormMain::CurrentRoomW() const {

@@ -83,18 +83,18 @@ void TFormMain::BoxDraw(QPainter& ACanvas, const QRectF& ADest) {
   const std::int32_t rw = CurrentRoomW();
   FDestW = static_cast<float>(ADest.width());
   FDestH = static_cast<float>(ADest.height());
-  FScale = std::min(FDestW / static_cast<float>(rw), FDestH / 768.0f);
+  FScale = std::min(FDestW / static_cast<float>(rw), FDestH / static_cast<float>(RoomHeight));
   if (!(FScale > 0)) return;
   FOX = (FDestW - static_cast<float>(rw) * FScale) / 2 +
         static_cast<float>(ADest.left());
-  FOY = (FDestH - 768.0f * FScale) / 2 + static_cast<float>(ADest.top());
+  FOY = (FDestH - static_cast<float>(RoomHeight) * FScale) / 2 + static_cast<float>(ADest.top());
   Render().Cache.SetScale(FScale);
 
   TCanvasGuard guard(ACanvas);
   ACanvas.translate(FOX, FOY);
   ACanvas.scale(FScale, FScale);
   ACanvas.setRenderHint(QPainter::Antialiasing, false);
-  ACanvas.setClipRect(QRectF(0, 0, rw, 768), Qt::IntersectClip);
+  ACanvas.setClipRect(QRectF(0, 0, rw, RoomHeight), Qt::IntersectClip);
   ACanvas.setRenderHint(QPainter::TextAntialiasing, true);
   switch (FScreen) {
     case TScreenKind::scStart: DrawStartScreen(ACanvas, rw); break;
@@ -156,7 +156,7 @@ void TFormMain::DrawGradient(QPainter& ACanvas, std::int32_t ARoomW,
   sky.setColorAt(0, Argb(0xFF000000));
   sky.setColorAt(1, Argb(AColor));
   sky.setSpread(QGradient::PadSpread);
-  ACanvas.fillRect(QRectF(0, 0, ARoomW, 768), QBrush(sky));
+  ACanvas.fillRect(QRectF(0, 0, ARoomW, RoomHeight), QBrush(sky));
 }
 
 }  // namespace kometora

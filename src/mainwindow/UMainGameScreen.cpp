@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "UGameMath.h"
 #include "UMain.h"
 #include "UMainRender.h"
 
@@ -16,10 +17,11 @@ namespace {
 
 constexpr std::uint32_t HudColor = 0xFFFFFF80;
 constexpr std::uint32_t WeaponColor = 0xFF80E8FF;
-constexpr float StepMs = 12.5f;
 
-// Rounds to the nearest integer, halves to even.
-int RoundEven(float AValue) { return static_cast<int>(std::nearbyint(AValue)); }
+// Steps the picture is ahead of the latest step, from the time not yet stepped.
+float StepsAhead(double AAccMs) {
+  return static_cast<float>(AAccMs) / static_cast<float>(StepMs);
+}
 
 // The blinking bubble shows in the odd 5-step phases of its countdown.
 bool BubbleHidden(const TInst& I) {
@@ -42,7 +44,7 @@ void TFormMain::DrawGameScreen(QPainter& ACanvas) {
 void TFormMain::DrawInstances(QPainter& ACanvas) {
   if (!FGame) return;
   // How far the picture has got from the previous step to the latest one.
-  const float t = std::clamp(static_cast<float>(FAcc) / StepMs, 0.0f, 1.0f);
+  const float t = std::clamp(StepsAhead(FAcc), 0.0f, 1.0f);
   for (const TInst* i : FGame->DrawOrder()) {
     if (BubbleHidden(*i)) continue;
     const double x = i->PrevX + (i->X - i->PrevX) * t;
@@ -80,25 +82,24 @@ void TFormMain::DrawWeaponSign(QPainter& ACanvas) {
 
 void TFormMain::DrawBlast(QPainter& ACanvas) {
   if (FGame->BlastStep() < 0) return;
-  const float b = static_cast<float>(FGame->BlastStep()) +
-                  static_cast<float>(FAcc) / StepMs;
+  const float b = static_cast<float>(FGame->BlastStep()) + StepsAhead(FAcc);
   const float roomW = static_cast<float>(FGame->RoomW());
   ACanvas.save();
   ACanvas.setRenderHint(QPainter::Antialiasing, true);
   if (b < 14) {
     const float strength = (1 - b / 14) * 0.55f;
-    const std::uint32_t alpha = static_cast<std::uint32_t>(RoundEven(strength * 255));
+    const auto alpha = static_cast<std::uint32_t>(RoundEvenChecked(strength * 255));
     // Without anti-aliasing the fill takes the fast path; the room's clip
     // gives it the same edges.
     if (alpha > 0) {
       ACanvas.setRenderHint(QPainter::Antialiasing, false);
-      ACanvas.fillRect(QRectF(0, 0, roomW, 768),
+      ACanvas.fillRect(QRectF(0, 0, roomW, RoomHeight),
                        QColor::fromRgba((alpha << 24) + 0xE8F8FF));
       ACanvas.setRenderHint(QPainter::Antialiasing, true);
     }
   }
   const float c = std::max(1 - b / 60, 0.0f);
-  const std::uint32_t ringAlpha = static_cast<std::uint32_t>(RoundEven(c * 230));
+  const auto ringAlpha = static_cast<std::uint32_t>(RoundEvenChecked(c * 230));
   // A ring without alpha leaves no trace: not drawing it is the same picture.
   if (ringAlpha > 0) {
     // A stroked circle is the ring between two circles half the stroke
@@ -121,7 +122,7 @@ void TFormMain::DrawPause(QPainter& ACanvas) {
   const float roomW = static_cast<float>(FGame->RoomW());
   FPaint.Stroke = false;
   FPaint.Color = 0xA0000010;
-  FillRoomRect(ACanvas, QRectF(0, 0, roomW, 768));
+  FillRoomRect(ACanvas, QRectF(0, 0, roomW, RoomHeight));
   const QString pause = QStringLiteral("Pause");
   DrawLabel(ACanvas, pause, (roomW - TextWidth(pause, FFontPause)) / 2, 300,
             FFontPause, HudColor, 0);

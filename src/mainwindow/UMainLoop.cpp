@@ -18,7 +18,6 @@
 namespace kometora {
 namespace {
 
-constexpr double StepMs = 12.5;
 constexpr int StepBudget = 20;         // steps per call at most
 constexpr double ElapsedCapMs = 250;   // real time taken per call at most
 constexpr double FrameIntervalMs = 8;  // between frames when nothing stepped
@@ -161,7 +160,7 @@ void TFormMain::ProtocolRun(bool ACompleted) {
   e.Passed = g.Passed();
   e.AstHit = g.AstHit();
   e.EnemiesHit = g.EnemiesHit();
-  e.Wide = g.RoomW() > 1024;
+  e.Wide = g.RoomW() > BaseRoomWidth;
   e.Crystals = g.Crystals();
   e.WeaponUsed = g.WeaponUsed();
   e.Blasted = g.Blasted();

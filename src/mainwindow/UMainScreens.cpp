@@ -71,8 +71,8 @@ TLines BuildLines(const TPlayerOptions& AOpt) {
 
 void TFormMain::DrawStartScreen(QPainter& ACanvas, std::int32_t ARoomW) {
   DrawBackground(ACanvas, ARoomW);
-  // The explanation, logo and footer keep their 1024-unit layout, centred.
-  const float off = static_cast<float>(ARoomW - 1024) / 2;
+  // The explanation, logo and footer keep their layout of the base width, centred.
+  const float off = static_cast<float>(ARoomW - BaseRoomWidth) / 2;
   DrawLogo(ACanvas, off);
   DrawStartLines(ACanvas, ARoomW, off);
   DrawStartButtons(ACanvas, ARoomW);
@@ -178,7 +178,7 @@ void TFormMain::DrawEndScreen(QPainter& ACanvas) {
   if (!FGame) return;
   DrawGradient(ACanvas, FGame->RoomW(), 0xFF0000A0);
   DrawInstances(ACanvas);
-  const float off = static_cast<float>(FGame->RoomW() - 1024) / 2;
+  const float off = static_cast<float>(FGame->RoomW() - BaseRoomWidth) / 2;
   const QString result =
       FGame->Exploded() == 0
           ? QStringLiteral("Das Raumschiff ist kein einziges Mal explodiert!")
@@ -199,7 +199,7 @@ void TFormMain::DrawEndScreen(QPainter& ACanvas) {
 
 void TFormMain::DrawEndLine(QPainter& ACanvas, const QString& AText, float AA,
                             float AB) {
-  const float off = static_cast<float>(FGame->RoomW() - 1024) / 2;
+  const float off = static_cast<float>(FGame->RoomW() - BaseRoomWidth) / 2;
   const float maxW = static_cast<float>(FGame->RoomW()) - AA - off - 20;
   DrawLabel(ACanvas, AText, AA + off + 7, AB + 7, FFontEnd, 0xFF000000, maxW);
   DrawLabel(ACanvas, AText, AA + off, AB, FFontEnd, EndTextColor, maxW);

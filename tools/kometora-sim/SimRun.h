@@ -26,7 +26,7 @@ struct TSimOptions {
   bool Diagonal = false;
   bool Emergency = false;
   bool Hunter = true;
-  std::int32_t RoomW = 1024;
+  std::int32_t RoomW = BaseRoomWidth;
   TSteering Steering = TSteering::stDodge;
   bool SolidMasks = true;     // masks from solid shapes, as pictures would give
   int SkipEverySec = 0;       // FastForward(60) every this many played seconds

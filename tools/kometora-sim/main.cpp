@@ -84,7 +84,7 @@ TSimOptions Parse(int argc, char** argv) {
     else if (A == "--steer" && V == "none") O.Steering = TSteering::stNone;
     else if (A == "--steer" && V == "random") O.Steering = TSteering::stRandom;
     else if (A == "--steer" && V == "dodge") O.Steering = TSteering::stDodge;
-    else if (A == "--width") O.RoomW = static_cast<int>(ParseInt(V, 1024, 16384, "--width"));
+    else if (A == "--width") O.RoomW = static_cast<int>(ParseInt(V, kometora::BaseRoomWidth, 16384, "--width"));
     else if (A == "--skip-every") O.SkipEverySec = static_cast<int>(ParseInt(V, 1, 36000, "--skip-every"));
     else Fail("unknown option or value: " + A + " " + V);
   }

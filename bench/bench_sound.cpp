@@ -53,7 +53,7 @@ class TSoundFolder {
     if (mkdtemp(Pattern.data()) == nullptr) std::abort();
     FPath = Pattern + "/";
     double Hz = 220;
-    for (const char* Name : SoundFiles) WriteTone(FPath + Name + ".wav", 1.0, Hz += 40);
+    for (const TSoundDef& Sound : SoundDefs) WriteTone(FPath + Sound.File + ".wav", 1.0, Hz += 40);
     WriteTone(FPath + "motor-src.wav", 2.0, 80);
     const std::string Encode = "lame --quiet \"" + FPath + "motor-src.wav\" \"" + FPath + "Motor.mp3\"";
     if (std::system(Encode.c_str()) != 0)

@@ -23,7 +23,7 @@ bool FileExists(const std::string& APath) {
 }
 
 std::string VoiceAlias(TGameSound AKind, int ASlot) {
-  std::string Alias = SoundAliases[Index(AKind)];
+  std::string Alias = SoundDef(AKind).Alias;
   if (ASlot > 0) Alias += std::to_string(ASlot);
   return Alias;
 }
@@ -69,14 +69,14 @@ void TSoundPlayer::OpenSound(TGameSound AKind) {
   FReady[K] = false;
   FStimmeOffen[K] = {};
   FNaechsteStimme[K] = 0;
-  std::string Path = FFolder + SoundFiles[K] + ".wav";
+  std::string Path = FFolder + SoundDef(AKind).File + ".wav";
   std::string Type = FStereo ? "mpegvideo" : "waveaudio";
   if (!FileExists(Path)) {
-    Path = FFolder + SoundFiles[K] + ".mp3";
+    Path = FFolder + SoundDef(AKind).File + ".mp3";
     Type = "mpegvideo";
   }
   if (!FileExists(Path)) return;
-  for (int Slot = 0; Slot < SoundVoices[K]; ++Slot) {
+  for (int Slot = 0; Slot < SoundDef(AKind).Voices; ++Slot) {
     const std::string Alias = VoiceAlias(AKind, Slot);
     if (!OpenDevice(Path, Type, Alias)) return;  // later voices not tried
     FStimmeOffen[K][Slot] = true;

@@ -3,6 +3,7 @@
 // sounds come mainly from the side of the patient's neglect.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -13,14 +14,37 @@ namespace kometora {
 
 constexpr int MaxVoices = 3;  // voice slots per sound
 
-constexpr std::array<const char*, GameSoundCount> SoundFiles = {
-    "Explosion", "BlasePlatzt", "Energiepille", "Feind1", "Feind2", "Aufprall",
-    "Gegenverkehr", "Kristall", "Notfallwaffe", "Schuss", "Energieblitz"};
-constexpr std::array<const char*, GameSoundCount> SoundAliases = {
-    "an_expl", "an_pop", "an_pill", "an_enemy1", "an_enemy2", "an_impact",
-    "an_oncoming", "an_crystal", "an_blast", "an_shot", "an_zap"};
-constexpr std::array<int, GameSoundCount> SoundVoices = {3, 2, 2, 2, 2, 3,
-                                                         3, 1, 1, 2, 2};
+struct TSoundDef {
+  const char* File;   // base name in the sound folder
+  const char* Alias;  // the media device's name (of its first voice)
+  int Voices;         // how many of it may sound at once, at most MaxVoices
+};
+
+// One row per TGameSound, in its order.
+// clang-format off
+constexpr std::array<TSoundDef, GameSoundCount> SoundDefs{{
+    // File           Alias          Voices
+    {"Explosion",     "an_expl",     3},
+    {"BlasePlatzt",   "an_pop",      2},
+    {"Energiepille",  "an_pill",     2},
+    {"Feind1",        "an_enemy1",   2},
+    {"Feind2",        "an_enemy2",   2},
+    {"Aufprall",      "an_impact",   3},
+    {"Gegenverkehr",  "an_oncoming", 3},
+    {"Kristall",      "an_crystal",  1},
+    {"Notfallwaffe",  "an_blast",    1},
+    {"Schuss",        "an_shot",     2},
+    {"Energieblitz",  "an_zap",      2},
+}};
+// clang-format on
+static_assert(std::ranges::all_of(SoundDefs, [](const TSoundDef& ADef) {
+  return ADef.Voices >= 1 && ADef.Voices <= MaxVoices;
+}));
+
+inline const TSoundDef& SoundDef(TGameSound AKind) {
+  return SoundDefs[static_cast<std::size_t>(AKind)];
+}
+
 constexpr const char* EngineFile = "Motor";
 constexpr const char* EngineAlias = "an_engine";
 

@@ -127,8 +127,8 @@ TEST_F(MediaControlTest, LeavesTerminationSignalsToTheProgram) {
 
 TEST_F(MediaControlTest, WithoutSoundDeviceThePlayerRunsSilently) {
   setenv("SDL_AUDIODRIVER", "kein_geraet", 1);
-  for (const char* Name : SoundFiles)
-    std::filesystem::copy_file(Wav, Dir.Str() + Name + ".wav");
+  for (const TSoundDef& Sound : SoundDefs)
+    std::filesystem::copy_file(Wav, Dir.Str() + Sound.File + ".wav");
   TSdlMediaControl Media;
   EXPECT_FALSE(Media.AudioOpen());
   EXPECT_FALSE(Media.Send("open \"" + Wav + "\" alias w"));

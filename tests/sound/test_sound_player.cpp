@@ -38,7 +38,7 @@ class SoundPlayerTest : public ::testing::Test {
   }
   // Every effect sound and the engine as WAV files.
   void TouchAll() {
-    for (const char* Name : SoundFiles) Dir.Touch(std::string(Name) + ".wav");
+    for (const TSoundDef& Sound : SoundDefs) Dir.Touch(std::string(Sound.File) + ".wav");
     Dir.Touch("Motor.wav");
   }
 

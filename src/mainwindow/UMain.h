@@ -52,16 +52,6 @@ struct TPaint {
   bool AntiAlias = true;
 };
 
-// One line of the start screen's explanation.
-struct TLine {
-  QString Text;
-  std::uint32_t Color = 0;  // ARGB
-  bool HasSprite = false;
-  TSpriteId Sprite = TSpriteId::spShip;
-  float DY = 0;     // room units below the line's top, before scaling
-  float Scale = 1;  // before scaling
-};
-
 // Everything the window takes from its surroundings. The program leaves every
 // field empty; tests fill them so that no monitor, dialog, data folder, sound
 // device or real clock is needed.

@@ -21,50 +21,56 @@ constexpr float StartScale = 0.7f;   // start buttons
 constexpr float StartSize = 96 * StartScale;
 constexpr float ExitScale = 0.45f;
 
-// The explanation of the start screen; the UFO and crystal lines only when
-// their option is on.
-struct TLines {
-  std::array<TLine, 8> Items;
-  int Count = 0;
+// Which player option a line of the explanation needs.
+enum class TLineNeeds { lnNothing, lnHunter, lnEmergency };
 
-  void AddLine(const QString& AText, std::uint32_t AColor) {
-    Items[Count] = TLine{AText, AColor, false, TSpriteId::spShip, 0, 1};
-    ++Count;
-  }
-  void AddLine(const QString& AText, std::uint32_t AColor, TSpriteId ASprite,
-               float ADY, float AScale) {
-    Items[Count] = TLine{AText, AColor, true, ASprite, ADY, AScale};
-    ++Count;
-  }
+// One line of the start screen's explanation, with its picture in front.
+struct TStartLine {
+  TLineNeeds Needs;
+  std::uint32_t Color;  // ARGB
+  bool HasSprite;
+  TSpriteId Sprite;
+  float DY;             // picture below the line's top, room units before scaling
+  float Scale;          // picture's, before scaling
+  const char* Text;     // UTF-8; %1 stands for the run's minutes
 };
 
-TLines BuildLines(const TPlayerOptions& AOpt) {
-  TLines l;
-  l.AddLine(QStringLiteral("Steuern Sie das Raumschiff %1 min. heil durch ein "
-                           "Asteroidenfeld")
-                .arg(AOpt.Minutes),
-            0xFFFFFF4F);
-  l.AddLine(QStringLiteral("Steuern Sie das Schiff mit den Pfeiltasten "
-                           "hoch/runter oder mit A/Y"),
-            0xFFFFFF4F, TSpriteId::spShip, 10, 1);
-  l.AddLine(QStringLiteral("<= Diesen Asteroiden muss man ausweichen."),
-            0xFFFF8040, TSpriteId::spAst1, 10, 1);
-  l.AddLine(QStringLiteral("Gelegentlich erscheinen schnelle Raumschiffe von "
-                           "vorne ..."),
-            0xFFDD6F00, TSpriteId::spOncoming, 10, 1);
-  l.AddLine(QStringLiteral("... oder Raumschiffe von hinten."), 0xFFFF0000,
-            TSpriteId::spEnemy, 10, 1);
-  l.AddLine(QStringLiteral("Energiepillen aktivieren ein Schutzschild."),
-            0xFFC40000, TSpriteId::spPill, 0, 1);
-  if (AOpt.Hunter)
-    l.AddLine(QStringLiteral("Ein Ufo schießt gezielt - weichen Sie den "
-                             "Schüssen aus."),
-              0xFFA0FF80, TSpriteId::spHunter, 10, 1);
-  if (AOpt.Emergency)
-    l.AddLine(QStringLiteral("Selten kommt ein Kristall: Er bringt eine "
-                             "Notfallwaffe (Leertaste)."),
-              0xFF80E8FF, TSpriteId::spCrystal, 14, 0.8f);
-  return l;
+using enum TLineNeeds;
+using enum TSpriteId;
+
+// clang-format off
+constexpr std::array<TStartLine, 8> StartLines{{
+    // Needs       Color       Picture Sprite       DY  Scale
+    {lnNothing,   0xFFFFFF4F, false,  spShip,       0, 1,
+     "Steuern Sie das Raumschiff %1 min. heil durch ein Asteroidenfeld"},
+    {lnNothing,   0xFFFFFF4F, true,   spShip,      10, 1,
+     "Steuern Sie das Schiff mit den Pfeiltasten hoch/runter oder mit A/Y"},
+    {lnNothing,   0xFFFF8040, true,   spAst1,      10, 1,
+     "<= Diesen Asteroiden muss man ausweichen."},
+    {lnNothing,   0xFFDD6F00, true,   spOncoming,  10, 1,
+     "Gelegentlich erscheinen schnelle Raumschiffe von vorne ..."},
+    {lnNothing,   0xFFFF0000, true,   spEnemy,     10, 1,
+     "... oder Raumschiffe von hinten."},
+    {lnNothing,   0xFFC40000, true,   spPill,       0, 1,
+     "Energiepillen aktivieren ein Schutzschild."},
+    {lnHunter,    0xFFA0FF80, true,   spHunter,    10, 1,
+     "Ein Ufo schießt gezielt - weichen Sie den Schüssen aus."},
+    {lnEmergency, 0xFF80E8FF, true,   spCrystal,   14, 0.8f,
+     "Selten kommt ein Kristall: Er bringt eine Notfallwaffe (Leertaste)."},
+}};
+// clang-format on
+
+bool Shows(const TStartLine& ALine, const TPlayerOptions& AOpt) {
+  switch (ALine.Needs) {
+    case lnHunter: return AOpt.Hunter;
+    case lnEmergency: return AOpt.Emergency;
+    default: return true;
+  }
+}
+
+QString TextOf(const TStartLine& ALine, const TPlayerOptions& AOpt) {
+  const QString text = QString::fromUtf8(ALine.Text);
+  return text.contains(QStringLiteral("%1")) ? text.arg(AOpt.Minutes) : text;
 }
 
 }  // namespace
@@ -98,14 +104,16 @@ void TFormMain::DrawLogo(QPainter& ACanvas, float AOff) {
 
 void TFormMain::DrawStartLines(QPainter& ACanvas, std::int32_t ARoomW,
                                float AOff) {
-  const TLines lines = BuildLines(FOpt);
+  const int count = static_cast<int>(std::ranges::count_if(
+      StartLines, [&](const TStartLine& ALine) { return Shows(ALine, FOpt); }));
   const float spacing =
-      std::min(480.0f / static_cast<float>(std::max(lines.Count - 1, 1)), 90.0f);
+      std::min(480.0f / static_cast<float>(std::max(count - 1, 1)), 90.0f);
   const float s = std::min(spacing / 85, 1.0f);
-  for (int i = 0; i < lines.Count; ++i) {
-    const TLine& line = lines.Items[i];
-    const float y = 150 + static_cast<float>(i) * spacing;
-    DrawLabel(ACanvas, line.Text, AOff + 180, y, FFontStart, line.Color,
+  int i = 0;
+  for (const TStartLine& line : StartLines) {
+    if (!Shows(line, FOpt)) continue;
+    const float y = 150 + static_cast<float>(i++) * spacing;
+    DrawLabel(ACanvas, TextOf(line, FOpt), AOff + 180, y, FFontStart, line.Color,
               static_cast<float>(ARoomW) - 190 - AOff);
     if (!line.HasSprite) continue;
     if (line.Sprite == TSpriteId::spPill)

@@ -85,7 +85,10 @@ void TFormMain::FormCreate() {
   FSound = std::make_unique<TSoundPlayer>(soundFolder, media);
   FScreen = TScreenKind::scStart;
   FAsk = TAskKind::askNone;
-  FOpt = TPlayerOptions{true, true, true, 10, 0, 0, false, false, false, false};
+  FOpt = TPlayerOptions{.Sound = true, .Engine = true, .Wide = true,
+                        .Minutes = 10, .Tempo = 0, .Drift = 0,
+                        .Diagonal = false, .Emergency = false,
+                        .Stereo = false, .Hunter = false};
   if (FContext.InstallSignals)
     FSignals = std::make_unique<TSignalCloser>([this](int) { CloseProgram(); });
 }

@@ -272,7 +272,7 @@ namespace {
 
 struct TPlot {
   float Left, Top, Right, Baseline, Width, Height;
-  std::int64_t Top_;  // axis maximum (value units)
+  std::int64_t AxisMax;  // value units
 };
 
 std::int32_t ValueOf(const TRunRec& ARun, bool AUseExploded) {
@@ -281,9 +281,9 @@ std::int32_t ValueOf(const TRunRec& ARun, bool AUseExploded) {
 
 void DrawGrid(TChartCanvas& C, const TPlot& P, std::int64_t AStep, float s) {
   const int halfX = Half(C.TextHeight("X"));
-  for (std::int64_t v = 0; v <= P.Top_; v += AStep) {
+  for (std::int64_t v = 0; v <= P.AxisMax; v += AStep) {
     const float y = P.Baseline - P.Height * static_cast<float>(v) /
-                                     static_cast<float>(P.Top_);
+                                     static_cast<float>(P.AxisMax);
     C.SetColor(GridColor);
     C.Line(RoundEven(P.Left), RoundEven(y), RoundEven(P.Right), RoundEven(y));
     const std::string text = std::to_string(v);
@@ -296,7 +296,7 @@ void DrawGrid(TChartCanvas& C, const TPlot& P, std::int64_t AStep, float s) {
 void DrawBar(TChartCanvas& C, const TPlot& P, const TRunRec& ARun,
              std::int32_t AValue, float ACx, float ABarWidth, TRgb AColor) {
   const float y = P.Baseline - P.Height * static_cast<float>(AValue) /
-                                   static_cast<float>(P.Top_);
+                                   static_cast<float>(P.AxisMax);
   C.SetColor(ARun.Completed ? AColor : AbortedBarColor);
   C.FillRect(RoundEven(ACx - ABarWidth / 2), RoundEven(y),
              RoundEven(ACx + ABarWidth / 2), RoundEven(P.Baseline));
@@ -356,7 +356,7 @@ void DrawChart(TChartCanvas& ACanvas, const TRect& ARect,
     vmax = std::max(vmax, ValueOf(ARuns[i], AUseExploded));
   const std::int64_t step = NiceStep(vmax);
   TPlot P{};
-  P.Top_ = (vmax + step - 1) / step * step;
+  P.AxisMax = (vmax + step - 1) / step * step;
 
   const int hXg = C.TextHeight("Xg");
   P.Left = static_cast<float>(ARect.Left + C.TextWidth("00000")) + 20 * s;
@@ -387,7 +387,7 @@ void DrawChart(TChartCanvas& ACanvas, const TRect& ARect,
     const int x = RoundEven(cx);
     if (showValues) {
       const float y = P.Baseline - P.Height * static_cast<float>(v) /
-                                       static_cast<float>(P.Top_);
+                                       static_cast<float>(P.AxisMax);
       const std::string text = std::to_string(v);
       C.SetColor(ValueColor);
       C.TextOut(x - Half(C.TextWidth(text)),

@@ -16,8 +16,8 @@ namespace {
 using enum TObjKind;
 
 std::mt19937_64& Generator() {
-  static std::mt19937_64 Gen{5489u};
-  return Gen;
+  static std::mt19937_64 gen{5489u};
+  return gen;
 }
 
 bool IsTempoBound(TObjKind AKind) {
@@ -39,25 +39,25 @@ double RandomFrame(const TInst& I) {
 
 double RandomReal(double x) {
   // 53 random bits give every double in [0, 1) on a uniform grid.
-  const double R = static_cast<double>(Generator()() >> 11) * 0x1.0p-53;
-  return R * x;
+  const double r = static_cast<double>(Generator()() >> 11) * 0x1.0p-53;
+  return r * x;
 }
 
 void RandomSeed(std::uint64_t ASeed) { Generator().seed(ASeed); }
 
 std::string FormatMinSec(std::int32_t ASeconds) {
   if (ASeconds < 0) ASeconds = 0;
-  char Buf[32];
-  std::snprintf(Buf, sizeof Buf, "%d:%.2d", ASeconds / 60, ASeconds % 60);
-  return Buf;
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%d:%.2d", ASeconds / 60, ASeconds % 60);
+  return buf;
 }
 
 int TInst::Frame() const {
-  const int N = SpriteDef(Sprite).Frames;
-  if (N <= 0 || !std::isfinite(ImageIndex)) return 0;
-  double F = std::fmod(std::floor(ImageIndex), N);
-  if (F < 0) F += N;
-  return static_cast<int>(F);
+  const int n = SpriteDef(Sprite).Frames;
+  if (n <= 0 || !std::isfinite(ImageIndex)) return 0;
+  double f = std::fmod(std::floor(ImageIndex), n);
+  if (f < 0) f += n;
+  return static_cast<int>(f);
 }
 
 TGame::TGame(std::int32_t ARoomW, bool AReverse, std::int32_t AMinutes)
@@ -111,39 +111,39 @@ void TGame::RaiseEngine(bool AOn) {
 }
 
 TInst* TGame::CreateInst(TObjKind AKind, double AX, double AY) {
-  auto Owned = std::make_unique<TInst>();
-  TInst& I = *Owned;
-  I.Kind = AKind;
-  I.Sprite = KindSpriteOf(AKind);
-  I.X = AX;
-  I.Y = AY;
-  I.ImageSpeed = 1.0;
-  I.XScale = 1;
-  I.Depth = KindDepthOf(AKind);
-  I.Alarm = -1;
+  auto owned = std::make_unique<TInst>();
+  TInst& i = *owned;
+  i.Kind = AKind;
+  i.Sprite = KindSpriteOf(AKind);
+  i.X = AX;
+  i.Y = AY;
+  i.ImageSpeed = 1.0;
+  i.XScale = 1;
+  i.Depth = KindDepthOf(AKind);
+  i.Alarm = -1;
   AddChecked(FSerial, 1);
-  I.Serial = FSerial;
-  FInst.push_back(std::move(Owned));
-  InitInstance(I);
-  ScaleByTempo(I);
-  I.PrevX = I.X;
-  I.PrevY = I.Y;
-  I.Outside = IsOutside(I);
-  return &I;
+  i.Serial = FSerial;
+  FInst.push_back(std::move(owned));
+  InitInstance(i);
+  ScaleByTempo(i);
+  i.PrevX = i.X;
+  i.PrevY = i.Y;
+  i.Outside = IsOutside(i);
+  return &i;
 }
 
 TInst* TGame::CreateInstDir(TObjKind AKind, double AX, double AY,
                             double ASpeed, double ADir) {
-  TInst* I = CreateInst(AKind, AX, AY);
-  if (I->Dead) return I;
+  TInst* i = CreateInst(AKind, AX, AY);
+  if (i->Dead) return i;
   if (AKind == okEnemy && FReverse) ADir = 180;
-  const double Rad = ADir * std::numbers::pi / 180.0;
-  I->HSpeed = std::cos(Rad) * ASpeed;
-  I->VSpeed = -std::sin(Rad) * ASpeed;
-  if (std::fabs(I->HSpeed) < 1e-9) I->HSpeed = 0;
-  if (std::fabs(I->VSpeed) < 1e-9) I->VSpeed = 0;
-  ScaleByTempo(*I);
-  return I;
+  const double rad = ADir * std::numbers::pi / 180.0;
+  i->HSpeed = std::cos(rad) * ASpeed;
+  i->VSpeed = -std::sin(rad) * ASpeed;
+  if (std::fabs(i->HSpeed) < 1e-9) i->HSpeed = 0;
+  if (std::fabs(i->VSpeed) < 1e-9) i->VSpeed = 0;
+  ScaleByTempo(*i);
+  return i;
 }
 
 void TGame::ScaleByTempo(TInst& I) const {
@@ -166,33 +166,33 @@ static void InitAsteroid(TInst& I, bool AReverse, double ASpeed,
 }
 
 void TGame::InitInstance(TInst& I) {
-  const bool Rev = FReverse;
+  const bool rev = FReverse;
   switch (I.Kind) {
     case okShip:
-      if (Rev) I.XScale = -1;
+      if (rev) I.XScale = -1;
       I.ImageSpeed = 0.2;
       I.Alarm = 75;
       RaiseEngine(true);
       break;
     case okShipBlink:
-      if (Rev) I.XScale = -1;
+      if (rev) I.XScale = -1;
       I.ImageSpeed = 0.2;
       I.Alarm = 500;
       break;
-    case okAst1: InitAsteroid(I, Rev, 2.6, 0.18, FRoomW - 4 - I.X); break;
-    case okAst2: InitAsteroid(I, Rev, 2.3, 0.2, 2); break;
-    case okAst3: InitAsteroid(I, Rev, 2.2, 0.2, 1); break;
-    case okAst4: InitAsteroid(I, Rev, 2.5, 0.1, 1); break;
+    case okAst1: InitAsteroid(I, rev, 2.6, 0.18, FRoomW - 4 - I.X); break;
+    case okAst2: InitAsteroid(I, rev, 2.3, 0.2, 2); break;
+    case okAst3: InitAsteroid(I, rev, 2.2, 0.2, 1); break;
+    case okAst4: InitAsteroid(I, rev, 2.5, 0.1, 1); break;
     case okDebris: break;
     case okPill:
       if (CountAlive(okBubble) > 0) {
         I.Dead = true;
         break;
       }
-      InitAsteroid(I, Rev, 3, 0.13, 1);
+      InitAsteroid(I, rev, 3, 0.13, 1);
       break;
     case okBubble:
-      if (Rev) {
+      if (rev) {
         I.XScale = -1;
         I.X -= 8;
       } else {
@@ -202,7 +202,7 @@ void TGame::InitInstance(TInst& I) {
       I.Alarm = 75;
       break;
     case okEnemy:
-      if (Rev) {
+      if (rev) {
         I.X = FRoomW - 1;
         I.XScale = -1;
       }
@@ -212,7 +212,7 @@ void TGame::InitInstance(TInst& I) {
       break;
     case okOncoming:
       RaiseSound(TGameSound::gsOncoming);
-      InitAsteroid(I, Rev, 5, 0.1, 1);
+      InitAsteroid(I, rev, 5, 0.1, 1);
       I.VSpeed = RandomReal(25) / 100 - 0.125;
       break;
     case okExplosion:
@@ -224,17 +224,17 @@ void TGame::InitInstance(TInst& I) {
       I.ImageSpeed = 0.4;
       break;
     case okStar1: case okStar2: case okStar3: case okStar4:
-      if (Rev) I.X = FRoomW - 6 - I.X;
-      I.HSpeed = Rev ? 1.5 : -1.5;
+      if (rev) I.X = FRoomW - 6 - I.X;
+      I.HSpeed = rev ? 1.5 : -1.5;
       I.ImageSpeed = 0.1;
       break;
     case okCrystal:
-      I.HSpeed = Rev ? -1.3 : 1.3;
+      I.HSpeed = rev ? -1.3 : 1.3;
       I.ImageSpeed = 0.25;
       RaiseSound(TGameSound::gsCrystal);
       break;
     case okHunter:
-      I.HSpeed = Rev ? 1 : -1;
+      I.HSpeed = rev ? 1 : -1;
       I.ImageSpeed = 0.18;
       I.BaseY = I.Y;
       I.Timer = RoundEvenChecked(60 / FTempo);
@@ -263,12 +263,12 @@ void TGame::ShipLossPenalty() {
 }
 
 void TGame::SpawnList(std::span<const TPlacement> ATable) {
-  for (const TPlacement& P : ATable) CreateInst(P.Kind, P.X * FK, P.Y);
+  for (const TPlacement& p : ATable) CreateInst(p.Kind, p.X * FK, p.Y);
 }
 
 void TGame::KillAllOfKind(TObjKind AKind) {
-  for (auto& I : FInst)
-    if (I->Kind == AKind) I->Dead = true;
+  for (auto& i : FInst)
+    if (i->Kind == AKind) i->Dead = true;
 }
 
 int TGame::CountAlive(TObjKind AKind) const {
@@ -278,9 +278,9 @@ int TGame::CountAlive(TObjKind AKind) const {
 }
 
 TInst* TGame::FindShip() const {
-  for (const auto& I : FInst)
-    if ((I->Kind == okShip || I->Kind == okShipBlink) && !I->Dead)
-      return I.get();
+  for (const auto& i : FInst)
+    if ((i->Kind == okShip || i->Kind == okShipBlink) && !i->Dead)
+      return i.get();
   return nullptr;
 }
 
@@ -298,45 +298,45 @@ double TGame::HudOffset() const { return FReverse ? 600 * FK : 0; }
 
 const TInstArray& TGame::DrawOrder() {
   FDraw.resize(FInst.size());
-  std::size_t Placed = 0;
-  for (const auto& Owned : FInst) {
-    TInst* I = Owned.get();
-    if (I->Dead) continue;
-    std::size_t Gap = Placed;
-    while (Gap > 0) {
-      const TInst* Before = FDraw[Gap - 1];
-      const bool Behind = Before->Depth < I->Depth ||
-                          (Before->Depth == I->Depth && Before->Serial > I->Serial);
-      if (!Behind) break;
-      FDraw[Gap] = FDraw[Gap - 1];
-      --Gap;
+  std::size_t placed = 0;
+  for (const auto& owned : FInst) {
+    TInst* i = owned.get();
+    if (i->Dead) continue;
+    std::size_t gap = placed;
+    while (gap > 0) {
+      const TInst* before = FDraw[gap - 1];
+      const bool behind = before->Depth < i->Depth ||
+                          (before->Depth == i->Depth && before->Serial > i->Serial);
+      if (!behind) break;
+      FDraw[gap] = FDraw[gap - 1];
+      --gap;
     }
-    FDraw[Gap] = I;
-    ++Placed;
+    FDraw[gap] = i;
+    ++placed;
   }
-  FDraw.resize(Placed);
+  FDraw.resize(placed);
   return FDraw;
 }
 
 bool TGame::BBox(const TInst& I, double& L, double& T, double& R,
                  double& B) const {
-  const TSpriteDef& S = SpriteDef(I.Sprite);
+  const TSpriteDef& s = SpriteDef(I.Sprite);
   if (I.XScale >= 0) {
-    L = I.X + (S.BL - S.XO);
-    R = I.X + (S.BR + 1 - S.XO);
+    L = I.X + (s.BL - s.XO);
+    R = I.X + (s.BR + 1 - s.XO);
   } else {
-    L = I.X - (S.BR + 1 - S.XO);
-    R = I.X - (S.BL - S.XO);
+    L = I.X - (s.BR + 1 - s.XO);
+    R = I.X - (s.BL - s.XO);
   }
-  T = I.Y + (S.BT - S.YO);
-  B = I.Y + (S.BB + 1 - S.YO);
+  T = I.Y + (s.BT - s.YO);
+  B = I.Y + (s.BB + 1 - s.YO);
   return true;
 }
 
 bool TGame::IsOutside(const TInst& I) const {
-  double L, T, R, B;
-  BBox(I, L, T, R, B);
-  return R < 0 || L > FRoomW || B < 0 || T > RoomHeight;
+  double l, t, r, b;
+  BBox(I, l, t, r, b);
+  return r < 0 || l > FRoomW || b < 0 || t > RoomHeight;
 }
 
 }  // namespace kometora

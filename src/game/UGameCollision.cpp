@@ -30,30 +30,30 @@ struct TCellMap {
 
 void MapCells(const TInst& I, const std::uint8_t* AMask, const TCellArea& A,
               TCellMap& M) {
-  const TSpriteDef& S = SpriteDef(I.Sprite);
+  const TSpriteDef& s = SpriteDef(I.Sprite);
   M.Mask = AMask;
   for (int c = 0; c < A.W; ++c) {
-    const double CX = A.X0 + c + 0.5;
-    const double PX = std::floor((CX - I.X) * I.XScale + S.XO);
-    const bool In = A.IL <= CX && CX < A.IR && PX >= S.BL && PX <= S.BR;
-    M.Col[c] = In ? static_cast<int>(PX) : -1;
+    const double cx = A.X0 + c + 0.5;
+    const double px = std::floor((cx - I.X) * I.XScale + s.XO);
+    const bool in = A.IL <= cx && cx < A.IR && px >= s.BL && px <= s.BR;
+    M.Col[c] = in ? static_cast<int>(px) : -1;
   }
   for (int r = 0; r < A.H; ++r) {
-    const double CY = A.Y0 + r + 0.5;
-    const double PY = std::floor((CY - I.Y) + S.YO);
-    const bool In = A.IT <= CY && CY < A.IB && PY >= S.BT && PY <= S.BB;
-    M.Row[r] = In ? static_cast<int>(PY) * S.W : -1;
+    const double cy = A.Y0 + r + 0.5;
+    const double py = std::floor((cy - I.Y) + s.YO);
+    const bool in = A.IT <= cy && cy < A.IB && py >= s.BT && py <= s.BB;
+    M.Row[r] = in ? static_cast<int>(py) * s.W : -1;
   }
 }
 
 bool AnyCellCoveredByBoth(const TCellMap& MA, const TCellMap& MB, int AW, int AH) {
   for (int r = 0; r < AH; ++r) {
-    const int RA = MA.Row[r], RB = MB.Row[r];
-    if (RA < 0 || RB < 0) continue;
+    const int ra = MA.Row[r], rb = MB.Row[r];
+    if (ra < 0 || rb < 0) continue;
     for (int c = 0; c < AW; ++c) {
-      const int CA = MA.Col[c], CB = MB.Col[c];
-      if (CA < 0 || CB < 0) continue;
-      if ((!MA.Mask || MA.Mask[RA + CA]) && (!MB.Mask || MB.Mask[RB + CB]))
+      const int ca = MA.Col[c], cb = MB.Col[c];
+      if (ca < 0 || cb < 0) continue;
+      if ((!MA.Mask || MA.Mask[ra + ca]) && (!MB.Mask || MB.Mask[rb + cb]))
         return true;
     }
   }
@@ -63,54 +63,54 @@ bool AnyCellCoveredByBoth(const TCellMap& MA, const TCellMap& MB, int AW, int AH
 }  // namespace
 
 void TGame::SetMask(TSpriteId ASprite, int AFrame, const TByteArr& AAlpha) {
-  const TSpriteDef& S = SpriteDef(ASprite);
-  const std::size_t Size = static_cast<std::size_t>(S.W) * S.H;
-  if (S.Mask != TMaskKind::mkPrecise || AAlpha.size() < Size) return;
+  const TSpriteDef& s = SpriteDef(ASprite);
+  const std::size_t size = static_cast<std::size_t>(s.W) * s.H;
+  if (s.Mask != TMaskKind::mkPrecise || AAlpha.size() < size) return;
   // A frame number the sprite does not have would index outside its list.
-  if (S.SepMasks && (AFrame < 0 || AFrame >= S.Frames)) return;
-  const std::size_t Idx = S.SepMasks ? static_cast<std::size_t>(AFrame) : 0;
-  auto& List = FMasks[static_cast<std::size_t>(ASprite)];
-  if (List.size() < Idx + 1) List.resize(Idx + 1);
-  TByteArr& Mask = List[Idx];
-  if (Mask.size() != Size) Mask.assign(Size, 0);
-  for (std::size_t i = 0; i < Size; ++i)
-    if (AAlpha[i] != 0) Mask[i] = 1;
+  if (s.SepMasks && (AFrame < 0 || AFrame >= s.Frames)) return;
+  const std::size_t idx = s.SepMasks ? static_cast<std::size_t>(AFrame) : 0;
+  auto& list = FMasks[static_cast<std::size_t>(ASprite)];
+  if (list.size() < idx + 1) list.resize(idx + 1);
+  TByteArr& mask = list[idx];
+  if (mask.size() != size) mask.assign(size, 0);
+  for (std::size_t i = 0; i < size; ++i)
+    if (AAlpha[i] != 0) mask[i] = 1;
 }
 
 const std::uint8_t* TGame::MaskOf(const TInst& I) const {
-  const TSpriteDef& S = SpriteDef(I.Sprite);
-  if (S.Mask != TMaskKind::mkPrecise) return nullptr;
-  const std::size_t F = S.SepMasks ? static_cast<std::size_t>(I.Frame()) : 0;
-  const auto& List = FMasks[static_cast<std::size_t>(I.Sprite)];
-  const std::size_t Size = static_cast<std::size_t>(S.W) * S.H;
-  if (F >= List.size() || List[F].size() != Size) return nullptr;
-  return List[F].data();
+  const TSpriteDef& s = SpriteDef(I.Sprite);
+  if (s.Mask != TMaskKind::mkPrecise) return nullptr;
+  const std::size_t f = s.SepMasks ? static_cast<std::size_t>(I.Frame()) : 0;
+  const auto& list = FMasks[static_cast<std::size_t>(I.Sprite)];
+  const std::size_t size = static_cast<std::size_t>(s.W) * s.H;
+  if (f >= list.size() || list[f].size() != size) return nullptr;
+  return list[f].data();
 }
 
 bool TGame::Collide(const TInst& A, const TInst& B) const {
-  double AL, AT, AR, AB, BL, BT, BR, BB;
-  BBox(A, AL, AT, AR, AB);
-  BBox(B, BL, BT, BR, BB);
-  TCellArea Area{std::max(AL, BL), std::max(AT, BT), std::min(AR, BR),
-                 std::min(AB, BB), 0, 0, 0, 0};
+  double al, at, ar, ab, bl, bt, br, bb;
+  BBox(A, al, at, ar, ab);
+  BBox(B, bl, bt, br, bb);
+  TCellArea area{std::max(al, bl), std::max(at, bt), std::min(ar, br),
+                 std::min(ab, bb), 0, 0, 0, 0};
   // Also rejects NaN positions.
-  if (!(Area.IL < Area.IR) || !(Area.IT < Area.IB)) return false;
-  const bool RectA = SpriteDef(A.Sprite).Mask == TMaskKind::mkRect;
-  const bool RectB = SpriteDef(B.Sprite).Mask == TMaskKind::mkRect;
-  if (RectA && RectB) return true;
+  if (!(area.IL < area.IR) || !(area.IT < area.IB)) return false;
+  const bool rectA = SpriteDef(A.Sprite).Mask == TMaskKind::mkRect;
+  const bool rectB = SpriteDef(B.Sprite).Mask == TMaskKind::mkRect;
+  if (rectA && rectB) return true;
 
-  Area.X0 = std::floor(Area.IL);
-  Area.Y0 = std::floor(Area.IT);
-  const double NX = std::ceil(Area.IR) - Area.X0, NY = std::ceil(Area.IB) - Area.Y0;
+  area.X0 = std::floor(area.IL);
+  area.Y0 = std::floor(area.IT);
+  const double nx = std::ceil(area.IR) - area.X0, ny = std::ceil(area.IB) - area.Y0;
   // The sprite table keeps every box within the cell maps; only positions so
   // far out that doubles lose whole units could exceed them.
-  if (NX > MaxMaskCells || NY > MaxMaskCells) return false;
-  Area.W = static_cast<int>(NX);
-  Area.H = static_cast<int>(NY);
-  TCellMap MA, MB;
-  MapCells(A, MaskOf(A), Area, MA);
-  MapCells(B, MaskOf(B), Area, MB);
-  return AnyCellCoveredByBoth(MA, MB, Area.W, Area.H);
+  if (nx > MaxMaskCells || ny > MaxMaskCells) return false;
+  area.W = static_cast<int>(nx);
+  area.H = static_cast<int>(ny);
+  TCellMap ma, mb;
+  MapCells(A, MaskOf(A), area, ma);
+  MapCells(B, MaskOf(B), area, mb);
+  return AnyCellCoveredByBoth(ma, mb, area.W, area.H);
 }
 
 bool TGame::CanCollide(TObjKind AKind, TObjKind BKind) {

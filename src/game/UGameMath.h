@@ -14,10 +14,10 @@ inline void AddChecked(std::int32_t& ACounter, std::int32_t ADelta) {
 }
 
 inline std::int32_t MulChecked(std::int32_t A, std::int32_t B) {
-  std::int32_t R;
-  if (__builtin_mul_overflow(A, B, &R))
+  std::int32_t r;
+  if (__builtin_mul_overflow(A, B, &r))
     throw std::overflow_error("game counter overflow");
-  return R;
+  return r;
 }
 
 // A real value as a 32-bit integer; out of range (or NaN) is an error.

@@ -42,13 +42,13 @@ void TGame::HandleCollisions() {
   // Every pair is judged on the state at the start of the phase; only then
   // are the responses applied, in the order found.
   FHits.clear();
-  for (const auto& I : FInst) FHits.push_back(I.get());
+  for (const auto& i : FInst) FHits.push_back(i.get());
   FPairs.clear();
-  for (TInst* A : FHits) {
-    if (A->Dead || !IsActor(A->Kind)) continue;
-    for (TInst* B : FHits)
-      if (B != A && !B->Dead && CanCollide(A->Kind, B->Kind) && Collide(*A, *B))
-        FPairs.emplace_back(A, B);
+  for (TInst* a : FHits) {
+    if (a->Dead || !IsActor(a->Kind)) continue;
+    for (TInst* b : FHits)
+      if (b != a && !b->Dead && CanCollide(a->Kind, b->Kind) && Collide(*a, *b))
+        FPairs.emplace_back(a, b);
   }
   for (auto [A, B] : FPairs) {
     if (A->Dead) continue;
@@ -162,11 +162,11 @@ void TGame::ShipLost(TInst& AShip, const TInst& B) {
 
 // The ship comes back up to 40 units toward home, never past it.
 void TGame::PlaceBlinkingShip(TInst& AExplosion) {
-  const double X = AExplosion.X;
-  double NX = X;
-  if (!FReverse && X < 724 * FK) NX = std::max(X, std::min(X + 40, HomeX()));
-  if (FReverse && X > 300 * FK) NX = std::min(X, std::max(X - 40, HomeX()));
-  CreateInst(okShipBlink, NX, AExplosion.Y);
+  const double x = AExplosion.X;
+  double nx = x;
+  if (!FReverse && x < 724 * FK) nx = std::max(x, std::min(x + 40, HomeX()));
+  if (FReverse && x > 300 * FK) nx = std::min(x, std::max(x - 40, HomeX()));
+  CreateInst(okShipBlink, nx, AExplosion.Y);
   AExplosion.Dead = true;
 }
 
@@ -178,60 +178,60 @@ void TGame::ShipReturns(TInst& ABlink) {
 }
 
 void TGame::SpawnDebris(const TInst& I, const TDebrisSpread& ASpread) {
-  const double X = I.X, Y = I.Y;
-  for (const TDebrisPiece& P : ASpread) CreateInstDir(okDebris, X, Y, P.Speed, P.Dir);
+  const double x = I.X, y = I.Y;
+  for (const TDebrisPiece& p : ASpread) CreateInstDir(okDebris, x, y, p.Speed, p.Dir);
 }
 
 // Starts the pop countdown of every intact bubble; a running one goes on.
 void TGame::BubbleHit() {
-  for (auto& I : FInst)
-    if (I->Kind == okBubble && !I->Dead && I->Timer == 0) I->Timer = 20;
+  for (auto& i : FInst)
+    if (i->Kind == okBubble && !i->Dead && i->Timer == 0) i->Timer = 20;
 }
 
 void TGame::HunterThink(TInst& I) {
   I.VSpeed = std::sin(std::numbers::pi * I.Age / 360) * 140 + I.BaseY - I.Y;
-  double L, T, R, B;
-  BBox(I, L, T, R, B);
-  if (L < 0 || R > FRoomW) {  // shoots only when fully inside
+  double l, t, r, b;
+  BBox(I, l, t, r, b);
+  if (l < 0 || r > FRoomW) {  // shoots only when fully inside
     I.Timer = std::max(I.Timer, 60);
     return;
   }
   if (I.Timer > 0 && --I.Timer > 0) return;
   I.Timer = RoundEvenChecked(200 / FTempo);
-  const TInst* S = FindShip();
-  if (!S) return;
-  const double DX = S->X - I.X, DY = S->Y - I.Y;
-  if (std::fabs(DX) < 120 || CountAlive(okShot) >= 3) return;
-  const double D = std::sqrt(DX * DX + DY * DY);
-  if (D < 1) return;
-  TInst* Shot = CreateInst(okShot, I.X + DX / D * 34, I.Y + DY / D * 14);
-  Shot->HSpeed = DX / D * 3 * FTempo;
-  Shot->VSpeed = DY / D * 3 * FTempo;
+  const TInst* s = FindShip();
+  if (!s) return;
+  const double dx = s->X - I.X, dy = s->Y - I.Y;
+  if (std::fabs(dx) < 120 || CountAlive(okShot) >= 3) return;
+  const double d = std::sqrt(dx * dx + dy * dy);
+  if (d < 1) return;
+  TInst* shot = CreateInst(okShot, I.X + dx / d * 34, I.Y + dy / d * 14);
+  shot->HSpeed = dx / d * 3 * FTempo;
+  shot->VSpeed = dy / d * 3 * FTempo;
   AddChecked(FShots, 1);
   RaiseSound(TGameSound::gsShot);
 }
 
 bool TGame::FireWeapon() {
-  const TInst* S = FindShip();
-  if (!FWeapon || FRoom != TGameRoom::grGame || !S) return false;
+  const TInst* s = FindShip();
+  if (!FWeapon || FRoom != TGameRoom::grGame || !s) return false;
   FWeapon = false;
   AddChecked(FWeaponUsed, 1);
   FBlastStep = 0;
-  FBlastX = S->X;
-  FBlastY = S->Y;
+  FBlastX = s->X;
+  FBlastY = s->Y;
   RaiseSound(TGameSound::gsBlast);
-  TInstArray Copy;
-  for (const auto& I : FInst) Copy.push_back(I.get());
-  for (TInst* I : Copy)
-    if (I->Kind == okShot && !I->Dead) I->Dead = true;
-  for (TInst* I : Copy) {
-    if (!IsAsteroid(I->Kind) || I->Dead || IsOutside(*I)) continue;
-    I->Dead = true;
+  TInstArray copy;
+  for (const auto& i : FInst) copy.push_back(i.get());
+  for (TInst* i : copy)
+    if (i->Kind == okShot && !i->Dead) i->Dead = true;
+  for (TInst* i : copy) {
+    if (!IsAsteroid(i->Kind) || i->Dead || IsOutside(*i)) continue;
+    i->Dead = true;
     AddChecked(FBlasted, 1);
-    AddChecked(FScore, AsteroidPoints(I->Kind));
-    TDebrisSpread Spread = Shatter;  // the blast adds to each speed by chance
-    for (TDebrisPiece& P : Spread) P.Speed += RandomReal(3);
-    SpawnDebris(*I, Spread);
+    AddChecked(FScore, AsteroidPoints(i->Kind));
+    TDebrisSpread spread = Shatter;  // the blast adds to each speed by chance
+    for (TDebrisPiece& p : spread) p.Speed += RandomReal(3);
+    SpawnDebris(*i, spread);
   }
   return true;
 }

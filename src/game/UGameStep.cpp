@@ -41,9 +41,9 @@ double EntryHeight(int AY) {
 template <typename F>
 void ForEachInCopy(const TInstList& AList, TInstArray& ACopy, F AFunc) {
   ACopy.clear();
-  for (const auto& I : AList) ACopy.push_back(I.get());
-  for (TInst* I : ACopy)
-    if (!I->Dead) AFunc(*I);
+  for (const auto& i : AList) ACopy.push_back(i.get());
+  for (TInst* i : ACopy)
+    if (!i->Dead) AFunc(*i);
 }
 
 // Phases that walk the list itself see what is appended while they run.
@@ -72,20 +72,20 @@ void TGame::Step() {
 }
 
 void TGame::UpdatePrevious() {
-  for (std::size_t i = 0; i < FInst.size(); ++i) {
-    TInst& I = *FInst[i];
-    I.PrevX = I.X;
-    I.PrevY = I.Y;
-    AddChecked(I.Age, 1);
-    if (I.Kind == okBubble && !I.Dead && I.Timer > 0) {
-      if (--I.Timer == 0) {
-        I.Dead = true;
+  for (std::size_t n = 0; n < FInst.size(); ++n) {
+    TInst& i = *FInst[n];
+    i.PrevX = i.X;
+    i.PrevY = i.Y;
+    AddChecked(i.Age, 1);
+    if (i.Kind == okBubble && !i.Dead && i.Timer > 0) {
+      if (--i.Timer == 0) {
+        i.Dead = true;
         RaiseSound(TGameSound::gsBubblePop);
       }
-    } else if (I.Kind == okCrystal) {
-      I.VSpeed = std::sin(I.Age * 0.03) * 0.7 * FTempo;
-      if ((I.Y < 60 && I.VSpeed < 0) || (I.Y > 708 && I.VSpeed > 0))
-        I.VSpeed = 0;
+    } else if (i.Kind == okCrystal) {
+      i.VSpeed = std::sin(i.Age * 0.03) * 0.7 * FTempo;
+      if ((i.Y < 60 && i.VSpeed < 0) || (i.Y > 708 && i.VSpeed > 0))
+        i.VSpeed = 0;
     }
   }
 }
@@ -142,25 +142,25 @@ void TGame::MoveAll() {
 
 void TGame::LeaveAndWrap() {
   ForEachInCopy(FInst, FCopy, [this](TInst& I) {
-    const bool Out = IsOutside(I);
+    const bool out = IsOutside(I);
     if (IsStar(I.Kind)) {
-      if (!WrapStar(I)) I.Outside = Out;
+      if (!WrapStar(I)) I.Outside = out;
       return;
     }
-    if (Out && !I.Outside) LeftRoom(I);
-    I.Outside = Out;
+    if (out && !I.Outside) LeftRoom(I);
+    I.Outside = out;
   });
 }
 
 // A star that has scrolled off re-enters at the other edge at a new height.
 bool TGame::WrapStar(TInst& I) {
-  const TSpriteDef& S = SpriteDef(I.Sprite);
-  const double Left = I.X - S.XO;
-  const double Right = Left + S.W;
-  if (I.HSpeed < 0 && Right <= 0)
-    I.X = FRoomW - Right + S.XO;
-  else if (I.HSpeed > 0 && Left >= FRoomW)
-    I.X = -(Left - FRoomW) - S.W + S.XO;
+  const TSpriteDef& s = SpriteDef(I.Sprite);
+  const double left = I.X - s.XO;
+  const double right = left + s.W;
+  if (I.HSpeed < 0 && right <= 0)
+    I.X = FRoomW - right + s.XO;
+  else if (I.HSpeed > 0 && left >= FRoomW)
+    I.X = -(left - FRoomW) - s.W + s.XO;
   else
     return false;
   I.Y = RandomReal(650) + 50;
@@ -173,9 +173,9 @@ bool TGame::WrapStar(TInst& I) {
 void TGame::Animate() {
   ForEachInCopy(FInst, FCopy, [this](TInst& I) {
     I.ImageIndex += I.ImageSpeed;
-    const int N = SpriteDef(I.Sprite).Frames;
-    if (N <= 0 || I.ImageIndex < N) return;
-    I.ImageIndex = std::fmod(I.ImageIndex, N);
+    const int n = SpriteDef(I.Sprite).Frames;
+    if (n <= 0 || I.ImageIndex < n) return;
+    I.ImageIndex = std::fmod(I.ImageIndex, n);
     AnimationEnd(I);
   });
 }
@@ -211,14 +211,14 @@ void TGame::AnimationEnd(TInst& I) {
 }
 
 void TGame::LeftRoom(TInst& I) {
-  auto Passed = [&](std::int32_t APoints) {
+  auto passed = [&](std::int32_t APoints) {
     I.Dead = true;
     AddChecked(FScore, APoints);
     AddChecked(FPassed, 1);
   };
   switch (I.Kind) {
     case okAst1: case okAst2: case okAst3: case okAst4:
-      Passed(AsteroidPoints(I.Kind));
+      passed(AsteroidPoints(I.Kind));
       break;
     case okOncoming: I.Dead = true; AddChecked(FScore, 20); break;
     case okHunter: I.Dead = true; AddChecked(FScore, 50); break;
@@ -247,12 +247,12 @@ void TGame::DriftStep(TInst& I) {
 
 void TGame::AdvanceTimeline() {
   if (!FTLRunning) return;
-  const double Old = FTLPos;
-  const double New = Old + FTLSpeed;
-  FTLPos = New;
-  for (const TTimelineEntry& E : Timeline)
-    if (Old <= E.Pos && E.Pos < New) SpawnEntry(E);
-  if (Old <= LoopAt && LoopAt < New) {
+  const double old = FTLPos;
+  const double now = old + FTLSpeed;
+  FTLPos = now;
+  for (const TTimelineEntry& e : Timeline)
+    if (old <= e.Pos && e.Pos < now) SpawnEntry(e);
+  if (old <= LoopAt && LoopAt < now) {
     FTLPos = LoopFrom;
     FTLSpeed += 0.1 * FTempo;
   }
@@ -260,28 +260,28 @@ void TGame::AdvanceTimeline() {
 
 void TGame::SpawnEntry(const TTimelineEntry& E) {
   if (E.MinScore > 0 && FScore <= E.MinScore) return;
-  const double X = TableX(E.X);
-  const double Y = EntryHeight(E.Y);
+  const double x = TableX(E.X);
+  const double y = EntryHeight(E.Y);
   if (E.Kind == okEnemy) {
-    CreateInstDir(okEnemy, X, Y, 1.0, 0);
+    CreateInstDir(okEnemy, x, y, 1.0, 0);
     return;
   }
-  TInst* I = CreateInst(E.Kind, X, Y);
-  if (FDiagonal && E.Y < 0 && IsAsteroid(E.Kind) && !I->Dead &&
+  TInst* i = CreateInst(E.Kind, x, y);
+  if (FDiagonal && E.Y < 0 && IsAsteroid(E.Kind) && !i->Dead &&
       RandomReal(1) < DiagonalChance())
-    MakeDiagonal(*I);
+    MakeDiagonal(*i);
 }
 
 double TGame::DiagonalChance() const {
-  const double A = 0.4 * std::clamp((FTLPos - 5000) / 15000, 0.0, 1.0);
-  const double B = 2 * std::max(FTLSpeed / (1.5 * FTempo) - 1, 0.0);
-  return std::min(0.6, A + B);
+  const double a = 0.4 * std::clamp((FTLPos - 5000) / 15000, 0.0, 1.0);
+  const double b = 2 * std::max(FTLSpeed / (1.5 * FTempo) - 1, 0.0);
+  return std::min(0.6, a + b);
 }
 
 // The asteroid slants toward the vertical middle of the room.
 void TGame::MakeDiagonal(TInst& I) {
-  const double A = (10 + RandomReal(10)) * std::numbers::pi / 180;
-  I.VSpeed = std::tan(A) * std::fabs(I.HSpeed);
+  const double a = (10 + RandomReal(10)) * std::numbers::pi / 180;
+  I.VSpeed = std::tan(a) * std::fabs(I.HSpeed);
   if (I.Y > 384) I.VSpeed = -I.VSpeed;
 }
 
@@ -306,8 +306,8 @@ void TGame::ScheduleCrystal() {
   }
   ++FNextCrystal;
   if (FWeapon || CountAlive(okCrystal) > 0) return;  // dropped
-  const double X = FReverse ? FRoomW + 20.0 : -20.0;
-  CreateInst(okCrystal, X, RandomReal(500) + 130);
+  const double x = FReverse ? FRoomW + 20.0 : -20.0;
+  CreateInst(okCrystal, x, RandomReal(500) + 130);
 }
 
 void TGame::ScheduleHunter() {
@@ -316,8 +316,8 @@ void TGame::ScheduleHunter() {
   if (!FindShip() || CountAlive(okHunter) > 0) return;
   ++FNextHunter;
   AddChecked(FHunters, 1);
-  const double X = FReverse ? -55.0 : FRoomW + 55.0;
-  CreateInst(okHunter, X, RandomReal(308) + 230);
+  const double x = FReverse ? -55.0 : FRoomW + 55.0;
+  CreateInst(okHunter, x, RandomReal(308) + 230);
 }
 
 void TGame::EnterEndRoom() {
@@ -339,18 +339,18 @@ void TGame::FastForward(std::int32_t ASeconds) {
   };
   {
     FMute = FInvulnerable = true;
-    TRestore Restore{*this};
-    const std::int64_t Steps = std::int64_t{ASeconds} * StepsPerSecond;
-    for (std::int64_t i = 0; i < Steps; ++i) {
+    TRestore restore{*this};
+    const std::int64_t steps = std::int64_t{ASeconds} * StepsPerSecond;
+    for (std::int64_t i = 0; i < steps; ++i) {
       Step();
       if (FRoom != TGameRoom::grGame) break;
     }
   }
   // A negative request skips nothing, so it counts as nothing.
   AddChecked(FSkippedSec, std::max(ASeconds, 0));
-  for (auto& I : FInst) {
-    I->PrevX = I->X;
-    I->PrevY = I->Y;
+  for (auto& i : FInst) {
+    i->PrevX = i->X;
+    i->PrevY = i->Y;
   }
 }
 

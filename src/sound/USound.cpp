@@ -18,23 +18,23 @@ constexpr int EngineVolume = 700;
 int Index(TGameSound AKind) { return static_cast<int>(AKind); }
 
 bool FileExists(const std::string& APath) {
-  std::error_code Ec;
-  return fs::is_regular_file(fs::path(APath), Ec);
+  std::error_code ec;
+  return fs::is_regular_file(fs::path(APath), ec);
 }
 
 std::string VoiceAlias(TGameSound AKind, int ASlot) {
-  std::string Alias = SoundDef(AKind).Alias;
-  if (ASlot > 0) Alias += std::to_string(ASlot);
-  return Alias;
+  std::string alias = SoundDef(AKind).Alias;
+  if (ASlot > 0) alias += std::to_string(ASlot);
+  return alias;
 }
 
 }  // namespace
 
 std::string FindSoundFolder(const std::string& AExeFolder) {
-  const std::string Base = WithDelimiter(AExeFolder);
-  const std::string Found =
-      FindNearProgram(Base, {"Assets/sound/", "Assets/Sounds/"});
-  return Base + (Found.empty() ? "Assets/sound/" : Found);
+  const std::string base = WithDelimiter(AExeFolder);
+  const std::string found =
+      FindNearProgram(base, {"Assets/sound/", "Assets/Sounds/"});
+  return base + (found.empty() ? "Assets/sound/" : found);
 }
 
 std::string FindSoundFolder() { return FindSoundFolder(ExecutableFolder()); }
@@ -54,34 +54,34 @@ bool TSoundPlayer::Send(const std::string& ACommand) {
 }
 
 void TSoundPlayer::OpenAll() {
-  for (int I = 0; I < GameSoundCount; ++I) OpenSound(static_cast<TGameSound>(I));
+  for (int i = 0; i < GameSoundCount; ++i) OpenSound(static_cast<TGameSound>(i));
   FEngineReady = false;
-  std::string Path = FFolder + EngineFile + ".mp3";
-  if (!FileExists(Path)) Path = FFolder + EngineFile + ".wav";
-  if (!FileExists(Path)) return;
-  FEngineReady = Send("open \"" + Path + "\" type mpegvideo alias " +
+  std::string path = FFolder + EngineFile + ".mp3";
+  if (!FileExists(path)) path = FFolder + EngineFile + ".wav";
+  if (!FileExists(path)) return;
+  FEngineReady = Send("open \"" + path + "\" type mpegvideo alias " +
                       EngineAlias);
   if (FEngineReady) SetVolume(EngineAlias, EngineVolume);
 }
 
 void TSoundPlayer::OpenSound(TGameSound AKind) {
-  const int K = Index(AKind);
-  FReady[K] = false;
-  FStimmeOffen[K] = {};
-  FNaechsteStimme[K] = 0;
-  std::string Path = FFolder + SoundDef(AKind).File + ".wav";
-  std::string Type = FStereo ? "mpegvideo" : "waveaudio";
-  if (!FileExists(Path)) {
-    Path = FFolder + SoundDef(AKind).File + ".mp3";
-    Type = "mpegvideo";
+  const int k = Index(AKind);
+  FReady[k] = false;
+  FStimmeOffen[k] = {};
+  FNaechsteStimme[k] = 0;
+  std::string path = FFolder + SoundDef(AKind).File + ".wav";
+  std::string type = FStereo ? "mpegvideo" : "waveaudio";
+  if (!FileExists(path)) {
+    path = FFolder + SoundDef(AKind).File + ".mp3";
+    type = "mpegvideo";
   }
-  if (!FileExists(Path)) return;
-  for (int Slot = 0; Slot < SoundDef(AKind).Voices; ++Slot) {
-    const std::string Alias = VoiceAlias(AKind, Slot);
-    if (!OpenDevice(Path, Type, Alias)) return;  // later voices not tried
-    FStimmeOffen[K][Slot] = true;
-    FReady[K] = true;
-    if (Type == "mpegvideo") SetVolume(Alias, EffectVolume);
+  if (!FileExists(path)) return;
+  for (int slot = 0; slot < SoundDef(AKind).Voices; ++slot) {
+    const std::string alias = VoiceAlias(AKind, slot);
+    if (!OpenDevice(path, type, alias)) return;  // later voices not tried
+    FStimmeOffen[k][slot] = true;
+    FReady[k] = true;
+    if (type == "mpegvideo") SetVolume(alias, EffectVolume);
   }
 }
 
@@ -90,9 +90,9 @@ void TSoundPlayer::OpenSound(TGameSound AKind) {
 bool TSoundPlayer::OpenDevice(const std::string& APath,
                               const std::string& AType,
                               const std::string& AAlias) {
-  const std::string Quoted = "open \"" + APath + "\"";
-  if (Send(Quoted + " type " + AType + " alias " + AAlias)) return true;
-  return Send(Quoted + " alias " + AAlias);
+  const std::string quoted = "open \"" + APath + "\"";
+  if (Send(quoted + " type " + AType + " alias " + AAlias)) return true;
+  return Send(quoted + " alias " + AAlias);
 }
 
 void TSoundPlayer::SetVolume(const std::string& AAlias, int AVolume) {
@@ -100,57 +100,57 @@ void TSoundPlayer::SetVolume(const std::string& AAlias, int AVolume) {
     Send("setaudio " + AAlias + " volume to " + std::to_string(AVolume));
     return;
   }
-  const int Quiet = static_cast<int>(std::lround(AVolume * 0.25));
-  const int Left = FStereoLeft ? AVolume : Quiet;
-  const int Right = FStereoLeft ? Quiet : AVolume;
-  Send("setaudio " + AAlias + " left volume to " + std::to_string(Left));
-  Send("setaudio " + AAlias + " right volume to " + std::to_string(Right));
+  const int quiet = static_cast<int>(std::lround(AVolume * 0.25));
+  const int left = FStereoLeft ? AVolume : quiet;
+  const int right = FStereoLeft ? quiet : AVolume;
+  Send("setaudio " + AAlias + " left volume to " + std::to_string(left));
+  Send("setaudio " + AAlias + " right volume to " + std::to_string(right));
 }
 
 void TSoundPlayer::Play(TGameSound AKind) {
-  const int K = Index(AKind);
-  if (!FEnabled || !FReady[K]) return;
-  for (int Step = 0; Step < MaxVoices; ++Step) {
-    const int Slot = (FNaechsteStimme[K] + Step) % MaxVoices;
-    if (!FStimmeOffen[K][Slot]) continue;
-    FNaechsteStimme[K] = (Slot + 1) % MaxVoices;
-    Send("play " + VoiceAlias(AKind, Slot) + " from 0");
+  const int k = Index(AKind);
+  if (!FEnabled || !FReady[k]) return;
+  for (int step = 0; step < MaxVoices; ++step) {
+    const int slot = (FNaechsteStimme[k] + step) % MaxVoices;
+    if (!FStimmeOffen[k][slot]) continue;
+    FNaechsteStimme[k] = (slot + 1) % MaxVoices;
+    Send("play " + VoiceAlias(AKind, slot) + " from 0");
     return;
   }
 }
 
 void TSoundPlayer::StopAll() {
-  for (int K = 0; K < GameSoundCount; ++K)
-    for (int Slot = 0; Slot < MaxVoices; ++Slot)
-      if (FStimmeOffen[K][Slot])
-        Send("stop " + VoiceAlias(static_cast<TGameSound>(K), Slot));
+  for (int k = 0; k < GameSoundCount; ++k)
+    for (int slot = 0; slot < MaxVoices; ++slot)
+      if (FStimmeOffen[k][slot])
+        Send("stop " + VoiceAlias(static_cast<TGameSound>(k), slot));
 }
 
 void TSoundPlayer::CloseSound(TGameSound AKind) {
-  const int K = Index(AKind);
-  for (int Slot = 0; Slot < MaxVoices; ++Slot) {
-    if (!FStimmeOffen[K][Slot]) continue;
-    Send("close " + VoiceAlias(AKind, Slot));
-    FStimmeOffen[K][Slot] = false;
+  const int k = Index(AKind);
+  for (int slot = 0; slot < MaxVoices; ++slot) {
+    if (!FStimmeOffen[k][slot]) continue;
+    Send("close " + VoiceAlias(AKind, slot));
+    FStimmeOffen[k][slot] = false;
   }
-  FReady[K] = false;
+  FReady[k] = false;
 }
 
 void TSoundPlayer::CloseAll() {
-  for (int K = 0; K < GameSoundCount; ++K) CloseSound(static_cast<TGameSound>(K));
+  for (int k = 0; k < GameSoundCount; ++k) CloseSound(static_cast<TGameSound>(k));
   if (FEngineReady) Send(std::string("close ") + EngineAlias);
   FEngineReady = false;
 }
 
 void TSoundPlayer::SetStereo(bool AOn, bool ALeft) {
   if (AOn == FStereo && (!AOn || ALeft == FStereoLeft)) return;
-  const bool WasPlaying = FEnginePlaying;
+  const bool wasPlaying = FEnginePlaying;
   StopEngine();
   CloseAll();
   FStereo = AOn;
   FStereoLeft = ALeft;
   OpenAll();
-  if (WasPlaying) StartEngine();
+  if (wasPlaying) StartEngine();
 }
 
 void TSoundPlayer::StartEngine() {
@@ -182,9 +182,9 @@ void TSoundPlayer::ResumeEngine() {
 }
 
 int TSoundPlayer::ReadyCount() const {
-  int Count = FEngineReady ? 1 : 0;
-  for (bool Ready : FReady) Count += Ready ? 1 : 0;
-  return Count;
+  int count = FEngineReady ? 1 : 0;
+  for (bool ready : FReady) count += ready ? 1 : 0;
+  return count;
 }
 
 void TSoundPlayer::SetEnabled(bool AValue) {
@@ -195,11 +195,11 @@ void TSoundPlayer::SetEnabled(bool AValue) {
 
 void TSoundPlayer::SetEngineEnabled(bool AValue) {
   if (AValue == FEngineEnabled) return;
-  const bool WasPlaying = FEnginePlaying;
+  const bool wasPlaying = FEnginePlaying;
   if (!AValue) StopEngine();
   FEngineEnabled = AValue;
-  FEnginePlaying = WasPlaying;
-  if (AValue && WasPlaying) {
+  FEnginePlaying = wasPlaying;
+  if (AValue && wasPlaying) {
     FEnginePlaying = false;
     StartEngine();
   }

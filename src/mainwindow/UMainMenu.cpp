@@ -79,7 +79,7 @@ void TFormMain::MenuSoundClick() {
   FOpt.Sound = MenuSound->isChecked();
   FSound->SetEnabled(FOpt.Sound);
   try {
-    FUsers->SetUserString("Sound", FlagText(FOpt.Sound));
+    FUsers->SetUserString(OptionDefs.Sound.Key, FlagText(FOpt.Sound));
   } catch (const EUserStoreError& E) {
     InformBox(QStringLiteral("Kometora"), QString::fromStdString(E.what()),
               true);
@@ -90,7 +90,7 @@ void TFormMain::MenuEngineClick() {
   FOpt.Engine = MenuEngine->isChecked();
   FSound->SetEngineEnabled(FOpt.Engine);
   try {
-    FUsers->SetUserString("Motor", FlagText(FOpt.Engine));
+    FUsers->SetUserString(OptionDefs.Engine.Key, FlagText(FOpt.Engine));
   } catch (const EUserStoreError& E) {
     InformBox(QStringLiteral("Kometora"), QString::fromStdString(E.what()),
               true);

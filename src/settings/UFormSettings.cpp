@@ -18,9 +18,6 @@ namespace kometora {
 
 namespace {
 
-constexpr int TempoMin = 70;
-constexpr int TempoMax = 120;
-
 const char* const DriftChoices[4] = {
     "gar nicht - das Schiff bleibt am Start", "halb so weit",
     "normal (wie in den älteren Versionen)",
@@ -130,7 +127,7 @@ void TFormSettings::CreateTherapist() {
   LabelTempo = Label(g, "Tempo", 16, 62);
   TrackTempo = new QSlider(Qt::Horizontal, g);
   TrackTempo->setGeometry(132, 54, 210, 32);
-  TrackTempo->setRange(TempoMin, TempoMax);
+  TrackTempo->setRange(OptionDefs.Tempo.Min, OptionDefs.Tempo.Max);
   TrackTempo->setTickInterval(5);
   TrackTempo->setTickPosition(QSlider::TicksBelow);
   TrackTempo->setSingleStep(5);
@@ -189,20 +186,22 @@ void TFormSettings::TrackTempoChange() {
 }
 
 void TFormSettings::Save() {
-  FUsers.SetUserString("Sound", FlagText(CheckSound->isChecked()));
-  FUsers.SetUserString("Motor", FlagText(CheckEngine->isChecked()));
-  FUsers.SetProgramString("Lautsprecher", CheckSwap->isChecked() ? "getauscht" : "normal");
+  const TOptionDefs& D = OptionDefs;
+  FUsers.SetUserString(D.Sound.Key, FlagText(CheckSound->isChecked()));
+  FUsers.SetUserString(D.Engine.Key, FlagText(CheckEngine->isChecked()));
+  FUsers.SetProgramString(SpeakersKey,
+                          CheckSwap->isChecked() ? SpeakersSwappedText : SpeakersNormalText);
   const int minutes = ComboMinutes->currentIndex();
   if (minutes >= 0 && minutes < static_cast<int>(MinuteChoices.size()))
-    FUsers.SetUserString("Minuten", std::to_string(MinuteChoices[minutes]));
-  FUsers.SetUserString("Tempo", std::to_string(TrackTempo->value()));
+    FUsers.SetUserString(D.Minutes.Key, std::to_string(MinuteChoices[minutes]));
+  FUsers.SetUserString(D.Tempo.Key, std::to_string(TrackTempo->value()));
   const int drift = ComboDrift->currentIndex();
-  if (drift >= 0) FUsers.SetUserString("Wandern", std::to_string(drift));
-  FUsers.SetUserString("Schraeg", FlagText(CheckDiagonal->isChecked()));
-  FUsers.SetUserString("Notfall", FlagText(CheckEmergency->isChecked()));
-  FUsers.SetUserString("Stereo", FlagText(CheckStereo->isChecked()));
-  FUsers.SetUserString("Ufo", FlagText(CheckHunter->isChecked()));
-  FUsers.SetUserString("Breitbild", FlagText(CheckWide->isChecked()));
+  if (drift >= 0) FUsers.SetUserString(D.Drift.Key, std::to_string(drift));
+  FUsers.SetUserString(D.Diagonal.Key, FlagText(CheckDiagonal->isChecked()));
+  FUsers.SetUserString(D.Emergency.Key, FlagText(CheckEmergency->isChecked()));
+  FUsers.SetUserString(D.Stereo.Key, FlagText(CheckStereo->isChecked()));
+  FUsers.SetUserString(D.Hunter.Key, FlagText(CheckHunter->isChecked()));
+  FUsers.SetUserString(D.Wide.Key, FlagText(CheckWide->isChecked()));
 }
 
 bool TFormSettings::Execute(QWidget* AOwner, TUserManager& AUsers) {

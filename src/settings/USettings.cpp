@@ -39,23 +39,25 @@ class TStoredOptions {
       if (IniSameText(key, AKey)) return value;
     return ADefault;
   }
-  bool Flag(const std::string& AKey, const std::string& ADefault) const {
-    return Text(AKey, ADefault) == "1";
+  bool Flag(const TOptionDef& AOption) const {
+    return Text(AOption.Key, FlagText(AOption.DefaultFlag())) == "1";
   }
-  std::int32_t Int(const std::string& AKey, std::int32_t ADefault) const {
-    return StrToIntDef(Text(AKey, std::to_string(ADefault)), ADefault);
+  // Not yet held to the option's range.
+  std::int32_t Int(const TOptionDef& AOption) const {
+    return StrToIntDef(Text(AOption.Key, std::to_string(AOption.Default)), AOption.Default);
   }
 
  private:
   TStoredValues FValues;
 };
 
-// 0, 1 and 2 are how older versions stored the tempo steps.
+// 0, 1 and 2 are how older versions stored their three tempo steps: the
+// slowest, normal and the fastest.
 std::int32_t TempoFromStored(std::int32_t AValue) {
   switch (AValue) {
-    case 0: return 70;
-    case 1: return 100;
-    case 2: return 120;
+    case 0: return OptionDefs.Tempo.Min;
+    case 1: return OptionDefs.Tempo.Default;
+    case 2: return OptionDefs.Tempo.Max;
     default: return AValue;
   }
 }
@@ -72,16 +74,17 @@ std::string FlagText(bool AValue) { return AValue ? "1" : "0"; }
 void LoadPlayerOptions(const TUserManager& AUsers, const std::string& AUsername,
                        TPlayerOptions& AOptions) {
   const TStoredOptions stored(AUsers, AUsername);
-  AOptions.Sound = stored.Flag("Sound", "1");
-  AOptions.Engine = stored.Flag("Motor", "1");
-  AOptions.Wide = stored.Flag("Breitbild", "1");
-  AOptions.Minutes = std::clamp(stored.Int("Minuten", 10), 5, 60);
-  AOptions.Tempo = std::clamp(TempoFromStored(stored.Int("Tempo", 100)), 70, 120);
-  AOptions.Drift = std::clamp(stored.Int("Wandern", 2), 0, 3);
-  AOptions.Diagonal = stored.Flag("Schraeg", "1");
-  AOptions.Emergency = stored.Flag("Notfall", "1");
-  AOptions.Stereo = stored.Flag("Stereo", "0");
-  AOptions.Hunter = stored.Flag("Ufo", "1");
+  const TOptionDefs& D = OptionDefs;
+  AOptions.Sound = stored.Flag(D.Sound);
+  AOptions.Engine = stored.Flag(D.Engine);
+  AOptions.Wide = stored.Flag(D.Wide);
+  AOptions.Minutes = D.Minutes.Held(stored.Int(D.Minutes));
+  AOptions.Tempo = D.Tempo.Held(TempoFromStored(stored.Int(D.Tempo)));
+  AOptions.Drift = D.Drift.Held(stored.Int(D.Drift));
+  AOptions.Diagonal = stored.Flag(D.Diagonal);
+  AOptions.Emergency = stored.Flag(D.Emergency);
+  AOptions.Stereo = stored.Flag(D.Stereo);
+  AOptions.Hunter = stored.Flag(D.Hunter);
 }
 
 TPlayerOptions LoadPlayerOptions(const TUserManager& AUsers,
@@ -92,11 +95,11 @@ TPlayerOptions LoadPlayerOptions(const TUserManager& AUsers,
 }
 
 bool SpeakersSwapped(const TUserManager& AUsers) {
-  std::string text = AUsers.GetProgramString("Lautsprecher", "");
+  std::string text = AUsers.GetProgramString(SpeakersKey, "");
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {
     return static_cast<char>((c >= 'A' && c <= 'Z') ? c + 32 : c);
   });
-  return text == "getauscht";
+  return text == SpeakersSwappedText;
 }
 
 std::string DriftName(std::int32_t ADrift) {

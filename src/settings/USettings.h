@@ -2,6 +2,7 @@
 // and the program-wide loudspeaker setting.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -10,18 +11,52 @@ namespace kometora {
 
 class TUserManager;
 
-struct TPlayerOptions {
-  bool Sound = true;
-  bool Engine = true;
-  bool Wide = true;
-  std::int32_t Minutes = 10;  // run length, 5..60
-  std::int32_t Tempo = 100;   // percent of normal, 70..120
-  std::int32_t Drift = 2;     // ordinal of TDriftMode, 0..3
-  bool Diagonal = true;
-  bool Emergency = true;
-  bool Stereo = false;
-  bool Hunter = true;
+// A stored player option: its key in the player's section, its value when
+// the key is absent (1 or 0 for a flag) and the range a number is held to.
+struct TOptionDef {
+  const char* Key;
+  std::int32_t Default;
+  std::int32_t Min = 0;
+  std::int32_t Max = 1;
+
+  constexpr std::int32_t Held(std::int32_t AValue) const { return std::clamp(AValue, Min, Max); }
+  constexpr bool DefaultFlag() const { return Default != 0; }
 };
+
+// Every player option, declared once; loader, settings dialog and menu read
+// their keys, defaults and ranges from here.
+struct TOptionDefs {
+  //                   Key          Default  Min  Max
+  TOptionDef Sound     {"Sound",     1};
+  TOptionDef Engine    {"Motor",     1};
+  TOptionDef Wide      {"Breitbild", 1};
+  TOptionDef Minutes   {"Minuten",   10,     5,   60};   // run length
+  TOptionDef Tempo     {"Tempo",     100,    70,  120};  // percent of normal
+  TOptionDef Drift     {"Wandern",   2,      0,   3};    // ordinal of TDriftMode
+  TOptionDef Diagonal  {"Schraeg",   1};
+  TOptionDef Emergency {"Notfall",   1};
+  TOptionDef Stereo    {"Stereo",    0};
+  TOptionDef Hunter    {"Ufo",       1};
+};
+inline constexpr TOptionDefs OptionDefs{};
+
+struct TPlayerOptions {
+  bool Sound = OptionDefs.Sound.DefaultFlag();
+  bool Engine = OptionDefs.Engine.DefaultFlag();
+  bool Wide = OptionDefs.Wide.DefaultFlag();
+  std::int32_t Minutes = OptionDefs.Minutes.Default;
+  std::int32_t Tempo = OptionDefs.Tempo.Default;
+  std::int32_t Drift = OptionDefs.Drift.Default;
+  bool Diagonal = OptionDefs.Diagonal.DefaultFlag();
+  bool Emergency = OptionDefs.Emergency.DefaultFlag();
+  bool Stereo = OptionDefs.Stereo.DefaultFlag();
+  bool Hunter = OptionDefs.Hunter.DefaultFlag();
+};
+
+// The program-wide loudspeaker setting and its two stored texts.
+inline constexpr const char* SpeakersKey = "Lautsprecher";
+inline constexpr const char* SpeakersSwappedText = "getauscht";
+inline constexpr const char* SpeakersNormalText = "normal";
 
 // Names of the drift modes as the protocol writes them, indexed by Drift.
 extern const std::array<const char*, 4> DriftNames;

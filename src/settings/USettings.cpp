@@ -9,6 +9,7 @@ namespace kometora {
 
 const std::array<const char*, 4> DriftNames = {"gar nicht", "halb so weit",
                                                "normal", "weiter"};
+static_assert(DriftNames.size() == OptionDefs.Drift.Max + 1, "a name for every drift");
 
 namespace {
 
@@ -103,7 +104,8 @@ bool SpeakersSwapped(const TUserManager& AUsers) {
 }
 
 std::string DriftName(std::int32_t ADrift) {
-  if (ADrift < 0 || ADrift > 3) ADrift = 2;
+  const TOptionDef& drift = OptionDefs.Drift;
+  if (ADrift < drift.Min || ADrift > drift.Max) ADrift = drift.Default;
   return DriftNames[static_cast<std::size_t>(ADrift)];
 }
 

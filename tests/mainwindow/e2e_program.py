@@ -175,10 +175,10 @@ class Session:
         return Screen(path)
 
     # --- the program ---
-    def start(self, setup=""):
-        """Starts the program in a mount namespace of its own in which
-        /var/lib/Velmora is the test's folder; setup is shell run there
-        before the program."""
+    def in_namespace(self, *command, setup=""):
+        """Arguments and environment that run command in a mount namespace
+        of its own in which /var/lib/Velmora is the session's data folder;
+        setup is shell run there before the command."""
         script = (
             "set -e\n"
             "mount --make-rprivate /\n"
@@ -193,11 +193,16 @@ class Session:
             "fi\n"
             "mount --bind \"$D\" /var/lib/Velmora\n"
             + setup +
-            "exec \"$P\"\n")
-        env = dict(self.env, T=self.tmp, D=self.data, P=self.program)
+            "exec \"$@\"\n")
+        env = dict(self.env, T=self.tmp, D=self.data)
+        return ["unshare", "-m", "sh", "-c", script, "sh", *command], env
+
+    def start(self, setup=""):
+        """Starts the program in its private mount namespace; setup is shell
+        run there before the program."""
+        args, env = self.in_namespace(self.program, setup=setup)
         self.log = open(os.path.join(self.tmp, "program.log"), "ab")
-        self.proc = subprocess.Popen(["unshare", "-m", "sh", "-c", script],
-                                     env=env, stdout=self.log,
+        self.proc = subprocess.Popen(args, env=env, stdout=self.log,
                                      stderr=subprocess.STDOUT)
 
     def wait_exit(self, timeout=20):

@@ -1,8 +1,15 @@
 #include "UAssets.h"
 
+#include <algorithm>
+#include <atomic>
+#include <exception>
 #include <filesystem>
+#include <mutex>
+#include <numeric>
 #include <system_error>
+#include <thread>
 
+#include "UPixelArena.h"
 #include "UPngImage.h"
 #include "UProgramFolder.h"
 
@@ -36,15 +43,96 @@ void Premultiply(std::uint32_t* P, std::size_t N) {
 }
 
 // 1 wherever alpha is above 0, however faint: anything visible collides.
-TByteArr CoverageMask(const std::uint32_t* P, std::size_t N, bool AHasAlpha) {
-  TByteArr Mask(N, 1);
-  if (!AHasAlpha) return Mask;
-  std::uint8_t* M = Mask.data();
-  for (std::size_t i = 0; i < N; ++i) M[i] = (P[i] >> 24) != 0;
-  return Mask;
+void MaskRow(const std::uint32_t* P, std::size_t N, std::uint8_t* AMask) {
+  for (std::size_t i = 0; i < N; ++i) AMask[i] = (P[i] >> 24) != 0;
+}
+
+// More threads than this find too little work among the asset files.
+constexpr unsigned MaxLoadThreads = 8;
+
+// Runs AWork once for every index below ACount, on every core, and returns
+// when all runs are done. A worker's exception is thrown again here.
+void ForEachOnAllCores(std::size_t ACount,
+                       const std::function<void(std::size_t)>& AWork) {
+  std::atomic<std::size_t> Next{0};
+  std::exception_ptr Failure;
+  std::mutex FailureLock;
+  auto Worker = [&] {
+    try {
+      for (std::size_t i; (i = Next.fetch_add(1)) < ACount;) AWork(i);
+    } catch (...) {
+      const std::lock_guard<std::mutex> Lock(FailureLock);
+      if (!Failure) Failure = std::current_exception();
+    }
+  };
+  const unsigned Cores =
+      std::clamp(std::thread::hardware_concurrency(), 1u, MaxLoadThreads);
+  std::vector<std::thread> Helpers;
+  try {
+    for (unsigned c = 1; c < Cores && c < ACount; ++c)
+      Helpers.emplace_back(Worker);
+  } catch (const std::system_error&) {
+    // Fewer threads than cores: the ones there share the work.
+  }
+  Worker();
+  for (std::thread& T : Helpers) T.join();
+  if (Failure) std::rethrow_exception(Failure);
 }
 
 }  // namespace
+
+// One file of the folder on its way from the disk to the store.
+struct TAssets::TLoad {
+  std::string Path;
+  bool WantMask = false;
+  bool Exists = false;
+  std::vector<std::uint8_t> Bytes;  // the whole file, until decoded
+  TPngHeader Header;
+  bool HeaderRead = false;
+  TPicture Image;  // null when missing or unreadable
+  TByteArr Mask;   // only with WantMask
+
+  std::size_t PixelCount() const {
+    return HeaderRead ? std::size_t(Header.Width) * std::size_t(Header.Height)
+                      : 0;
+  }
+  void Read();
+  void Decode(const std::shared_ptr<TPixelArena>& AArena);
+};
+
+void TAssets::TLoad::Read() {
+  Exists = IsFile(Path);
+  HeaderRead = Exists && ReadWholeFile(Path, Bytes) &&
+               ReadPngHeader(Bytes.data(), Bytes.size(), Header);
+}
+
+// Straight into the store's memory; each row is premultiplied and masked
+// while it is still in the cache.
+void TAssets::TLoad::Decode(const std::shared_ptr<TPixelArena>& AArena) {
+  std::uint32_t* Pixels = HeaderRead ? AArena->Take(PixelCount()) : nullptr;
+  const std::size_t W = std::size_t(Header.Width);
+  if (WantMask && Pixels) Mask.assign(PixelCount(), 1);
+  const bool Alpha = Header.HasAlpha;
+  const TPngRowDone Finish = [&](std::uint32_t* ARow, std::int32_t AY) {
+    if (!Alpha) return;
+    if (!Mask.empty()) MaskRow(ARow, W, Mask.data() + W * std::size_t(AY));
+    Premultiply(ARow, W);
+  };
+  if (Pixels && DecodePngInto(Bytes.data(), Bytes.size(), Header, Pixels,
+                              Finish)) {
+    auto Picture = std::make_shared<TImage>();
+    Picture->Width = Header.Width;
+    Picture->Height = Header.Height;
+    Picture->Stride = Header.Width * 4;
+    Picture->HasAlpha = Alpha;
+    Picture->Pixels = Pixels;
+    Picture->Memory = AArena;
+    Image = std::move(Picture);
+  } else {
+    Mask = TByteArr();
+  }
+  Bytes = std::vector<std::uint8_t>();
+}
 
 std::string FindAssetsFolder(const std::string& ABase) {
   const std::string Base = WithDelimiter(ABase);
@@ -58,61 +146,75 @@ std::string FindAssetsFolder(const std::string& ABase) {
 
 std::string FindAssetsFolder() { return FindAssetsFolder(ExecutableFolder()); }
 
-void TAssets::LoadImage(const std::string& AFileName, bool AWantMask,
-                        TPicture& AImage, TByteArr& AMask) {
-  AImage.reset();
-  AMask.clear();
-  const std::string Name = fs::path(AFileName).filename().string();
-  if (!IsFile(AFileName)) {
-    FMissing.push_back(Name);
-    return;
+// Every frame of every sprite in table order, then the background and the
+// logo: the order of the Missing list.
+std::vector<TAssets::TLoad> TAssets::ListFiles() const {
+  std::vector<TLoad> Loads;
+  for (int s = 0; s < SpriteCount; ++s) {
+    const TSpriteDef& D = SpriteDef(static_cast<TSpriteId>(s));
+    for (int n = 0; n < D.Frames; ++n) {
+      TLoad& L = Loads.emplace_back();
+      L.Path = FFolder + "Sprites/" + D.FileName + "_" + std::to_string(n) +
+               ".png";
+      L.WantMask = D.Mask == TMaskKind::mkPrecise;
+    }
   }
-  TPngPixels Png;
-  if (!ReadWholeFile(AFileName, FBytes) ||
-      !DecodePng(FBytes.data(), FBytes.size(), Png)) {
-    FMissing.push_back(Name + Unreadable);
-    return;
-  }
-  if (AWantMask)
-    AMask = CoverageMask(Png.Pixels.data(), Png.Pixels.size(), Png.HasAlpha);
-  if (Png.HasAlpha) Premultiply(Png.Pixels.data(), Png.Pixels.size());
-  auto Image = std::make_shared<TImage>();
-  Image->Width = Png.Width;
-  Image->Height = Png.Height;
-  Image->Stride = Png.Width * 4;
-  Image->HasAlpha = Png.HasAlpha;
-  Image->Pixels = std::move(Png.Pixels);
-  AImage = std::move(Image);
+  for (const char* Name : {"Sternenhimmel.png", "Logo.png"})
+    Loads.emplace_back().Path = FFolder + Name;
+  return Loads;
 }
 
-void TAssets::LoadSprite(TSpriteId ASprite) {
-  const TSpriteDef& D = SpriteDef(ASprite);
-  const auto S = static_cast<std::size_t>(ASprite);
-  const bool Precise = D.Mask == TMaskKind::mkPrecise;
-  const int N = D.Frames > 0 ? D.Frames : 0;
-  FSprites[S].assign(std::size_t(N), nullptr);
-  FMasks[S].assign(Precise ? std::size_t(N) : 0, TByteArr());
-  for (int n = 0; n < N; ++n) {
-    const std::string File = FFolder + "Sprites/" + D.FileName + "_" +
-                             std::to_string(n) + ".png";
-    TByteArr Mask;
-    LoadImage(File, Precise, FSprites[S][n], Mask);
-    const TImage* P = FSprites[S][n].get();
-    // A frame of another size is drawn but has no mask: its bytes would not
-    // line up with the sprite's rows even when the count happened to match.
-    if (Precise && P && P->Width == D.W && P->Height == D.H)
-      FMasks[S][n] = std::move(Mask);
+void TAssets::Keep(TLoad& ALoad, TPicture& AImage, TByteArr* AMask) {
+  const std::string Name = fs::path(ALoad.Path).filename().string();
+  if (!ALoad.Exists)
+    FMissing.push_back(Name);
+  else if (!ALoad.Image)
+    FMissing.push_back(Name + Unreadable);
+  AImage = std::move(ALoad.Image);
+  if (AMask) *AMask = std::move(ALoad.Mask);
+}
+
+// ALoads in the order of ListFiles.
+void TAssets::KeepSprites(std::vector<TLoad>& ALoads) {
+  std::size_t Next = 0;
+  for (int s = 0; s < SpriteCount; ++s) {
+    const TSpriteDef& D = SpriteDef(static_cast<TSpriteId>(s));
+    const bool Precise = D.Mask == TMaskKind::mkPrecise;
+    const std::size_t N = D.Frames > 0 ? std::size_t(D.Frames) : 0;
+    FSprites[std::size_t(s)].assign(N, nullptr);
+    FMasks[std::size_t(s)].assign(Precise ? N : 0, TByteArr());
+    for (std::size_t n = 0; n < N; ++n) {
+      TPicture& Picture = FSprites[std::size_t(s)][n];
+      Keep(ALoads[Next++], Picture, Precise ? &FMasks[std::size_t(s)][n] : nullptr);
+      // A frame of another size is drawn but has no mask: its bytes would
+      // not line up with the sprite's rows even when the count happened to
+      // match.
+      if (Precise && !(Picture && Picture->Width == D.W && Picture->Height == D.H))
+        FMasks[std::size_t(s)][n] = TByteArr();
+    }
   }
 }
 
 void TAssets::LoadFolder(const std::string& AFolder) {
   FFolder = WithDelimiter(AFolder);
   FMissing.clear();
-  for (int s = 0; s < SpriteCount; ++s) LoadSprite(static_cast<TSpriteId>(s));
-  TByteArr NoMask;
-  LoadImage(FFolder + "Sternenhimmel.png", false, FBackground, NoMask);
-  LoadImage(FFolder + "Logo.png", false, FLogo, NoMask);
-  FBytes = std::vector<std::uint8_t>();
+  std::vector<TLoad> Loads = ListFiles();
+  ForEachOnAllCores(Loads.size(), [&Loads](std::size_t i) { Loads[i].Read(); });
+  std::size_t Pixels = 0;
+  for (const TLoad& L : Loads) Pixels += L.PixelCount();
+  const auto Arena = std::make_shared<TPixelArena>(Pixels);
+  // Largest first, so that no core is left with a big picture at the end.
+  std::vector<std::size_t> Order(Loads.size());
+  std::iota(Order.begin(), Order.end(), std::size_t(0));
+  std::stable_sort(Order.begin(), Order.end(), [&Loads](auto a, auto b) {
+    return Loads[a].PixelCount() > Loads[b].PixelCount();
+  });
+  ForEachOnAllCores(Order.size(), [&](std::size_t i) {
+    Loads[Order[i]].Decode(Arena);
+  });
+  KeepSprites(Loads);
+  Keep(Loads[Loads.size() - 2], FBackground, nullptr);
+  Keep(Loads[Loads.size() - 1], FLogo, nullptr);
 }
 
 void TAssets::ForEachMask(const TMaskSink& ASink) const {

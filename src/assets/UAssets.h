@@ -4,8 +4,12 @@
 //
 // Free of Qt on purpose: pictures are held as TImage (below), which the
 // window wraps without copying, e.g.
-//   QImage(reinterpret_cast<const uchar*>(P->Pixels.data()), P->Width,
+//   QImage(reinterpret_cast<const uchar*>(P->Pixels), P->Width,
 //          P->Height, P->Stride, QImage::Format_ARGB32_Premultiplied)
+//
+// The files are read and decoded on every core; all workers have finished
+// when LoadFolder returns, and its results are the same as one after the
+// other.
 #pragma once
 
 #include <array>
@@ -16,9 +20,10 @@
 #include <vector>
 
 #include "UGame.h"
-#include "UPngImage.h"
 
 namespace kometora {
+
+class TPixelArena;
 
 // A decoded picture. Each pixel is one std::uint32_t 0xAARRGGBB in native
 // byte order, colour PREMULTIPLIED by alpha (QImage's ARGB32_Premultiplied
@@ -29,7 +34,9 @@ struct TImage {
   std::int32_t Height = 0;  // pixels
   std::int32_t Stride = 0;  // bytes per row
   bool HasAlpha = false;    // the file had an alpha channel or tRNS
-  TPixelBuffer Pixels;  // a std::vector of std::uint32_t
+  const std::uint32_t* Pixels = nullptr;  // Width * Height
+  // The memory that Pixels points into, shared by the pictures of one load.
+  std::shared_ptr<const TPixelArena> Memory;
 };
 
 // Pictures are immutable once loaded and shared by reference; an absent
@@ -83,9 +90,10 @@ class TAssets {
   const TImage* Logo() const { return FLogo.get(); }
 
  private:
-  void LoadImage(const std::string& AFileName, bool AWantMask,
-                 TPicture& AImage, TByteArr& AMask);
-  void LoadSprite(TSpriteId ASprite);
+  struct TLoad;  // one file: its name, bytes, picture, mask
+  std::vector<TLoad> ListFiles() const;
+  void Keep(TLoad& ALoad, TPicture& AImage, TByteArr* AMask);
+  void KeepSprites(std::vector<TLoad>& ALoads);
 
   std::string FFolder;
   std::vector<std::string> FMissing;
@@ -93,7 +101,6 @@ class TAssets {
   std::array<TFrames, SpriteCount> FSprites;
   TPicture FBackground;
   TPicture FLogo;
-  std::vector<std::uint8_t> FBytes;  // the file being decoded, reused
 };
 
 }  // namespace kometora

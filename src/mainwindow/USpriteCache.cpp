@@ -33,7 +33,7 @@ double LeadingEdge(int ASize, int AOrigin, double AScale) {
 }  // namespace
 
 QImage ToQImage(const TImage& AImage) {
-  return QImage(reinterpret_cast<const uchar*>(AImage.Pixels.data()),
+  return QImage(reinterpret_cast<const uchar*>(AImage.Pixels),
                 AImage.Width, AImage.Height, AImage.Stride,
                 QImage::Format_ARGB32_Premultiplied);
 }

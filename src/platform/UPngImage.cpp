@@ -40,7 +40,8 @@ bool SizeAcceptable(png_uint_32 AW, png_uint_32 AH) {
 
 // Every colour type and depth to 8-bit B, G, R, A bytes, which read back as
 // 0xAARRGGBB through a native little-endian uint32 (A, R, G, B otherwise).
-void SetTransforms(png_structp APng) {
+// Returns the number of interlace passes.
+int SetTransforms(png_structp APng) {
   png_set_expand(APng);    // palette, low-bit grey and tRNS
   png_set_scale_16(APng);  // rounds to nearest: 16-bit alpha below 128 becomes 0
   png_set_gray_to_rgb(APng);
@@ -51,54 +52,123 @@ void SetTransforms(png_structp APng) {
     png_set_swap_alpha(APng);
     png_set_filler(APng, 0xFF, PNG_FILLER_BEFORE);
   }
-  png_set_interlace_handling(APng);
+  return png_set_interlace_handling(APng);
 }
 
-// The part that libpng may leave by longjmp. Nothing with a destructor is
-// created in this frame after setjmp; AOut and ARows belong to the caller.
-bool ReadImage(png_structp APng, png_infop AInfo, TPngPixels& AOut,
-               std::vector<png_bytep>& ARows) {
+// The parts that libpng may leave by longjmp. Nothing with a destructor is
+// created in their frames after setjmp; what they fill belongs to the caller.
+bool ReadHeader(png_structp APng, png_infop AInfo, TPngHeader& AOut) {
   if (setjmp(png_jmpbuf(APng))) return false;
   png_read_info(APng, AInfo);
   const png_uint_32 W = png_get_image_width(APng, AInfo);
   const png_uint_32 H = png_get_image_height(APng, AInfo);
   if (!SizeAcceptable(W, H)) return false;
+  AOut.Width = std::int32_t(W);
+  AOut.Height = std::int32_t(H);
   AOut.HasAlpha =
       (png_get_color_type(APng, AInfo) & PNG_COLOR_MASK_ALPHA) != 0 ||
       png_get_valid(APng, AInfo, PNG_INFO_tRNS) != 0;
-  SetTransforms(APng);
-  png_read_update_info(APng, AInfo);
-  AOut.Pixels.resize(std::size_t(W) * H);
-  ARows.resize(H);
-  for (png_uint_32 y = 0; y < H; ++y)
-    ARows[y] = reinterpret_cast<png_bytep>(AOut.Pixels.data() + std::size_t(y) * W);
-  png_read_image(APng, ARows.data());
-  png_read_end(APng, nullptr);
-  AOut.Width = std::int32_t(W);
-  AOut.Height = std::int32_t(H);
   return true;
 }
 
+struct TPixelsTarget {
+  std::uint32_t* Dest;
+  const TPngRowDone* RowDone;
+  std::vector<png_bytep>* Rows;  // for interlaced pictures
+};
+
+// A picture without interlacing is final row by row; an interlaced one only
+// after its last pass.
+bool ReadPixels(png_structp APng, png_infop AInfo, const TPngHeader& AHeader,
+                const TPixelsTarget& ATarget) {
+  if (setjmp(png_jmpbuf(APng))) return false;
+  const int Passes = SetTransforms(APng);
+  png_read_update_info(APng, AInfo);
+  const std::size_t W = std::size_t(AHeader.Width);
+  auto Row = [&](std::int32_t y) { return ATarget.Dest + W * std::size_t(y); };
+  if (Passes > 1) {
+    ATarget.Rows->resize(std::size_t(AHeader.Height));
+    for (std::int32_t y = 0; y < AHeader.Height; ++y)
+      (*ATarget.Rows)[std::size_t(y)] = reinterpret_cast<png_bytep>(Row(y));
+    png_read_image(APng, ATarget.Rows->data());
+  }
+  for (std::int32_t y = 0; y < AHeader.Height; ++y) {
+    if (Passes == 1)
+      png_read_row(APng, reinterpret_cast<png_bytep>(Row(y)), nullptr);
+    if (*ATarget.RowDone) (*ATarget.RowDone)(Row(y), y);
+  }
+  png_read_end(APng, nullptr);
+  return true;
+}
+
+// libpng's read structures over bytes in memory, freed with this object.
+class TPngReader {
+ public:
+  TPngReader(const std::uint8_t* AData, std::size_t ASize)
+      : FReader{AData, ASize, 0} {
+    if (!AData || ASize < 8 || png_sig_cmp(AData, 0, 8) != 0) return;
+    FPng = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError,
+                                  OnWarning);
+    if (FPng) FInfo = png_create_info_struct(FPng);
+    if (!FInfo) return;
+    png_set_read_fn(FPng, &FReader, ReadFromMemory);
+    png_set_user_limits(FPng, PngMaxSide, PngMaxSide);
+  }
+  ~TPngReader() {
+    if (FPng) png_destroy_read_struct(&FPng, FInfo ? &FInfo : nullptr, nullptr);
+  }
+  TPngReader(const TPngReader&) = delete;
+  TPngReader& operator=(const TPngReader&) = delete;
+
+  bool Header(TPngHeader& AOut) {
+    return FInfo && ReadHeader(FPng, FInfo, AOut);
+  }
+  bool Pixels(const TPngHeader& AHeader, const TPixelsTarget& ATarget) {
+    TPngHeader Read;
+    return Header(Read) && Read.Width == AHeader.Width &&
+           Read.Height == AHeader.Height && Read.HasAlpha == AHeader.HasAlpha &&
+           ReadPixels(FPng, FInfo, AHeader, ATarget);
+  }
+
+ private:
+  TMemoryReader FReader;
+  png_structp FPng = nullptr;
+  png_infop FInfo = nullptr;
+};
+
 }  // namespace
+
+bool ReadPngHeader(const std::uint8_t* AData, std::size_t ASize,
+                   TPngHeader& AOut) {
+  AOut = TPngHeader();
+  TPngReader Reader(AData, ASize);
+  if (Reader.Header(AOut)) return true;
+  AOut = TPngHeader();
+  return false;
+}
+
+bool DecodePngInto(const std::uint8_t* AData, std::size_t ASize,
+                   const TPngHeader& AHeader, std::uint32_t* ADest,
+                   const TPngRowDone& ARowDone) {
+  if (!ADest) return false;
+  std::vector<png_bytep> Rows;
+  TPngReader Reader(AData, ASize);
+  return Reader.Pixels(AHeader, TPixelsTarget{ADest, &ARowDone, &Rows});
+}
 
 bool DecodePng(const std::uint8_t* AData, std::size_t ASize, TPngPixels& AOut) {
   AOut = TPngPixels();
-  if (!AData || ASize < 8 || png_sig_cmp(AData, 0, 8) != 0) return false;
-  png_structp Png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr,
-                                           OnError, OnWarning);
-  if (!Png) return false;
-  png_infop Info = png_create_info_struct(Png);
-  TMemoryReader Reader{AData, ASize, 0};
-  std::vector<png_bytep> Rows;
-  bool Ok = false;
-  if (Info) {
-    png_set_read_fn(Png, &Reader, ReadFromMemory);
-    png_set_user_limits(Png, PngMaxSide, PngMaxSide);
-    Ok = ReadImage(Png, Info, AOut, Rows);
+  TPngHeader Header;
+  if (!ReadPngHeader(AData, ASize, Header)) return false;
+  AOut.Pixels.resize(std::size_t(Header.Width) * std::size_t(Header.Height));
+  if (!DecodePngInto(AData, ASize, Header, AOut.Pixels.data())) {
+    AOut = TPngPixels();
+    return false;
   }
-  png_destroy_read_struct(&Png, Info ? &Info : nullptr, nullptr);
-  if (!Ok) AOut = TPngPixels();
-  return Ok;
+  AOut.Width = Header.Width;
+  AOut.Height = Header.Height;
+  AOut.HasAlpha = Header.HasAlpha;
+  return true;
 }
 
 bool ReadWholeFile(const std::string& APath, std::vector<std::uint8_t>& AData,

@@ -1,8 +1,11 @@
-// PNG decoding over libpng: one decode per file into 8-bit ARGB pixels.
+// PNG decoding over libpng: one decode per file into 8-bit ARGB pixels,
+// either into a buffer of its own or, header first, into memory the caller
+// provides, row by row.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -51,6 +54,30 @@ struct TPngPixels {
 // Decodes a whole PNG held in memory. False (and AOut left empty) when the
 // bytes are not a complete, readable PNG or the picture is too large.
 bool DecodePng(const std::uint8_t* AData, std::size_t ASize, TPngPixels& AOut);
+
+// What a PNG's header tells before its pixels are decoded.
+struct TPngHeader {
+  std::int32_t Width = 0;   // pixels
+  std::int32_t Height = 0;  // pixels
+  bool HasAlpha = false;    // as TPngPixels::HasAlpha
+};
+
+// Reads the header of a PNG held in memory. False when the bytes do not
+// begin a readable PNG or the picture is too large.
+bool ReadPngHeader(const std::uint8_t* AData, std::size_t ASize,
+                   TPngHeader& AOut);
+
+// Called with each row of pixels (Width of them, at row AY) once it is
+// final, so that it can be finished while it is still in the cache.
+using TPngRowDone = std::function<void(std::uint32_t* ARow, std::int32_t AY)>;
+
+// Decodes the PNG whose header ReadPngHeader gave as AHeader into ADest,
+// Width * Height pixels laid out as TPngPixels::Pixels. ARowDone may be
+// empty. False when the bytes are not a complete, readable PNG of that
+// header; ADest then holds an unfinished picture.
+bool DecodePngInto(const std::uint8_t* AData, std::size_t ASize,
+                   const TPngHeader& AHeader, std::uint32_t* ADest,
+                   const TPngRowDone& ARowDone = {});
 
 // Reads a whole regular file. False when it cannot be opened or read, or is
 // larger than AMaxBytes.

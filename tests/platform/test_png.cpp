@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <set>
+#include <thread>
+
+#include "UPixelArena.h"
 #include "png_fixtures.h"
 #include "UPngImage.h"
 
@@ -157,6 +161,99 @@ TEST(PngDecode, SurvivesDamagedFiles) {
   // Some damage (in the pixel data) still decodes, so both paths ran.
   EXPECT_GT(Decoded, 0);
   EXPECT_LT(Decoded, 3000);
+}
+
+// Decoded into the caller's memory, each row is handed over once, top to
+// bottom, already final; an interlaced picture only after its last pass.
+TEST(PngDecode, IntoCallersMemoryRowByRow) {
+  TTempDir Dir;
+  const int W = 13, H = 11;
+  std::vector<std::uint8_t> Rgba;
+  for (int i = 0; i < W * H; ++i)
+    Rgba.insert(Rgba.end(), {std::uint8_t(i), std::uint8_t(i * 3),
+                             std::uint8_t(255 - i), std::uint8_t(i * 7)});
+  ASSERT_TRUE(WritePng(Dir.Str() + "plain.png", W, H, PNG_FORMAT_RGBA,
+                       Rgba.data()));
+  ASSERT_TRUE(testing::WriteInterlacedPng(Dir.Str() + "adam7.png", W, H,
+                                          Rgba.data()));
+  for (const char* File : {"plain.png", "adam7.png"}) {
+    SCOPED_TRACE(File);
+    const auto Bytes = ReadBytes(Dir.Str() + File);
+    TPngHeader Header;
+    ASSERT_TRUE(ReadPngHeader(Bytes.data(), Bytes.size(), Header));
+    EXPECT_EQ(Header.Width, W);
+    EXPECT_EQ(Header.Height, H);
+    EXPECT_TRUE(Header.HasAlpha);
+    std::vector<std::uint32_t> Dest(W * H);
+    std::vector<std::int32_t> Order;
+    std::vector<std::uint32_t> SeenInRows;
+    ASSERT_TRUE(DecodePngInto(
+        Bytes.data(), Bytes.size(), Header, Dest.data(),
+        [&](std::uint32_t* ARow, std::int32_t AY) {
+          EXPECT_EQ(ARow, Dest.data() + std::size_t(AY) * W);
+          Order.push_back(AY);
+          SeenInRows.insert(SeenInRows.end(), ARow, ARow + W);
+        }));
+    std::vector<std::int32_t> TopDown(H);
+    for (int y = 0; y < H; ++y) TopDown[std::size_t(y)] = y;
+    EXPECT_EQ(Order, TopDown);
+    EXPECT_EQ(SeenInRows, Dest);
+    EXPECT_EQ(Dest[0], 0x000000FFu);
+    EXPECT_EQ(Dest[W * H - 1], std::uint32_t((142 * 7) & 255) << 24 |
+                                   142u << 16 | ((142 * 3) & 255) << 8 |
+                                   (255 - 142));
+  }
+}
+
+TEST(PngDecode, IntoCallersMemoryRefusesAnotherHeader) {
+  TTempDir Dir;
+  const auto Px = testing::RgbaPixels(8, 6, 1, 2, 3, [](int, int) { return 9; });
+  ASSERT_TRUE(WritePng(Dir.Str() + "a.png", 8, 6, PNG_FORMAT_RGBA, Px.data()));
+  const auto Bytes = ReadBytes(Dir.Str() + "a.png");
+  TPngHeader Header;
+  ASSERT_TRUE(ReadPngHeader(Bytes.data(), Bytes.size(), Header));
+  std::vector<std::uint32_t> Dest(64 * 64);
+  const TPngHeader Others[] = {{6, 8, true}, {9, 6, true}, {8, 6, false}};
+  for (const TPngHeader& Other : Others)
+    EXPECT_FALSE(DecodePngInto(Bytes.data(), Bytes.size(), Other, Dest.data()));
+  EXPECT_TRUE(DecodePngInto(Bytes.data(), Bytes.size(), Header, Dest.data()));
+  EXPECT_FALSE(DecodePngInto(Bytes.data(), Bytes.size(), Header, nullptr));
+  const std::vector<std::uint8_t> Text = {'n', 'o', 'p', 'e'};
+  EXPECT_FALSE(ReadPngHeader(Text.data(), Text.size(), Header));
+  EXPECT_EQ(Header.Width, 0);
+}
+
+TEST(PixelArena, HandsOutDisjointRoomUntilFull) {
+  TPixelArena Arena(1000);
+  std::uint32_t* A = Arena.Take(600);
+  std::uint32_t* B = Arena.Take(400);
+  ASSERT_NE(A, nullptr);
+  ASSERT_NE(B, nullptr);
+  EXPECT_EQ(B, A + 600);
+  EXPECT_EQ(Arena.Take(1), nullptr);
+  std::fill(A, A + 600, 0xAAAAAAAAu);  // writable, and apart from B
+  std::fill(B, B + 400, 0x55555555u);
+  EXPECT_EQ(A[599], 0xAAAAAAAAu);
+  TPixelArena Small(10);
+  EXPECT_EQ(Small.Take(11), nullptr);
+  EXPECT_NE(Small.Take(10), nullptr);
+}
+
+TEST(PixelArena, ThreadsGetDistinctRoom) {
+  constexpr int PerThread = 2000;
+  TPixelArena Arena(2 * PerThread * 3);
+  std::vector<std::uint32_t*> Got[2];
+  auto Take = [&Arena](std::vector<std::uint32_t*>& AOut) {
+    for (int i = 0; i < PerThread; ++i) AOut.push_back(Arena.Take(3));
+  };
+  std::thread Other(Take, std::ref(Got[1]));
+  Take(Got[0]);
+  Other.join();
+  std::set<std::uint32_t*> All(Got[0].begin(), Got[0].end());
+  All.insert(Got[1].begin(), Got[1].end());
+  EXPECT_EQ(All.count(nullptr), 0u);
+  EXPECT_EQ(All.size(), std::size_t(2 * PerThread));
+  EXPECT_EQ(Arena.Take(1), nullptr);
 }
 
 TEST(PngDecode, ReadWholeFile) {

@@ -4,7 +4,9 @@
 
 #include <png.h>
 
+#include <csetjmp>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -43,6 +45,31 @@ inline bool WritePng(const std::string& AFile, int AW, int AH,
                                          AColormap);
   png_image_free(&Image);
   return Ok != 0;
+}
+
+// Writes 8-bit RGBA rows (tightly packed) as an interlaced (Adam7) PNG.
+inline bool WriteInterlacedPng(const std::string& AFile, int AW, int AH,
+                               const std::uint8_t* ARgba) {
+  std::FILE* F = std::fopen(AFile.c_str(), "wb");
+  if (!F) return false;
+  png_structp Png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop Info = png_create_info_struct(Png);
+  std::vector<png_bytep> Rows(static_cast<std::size_t>(AH));
+  for (int y = 0; y < AH; ++y)
+    Rows[std::size_t(y)] = const_cast<png_bytep>(ARgba + std::size_t(y) * AW * 4);
+  const bool Ok = !setjmp(png_jmpbuf(Png));
+  if (Ok) {
+    png_init_io(Png, F);
+    png_set_IHDR(Png, Info, png_uint_32(AW), png_uint_32(AH), 8,
+                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_ADAM7,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_rows(Png, Info, Rows.data());
+    png_write_png(Png, Info, PNG_TRANSFORM_IDENTITY, nullptr);
+  }
+  png_destroy_write_struct(&Png, &Info);
+  std::fclose(F);
+  return Ok;
 }
 
 // An 8-bit RGBA picture of one colour, with alpha from AAlpha(x, y).

@@ -1,16 +1,23 @@
-// Frame cost of the main window at 1920 x 1080, offscreen, with the real
-// assets: a game frame at a busy moment (many objects, the bubble, a fresh
-// blast with its flash and ring, the HUD and the weapon sign), the end and
-// start screens, and in the same run a bare clear of the same surface. The game
-// frame also reports its cost as a multiple of the clear ("x_clear").
+// Frame cost of the main window at 1920 x 1080 and 3840 x 2160 (the argument
+// is the height), offscreen, with the real assets: a game frame at a busy
+// moment (many objects, the bubble, the HUD and the weapon sign), the same
+// moment with a fresh blast of the weapon (flash and ring) and under the
+// pause veil, the end and start screens, and in the same run a bare clear of
+// the same surface. Each frame also reports its cost as a multiple of the
+// clear of its size ("x_clear").
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "game_probe.h"
 #include "UAssets.h"
@@ -36,6 +43,7 @@ class TFormMainProbe {
     return *F.FGame;
   }
   void SetAcc(double AAcc) { F.FAcc = AAcc; }
+  void SetPaused(bool APaused) { F.FPaused = APaused; }
   std::size_t LiveObjects() { return F.FGame->DrawOrder().size(); }
   void ShowEnd() { F.FScreen = TScreenKind::scEnd; }
   void ShowStart() {
@@ -78,7 +86,11 @@ class TFormMainProbe {
 
 namespace {
 
-constexpr int FrameW = 1920, FrameH = 1080;
+// The frame's size from a benchmark's height argument (16:9).
+QSize FrameSize(const benchmark::State& AState) {
+  const int h = static_cast<int>(AState.range(0));
+  return QSize(h * 16 / 9, h);
+}
 
 class TSilentMedia : public IMediaControl {
  public:
@@ -102,15 +114,17 @@ struct TScene {
     };
     Form = std::make_unique<TFormMain>(std::move(c));
     Probe = std::make_unique<TFormMainProbe>(*Form);
-    Probe->SetClient(FrameW, FrameH);
     Probe->Users().SetCurrentUser("Benchmark");
   }
 
   // Two minutes into a run with every option on: a full asteroid field.
-  // Then the bubble around the ship and, with ABlast, the weapon fired two
-  // steps ago.
-  void BusyGame(bool ABlast) {
-    TGame& g = Probe->NewGame(Form->RoomWidthFor(FrameW, FrameH));
+  // Then the bubble around the ship and, with ABlastAge >= 2, the weapon
+  // fired that many steps ago.
+  void BusyGame(const QSize& ASize, int ABlastAge = -1) {
+    Probe->SetClient(ASize.width(), ASize.height());
+    Probe->SetPaused(false);
+    TGame& g = Probe->NewGame(Form->RoomWidthFor(
+        static_cast<float>(ASize.width()), static_cast<float>(ASize.height())));
     TGameProbe::Invulnerable(g) = true;
     for (int i = 0; i < 120 * StepsPerSecond; ++i) g.Step();
     TGameProbe::Invulnerable(g) = false;
@@ -119,9 +133,8 @@ struct TScene {
     TGameProbe::Weapon(g) = true;
     g.Step();  // the weapon sign shows in this frame's HUD
     TGameProbe::Weapon(g) = true;
-    if (ABlast) g.FireWeapon();
-    g.Step();
-    g.Step();
+    if (ABlastAge >= 2) g.FireWeapon();
+    for (int i = 0; i < std::max(ABlastAge, 2); ++i) g.Step();
     TGameProbe::Weapon(g) = true;
     Probe->SetAcc(6.25);  // half-way between two steps
   }
@@ -135,12 +148,14 @@ TScene& Scene() {
   return *TheScene;
 }
 
-QImage Surface() {
+QImage Surface(const QSize& ASize) {
   // The window's backing store on a 24-bit X display.
-  return QImage(FrameW, FrameH, QImage::Format_RGB32);
+  return QImage(ASize, QImage::Format_RGB32);
 }
 
-// Mean time of one iteration of a benchmark loop, in ns.
+// Mean time of one iteration of a benchmark loop, in ns. Wall time: Qt
+// spreads large fills over a pool of threads, and the frame is done when
+// the last of them is.
 template <typename TBody>
 double TimedLoop(benchmark::State& AState, TBody ABody) {
   const auto t0 = std::chrono::steady_clock::now();
@@ -150,67 +165,133 @@ double TimedLoop(benchmark::State& AState, TBody ABody) {
   return AState.iterations() > 0 ? d.count() / AState.iterations() : 0;
 }
 
-double ClearNs = 0;  // from BM_Clear, which runs first
+// Per height, every repetition of BM_Clear, which runs first.
+std::map<int, std::vector<double>> ClearNs;
+
+double MedianClearNs(int AHeight) {
+  std::vector<double> v = ClearNs[AHeight];
+  if (v.empty()) return 0;
+  std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+  return v[v.size() / 2];
+}
+
+// Per frame kind and height, the fastest repetition: on a busy machine the
+// least disturbed one. Printed as a table at the end.
+std::map<std::pair<QString, int>, double> BestNs;
+
+void Record(const QString& AKind, int AHeight, double ANs) {
+  auto [it, fresh] = BestNs.try_emplace({AKind, AHeight}, ANs);
+  if (!fresh) it->second = std::min(it->second, ANs);
+}
+
+void SetRatio(benchmark::State& AState, const QString& AKind, double ANs) {
+  const int height = FrameSize(AState).height();
+  Record(AKind, height, ANs);
+  const double clear = MedianClearNs(height);
+  if (clear > 0) AState.counters["x_clear"] = ANs / clear;
+}
+
+void PrintBestTable() {
+  std::printf("\nFastest repetition of each frame, and its multiple of the "
+              "fastest clear of its size:\n");
+  std::map<QString, std::map<int, double>> rows;
+  for (const auto& [key, ns] : BestNs) rows[key.first][key.second] = ns;
+  const auto& clear = rows[QStringLiteral("clear")];
+  for (const auto& [kind, sizes] : rows) {
+    std::printf("  %-18s", qPrintable(kind));
+    for (const auto& [height, ns] : sizes) {
+      const auto c = clear.find(height);
+      std::printf("  %4dp %7.3f ms %5.2f x", height, ns / 1e6,
+                  c != clear.end() ? ns / c->second : 0.0);
+    }
+    std::printf("\n");
+  }
+}
 
 void BM_Clear(benchmark::State& AState) {
-  QImage img = Surface();
-  ClearNs = TimedLoop(AState, [&] {
+  const QSize size = FrameSize(AState);
+  QImage img = Surface(size);
+  ClearNs[size.height()].push_back(TimedLoop(AState, [&] {
     QPainter p(&img);
-    p.fillRect(QRect(0, 0, FrameW, FrameH), Qt::black);
+    p.fillRect(QRect(QPoint(0, 0), size), Qt::black);
     p.end();
     benchmark::DoNotOptimize(img.constBits());
-  });
+  }));
+  Record(QStringLiteral("clear"), size.height(), ClearNs[size.height()].back());
 }
 
 QString ScreensFolder;  // --screens=DIR: keep the frames measured, as PNG
 
 void FrameLoop(benchmark::State& AState, const QString& AName) {
   TScene& s = Scene();
-  QImage img = Surface();
+  const QSize size = FrameSize(AState);
+  const QRectF dest(QPointF(0, 0), QSizeF(size));
+  QImage img = Surface(size);
   {
     QPainter warm(&img);  // prepares the pictures of this scale once
-    s.Probe->Draw(warm, QRectF(0, 0, FrameW, FrameH));
+    s.Probe->Draw(warm, dest);
   }
   if (!ScreensFolder.isEmpty())
-    img.save(ScreensFolder + QStringLiteral("/") + AName + QStringLiteral(".png"));
-  const double ns = TimedLoop(AState, [&] {
+    img.save(QStringLiteral("%1/%2-%3.png")
+                 .arg(ScreensFolder, AName)
+                 .arg(size.height()));
+  SetRatio(AState, AName, TimedLoop(AState, [&] {
     QPainter p(&img);
-    s.Probe->Draw(p, QRectF(0, 0, FrameW, FrameH));
+    s.Probe->Draw(p, dest);
     p.end();
     benchmark::DoNotOptimize(img.constBits());
-  });
-  if (ClearNs > 0) AState.counters["x_clear"] = ns / ClearNs;
+  }));
 }
 
+// The busy moment of a run as it moves on.
 void BM_GameFrame(benchmark::State& AState) {
-  Scene().BusyGame(AState.range(0) != 0);
+  Scene().BusyGame(FrameSize(AState));
   AState.counters["objects"] =
       static_cast<double>(Scene().Probe->LiveObjects());
-  FrameLoop(AState, AState.range(0) != 0 ? QStringLiteral("game-blast")
-                                         : QStringLiteral("game"));
+  FrameLoop(AState, QStringLiteral("game"));
+}
+
+// The same moment the second argument's steps after the weapon fired: at 2
+// the flash over the whole room and a small ring, at 12 the fading flash
+// and a large ring, at 40 a ring wider than the screen.
+void BM_BlastFrame(benchmark::State& AState) {
+  const int age = static_cast<int>(AState.range(1));
+  Scene().BusyGame(FrameSize(AState), age);
+  FrameLoop(AState, QStringLiteral("blast-%1").arg(age));
+}
+
+// The same moment paused: the veil and its two texts over it.
+void BM_PauseFrame(benchmark::State& AState) {
+  Scene().BusyGame(FrameSize(AState));
+  Scene().Probe->SetPaused(true);
+  FrameLoop(AState, QStringLiteral("pause"));
+  Scene().Probe->SetPaused(false);
 }
 
 // Only the objects of the busy moment (no sky, HUD or blast), prepared
 // pictures against scaling each at draw time.
 void ObjectsLoop(benchmark::State& AState, bool APrepared) {
   TScene& s = Scene();
-  s.BusyGame(false);
-  QImage img = Surface();
+  const QSize size = FrameSize(AState);
+  s.BusyGame(size);
+  QImage img = Surface(size);
   {
     QPainter warm(&img);
-    s.Probe->Draw(warm, QRectF(0, 0, FrameW, FrameH));
+    s.Probe->Draw(warm, QRectF(QPointF(0, 0), QSizeF(size)));
   }
-  const double ns = TimedLoop(AState, [&] {
+  SetRatio(AState,
+           APrepared ? QStringLiteral("objects prepared")
+                     : QStringLiteral("objects scaled"),
+           TimedLoop(AState, [&] {
     QPainter p(&img);
-    p.fillRect(QRect(0, 0, FrameW, FrameH), Qt::black);
+    p.fillRect(QRect(QPoint(0, 0), size), Qt::black);
     if (APrepared)
       s.Probe->Instances(p);
     else
       s.Probe->InstancesScaled(p);
     p.end();
     benchmark::DoNotOptimize(img.constBits());
-  });
-  if (ClearNs > 0) AState.counters["x_clear"] = ns / ClearNs;
+  }));
   AState.counters["cache_MB"] = s.Probe->CacheMB();
 }
 
@@ -221,12 +302,14 @@ void BM_ObjectsScaledAtDrawTime(benchmark::State& AState) {
 
 // The end screen is drawn every frame too: the end room keeps moving.
 void BM_EndFrame(benchmark::State& AState) {
-  Scene().BusyGame(false);
+  Scene().BusyGame(FrameSize(AState));
   Scene().Probe->ShowEnd();
   FrameLoop(AState, QStringLiteral("end"));
 }
 
 void BM_StartFrame(benchmark::State& AState) {
+  const QSize size = FrameSize(AState);
+  Scene().Probe->SetClient(size.width(), size.height());
   Scene().Probe->ShowStart();
   FrameLoop(AState, QStringLiteral("start"));
 }
@@ -234,13 +317,38 @@ void BM_StartFrame(benchmark::State& AState) {
 }  // namespace
 }  // namespace kometora
 
-BENCHMARK(kometora::BM_Clear)->Unit(benchmark::kMillisecond);
-// Argument 1: with the blast's flash and ring; 0: the same moment without.
-BENCHMARK(kometora::BM_GameFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(kometora::BM_ObjectsPrepared)->Unit(benchmark::kMillisecond);
-BENCHMARK(kometora::BM_ObjectsScaledAtDrawTime)->Unit(benchmark::kMillisecond);
-BENCHMARK(kometora::BM_EndFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(kometora::BM_StartFrame)->Unit(benchmark::kMillisecond);
+// Full HD and 4K, each against the clear of its size.
+void FrameSizes(benchmark::internal::Benchmark* ABench) {
+  ABench->Arg(1080)->Arg(2160)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(kometora::BM_Clear)->Apply(FrameSizes);
+BENCHMARK(kometora::BM_GameFrame)->Apply(FrameSizes);
+BENCHMARK(kometora::BM_BlastFrame)
+    ->ArgsProduct({{1080, 2160}, {2, 12, 40}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(kometora::BM_PauseFrame)->Apply(FrameSizes);
+BENCHMARK(kometora::BM_EndFrame)->Apply(FrameSizes);
+BENCHMARK(kometora::BM_StartFrame)->Apply(FrameSizes);
+BENCHMARK(kometora::BM_ObjectsPrepared)->Apply(FrameSizes);
+BENCHMARK(kometora::BM_ObjectsScaledAtDrawTime)->Apply(FrameSizes);
+
+// Without a --benchmark_repetitions of the caller's, every row is measured
+// five times and reported as mean, median and spread: the machines that run
+// this are shared.
+std::vector<char*> WithRepetitions(int argc, char** argv) {
+  static std::string Repetitions = "--benchmark_repetitions=5";
+  static std::string AggregatesOnly = "--benchmark_report_aggregates_only=true";
+  std::vector<char*> args(argv, argv + argc);
+  const bool own = std::any_of(args.begin(), args.end(), [](const char* a) {
+    return std::string(a).starts_with("--benchmark_repetitions");
+  });
+  if (!own) {
+    args.push_back(Repetitions.data());
+    args.push_back(AggregatesOnly.data());
+  }
+  return args;
+}
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -249,9 +357,12 @@ int main(int argc, char** argv) {
     if (QString arg = QString::fromLocal8Bit(argv[i]);
         arg.startsWith(QStringLiteral("--screens=")))
       kometora::ScreensFolder = arg.mid(10);
-  benchmark::Initialize(&argc, argv);
+  std::vector<char*> args = WithRepetitions(argc, argv);
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  kometora::PrintBestTable();
   kometora::TheScene.reset();
   return 0;
 }

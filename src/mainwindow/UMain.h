@@ -260,7 +260,11 @@ class TFormMain : public QWidget {
   TRenderState& Render();
   float FontPx(const QFont& AFont) const;  // a font's size in room units
   float TextWidth(const QString& AText, const QFont& AFont);
-  void FillRoomRect(QPainter& ACanvas, const QRectF& ARect);
+  void FillRoomRect(QPainter& ACanvas, const QRectF& ARect,
+                    std::uint32_t AColor);
+  bool PlaceRoom(const QRectF& ADest);
+  bool SkyCoversRoom() const;
+  QRect RoomPixels() const;
   void DrawBackground(QPainter& ACanvas, std::int32_t ARoomW);
   void DrawLogo(QPainter& ACanvas, float AOff);
   void DrawStartLines(QPainter& ACanvas, std::int32_t ARoomW, float AOff);

@@ -71,23 +71,41 @@ TFormMain::TRenderState& TFormMain::Render() {
 
 float TFormMain::PtToPx(float APoints) { return APoints * 96.0f / 72.0f; }
 
-void TFormMain::BoxDraw(QPainter& ACanvas, const QRectF& ADest) {
+namespace {
+
+// Black everywhere but in AKeep (which may be empty), in painter units
+// without the room's transform.
+void ClearAround(QPainter& ACanvas, const QRect& AKeep) {
   ACanvas.save();
   ACanvas.resetTransform();
   ACanvas.setClipping(false);
-  ACanvas.fillRect(QRect(0, 0, ACanvas.device()->width(),
-                         ACanvas.device()->height()),
-                   Qt::black);
+  const QRect all(0, 0, ACanvas.device()->width(), ACanvas.device()->height());
+  const QRect keep = AKeep.intersected(all);
+  if (keep.isEmpty()) {
+    ACanvas.fillRect(all, Qt::black);
+  } else {
+    ACanvas.fillRect(QRect(0, 0, all.width(), keep.top()), Qt::black);
+    ACanvas.fillRect(QRect(0, keep.bottom() + 1, all.width(),
+                           all.height() - keep.bottom() - 1),
+                     Qt::black);
+    ACanvas.fillRect(QRect(0, keep.top(), keep.left(), keep.height()),
+                     Qt::black);
+    ACanvas.fillRect(QRect(keep.right() + 1, keep.top(),
+                           all.width() - keep.right() - 1, keep.height()),
+                     Qt::black);
+  }
   ACanvas.restore();
-  if (FAmEnde || !FAssets) return;
+}
+
+}  // namespace
+
+void TFormMain::BoxDraw(QPainter& ACanvas, const QRectF& ADest) {
+  const bool draw = !FAmEnde && FAssets && PlaceRoom(ADest);
+  // The game and end screens cover the room with their opaque sky; clearing
+  // under it as well would cost a whole extra pass over the screen.
+  ClearAround(ACanvas, draw && SkyCoversRoom() ? RoomPixels() : QRect());
+  if (!draw) return;
   const std::int32_t rw = CurrentRoomW();
-  FDestW = static_cast<float>(ADest.width());
-  FDestH = static_cast<float>(ADest.height());
-  FScale = std::min(FDestW / static_cast<float>(rw), FDestH / static_cast<float>(RoomHeight));
-  if (!(FScale > 0)) return;
-  FOX = (FDestW - static_cast<float>(rw) * FScale) / 2 +
-        static_cast<float>(ADest.left());
-  FOY = (FDestH - static_cast<float>(RoomHeight) * FScale) / 2 + static_cast<float>(ADest.top());
   Render().Cache.SetScale(FScale);
 
   TCanvasGuard guard(ACanvas);
@@ -101,6 +119,37 @@ void TFormMain::BoxDraw(QPainter& ACanvas, const QRectF& ADest) {
     case TScreenKind::scGame: DrawGameScreen(ACanvas); break;
     case TScreenKind::scEnd: DrawEndScreen(ACanvas); break;
   }
+}
+
+// The room scaled to fit ADest and centred in it; false when nothing fits.
+bool TFormMain::PlaceRoom(const QRectF& ADest) {
+  const std::int32_t rw = CurrentRoomW();
+  FDestW = static_cast<float>(ADest.width());
+  FDestH = static_cast<float>(ADest.height());
+  FScale = std::min(FDestW / static_cast<float>(rw),
+                    FDestH / static_cast<float>(RoomHeight));
+  if (!(FScale > 0)) return false;
+  FOX = (FDestW - static_cast<float>(rw) * FScale) / 2 +
+        static_cast<float>(ADest.left());
+  FOY = (FDestH - static_cast<float>(RoomHeight) * FScale) / 2 +
+        static_cast<float>(ADest.top());
+  return true;
+}
+
+bool TFormMain::SkyCoversRoom() const {
+  return FGame &&
+         (FScreen == TScreenKind::scGame || FScreen == TScreenKind::scEnd);
+}
+
+// The whole pixels inside the room as placed by PlaceRoom.
+QRect TFormMain::RoomPixels() const {
+  const float right = FOX + static_cast<float>(CurrentRoomW()) * FScale;
+  const float bottom = FOY + static_cast<float>(RoomHeight) * FScale;
+  const int left = static_cast<int>(std::ceil(FOX));
+  const int top = static_cast<int>(std::ceil(FOY));
+  return QRect(QPoint(left, top),
+               QPoint(static_cast<int>(std::floor(right)) - 1,
+                      static_cast<int>(std::floor(bottom)) - 1));
 }
 
 void TFormMain::DrawSprite(QPainter& ACanvas, TSpriteId ASprite, int AFrame,
@@ -145,9 +194,15 @@ void TFormMain::DrawLabel(QPainter& ACanvas, const QString& AText, float AX,
   ACanvas.setWorldTransform(room);
 }
 
-void TFormMain::FillRoomRect(QPainter& ACanvas, const QRectF& ARect) {
-  ACanvas.setRenderHint(QPainter::Antialiasing, FPaint.AntiAlias);
-  ACanvas.fillRect(ARect, Argb(FPaint.Color));
+// Meant for rectangles that reach the room's edges: the room's clip gives
+// them the same edges with anti-aliasing off, and a translucent fill then
+// costs about half as much as an anti-aliased one.
+void TFormMain::FillRoomRect(QPainter& ACanvas, const QRectF& ARect,
+                             std::uint32_t AColor) {
+  const bool smooth = ACanvas.testRenderHint(QPainter::Antialiasing);
+  ACanvas.setRenderHint(QPainter::Antialiasing, false);
+  ACanvas.fillRect(ARect, Argb(AColor));
+  ACanvas.setRenderHint(QPainter::Antialiasing, smooth);
 }
 
 void TFormMain::DrawGradient(QPainter& ACanvas, std::int32_t ARoomW,

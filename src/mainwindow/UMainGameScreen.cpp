@@ -89,14 +89,9 @@ void TFormMain::DrawBlast(QPainter& ACanvas) {
   if (b < 14) {
     const float strength = (1 - b / 14) * 0.55f;
     const auto alpha = static_cast<std::uint32_t>(RoundEvenChecked(strength * 255));
-    // Without anti-aliasing the fill takes the fast path; the room's clip
-    // gives it the same edges.
-    if (alpha > 0) {
-      ACanvas.setRenderHint(QPainter::Antialiasing, false);
-      ACanvas.fillRect(QRectF(0, 0, roomW, RoomHeight),
-                       QColor::fromRgba((alpha << 24) + 0xE8F8FF));
-      ACanvas.setRenderHint(QPainter::Antialiasing, true);
-    }
+    if (alpha > 0)
+      FillRoomRect(ACanvas, QRectF(0, 0, roomW, RoomHeight),
+                   (alpha << 24) + 0xE8F8FF);
   }
   const float c = std::max(1 - b / 60, 0.0f);
   const auto ringAlpha = static_cast<std::uint32_t>(RoundEvenChecked(c * 230));
@@ -122,7 +117,7 @@ void TFormMain::DrawPause(QPainter& ACanvas) {
   const float roomW = static_cast<float>(FGame->RoomW());
   FPaint.Stroke = false;
   FPaint.Color = 0xA0000010;
-  FillRoomRect(ACanvas, QRectF(0, 0, roomW, RoomHeight));
+  FillRoomRect(ACanvas, QRectF(0, 0, roomW, RoomHeight), FPaint.Color);
   const QString pause = QStringLiteral("Pause");
   DrawLabel(ACanvas, pause, (roomW - TextWidth(pause, FFontPause)) / 2, 300,
             FFontPause, HudColor, 0);

@@ -202,6 +202,11 @@ TEST_F(RenderTest, RoomIsScaledCentredAndFramedByBlackBars) {
       EXPECT_EQ(img.pixel(c.W / 2, c.H - 1), qRgb(0, 0, 0));
       EXPECT_EQ(img.pixel(c.W / 2, 0), qRgb(0, 0, 0));
     }
+    // The end screen's sky leaves nothing undrawn either.
+    Probe->Show(TScreenKind::scEnd);
+    EXPECT_EQ(CountColor(Probe->Frame(c.W, c.H), QRect(0, 0, c.W, c.H),
+                         qRgb(255, 0, 0), 0),
+              0);
   }
 }
 

@@ -96,20 +96,10 @@ void TFormMain::DrawBlast(QPainter& ACanvas) {
   const float c = std::max(1 - b / 60, 0.0f);
   const auto ringAlpha = static_cast<std::uint32_t>(RoundEvenChecked(c * 230));
   // A ring without alpha leaves no trace: not drawing it is the same picture.
-  if (ringAlpha > 0) {
-    // A stroked circle is the ring between two circles half the stroke
-    // width inside and outside it; filling that ring spares Qt's stroker,
-    // which costs more than the rest of the frame.
-    const QPointF centre(FGame->BlastX(), FGame->BlastY());
-    const float r = b * 30 + 30;
-    const float halfWidth = (c * 18 + 4) / 2;
-    QPainterPath ring;
-    ring.setFillRule(Qt::OddEvenFill);
-    ring.addEllipse(centre, r + halfWidth, r + halfWidth);
-    ring.addEllipse(centre, r - halfWidth, r - halfWidth);
-    Render().Cache.FillTranslucent(ACanvas, ring, 0xFF80E0FF,
-                                   ringAlpha / 255.0);
-  }
+  if (ringAlpha > 0)
+    Render().Cache.FillRing(ACanvas, QPointF(FGame->BlastX(), FGame->BlastY()),
+                            b * 30 + 30, c * 18 + 4,
+                            (ringAlpha << 24) | 0x80E0FF);
   ACanvas.restore();
 }
 

@@ -2,7 +2,9 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -259,54 +261,134 @@ void TSpriteCache::DrawText(QPainter& APainter, const QString& AText,
   Blit(APainter, world, whole.toPoint() + it->second.Offset, it->second.Image);
 }
 
-void TSpriteCache::FillTranslucent(QPainter& APainter,
-                                   const QPainterPath& APath, QRgb AColor,
-                                   qreal AOpacity) {
-  const QTransform world = APainter.worldTransform();
+struct TSpriteCache::TRing {
+  double CX, CY;        // centre, device px
+  double Outer, Inner;  // radii, device px
+  QRgb Color;           // premultiplied
+};
+
+namespace {
+
+constexpr int RingStripRows = 16;
+
+// How much of a pixel whose centre lies ADistance from a circle's centre is
+// inside the circle of radius ARadius: a box filter one pixel wide across
+// the edge.
+double Inside(double ADistance, double ARadius) {
+  return std::clamp(ARadius - ADistance + 0.5, 0.0, 1.0);
+}
+
+// APremultiplied scaled by ACoverage (0 .. 1).
+std::uint32_t Covered(std::uint32_t APremultiplied, double ACoverage) {
+  const auto k = static_cast<std::uint32_t>(ACoverage * 256 + 0.5);
+  const std::uint32_t rb = ((APremultiplied & 0x00FF00FFu) * k >> 8) & 0x00FF00FFu;
+  const std::uint32_t ag = ((APremultiplied >> 8 & 0x00FF00FFu) * k) & 0xFF00FF00u;
+  return rb | ag;
+}
+
+// Distance of the pixel row nearest to (AFarthest: farthest from) ACentre
+// among the rows ATop .. ABottom - 1, measured between pixel centres.
+double RowDistance(double ACentre, int ATop, int ABottom, bool AFarthest) {
+  const double top = ATop + 0.5 - ACentre, bottom = ABottom - 0.5 - ACentre;
+  if (AFarthest) return std::max(std::abs(top), std::abs(bottom));
+  if (top <= 0 && bottom >= 0) return 0;
+  return std::min(std::abs(top), std::abs(bottom));
+}
+
+}  // namespace
+
+void TSpriteCache::FillRing(QPainter& APainter, const QPointF& ACentre,
+                            qreal ARadius, qreal AWidth, QRgb AColor) {
   const QTransform t = APainter.deviceTransform();
   const qreal ratio = PixelRatio(APainter);
-  QRectF area(0, 0, APainter.device()->width() * ratio,
-              APainter.device()->height() * ratio);
-  if (APainter.hasClipping())
-    area &= t.mapRect(APainter.clipBoundingRect());
-  const QRect box = t.mapRect(APath.boundingRect())
-                        .intersected(area)
-                        .toAlignedRect()
-                        .adjusted(-1, -1, 1, 1)
-                        .intersected(area.toAlignedRect());
-  if (box.isEmpty() || t.type() > QTransform::TxScale) {
-    if (!box.isEmpty()) {
-      APainter.save();
-      APainter.setOpacity(APainter.opacity() * AOpacity);
-      APainter.fillPath(APath, QColor::fromRgba(AColor));
-      APainter.restore();
-    }
+  if (t.type() > QTransform::TxScale || t.m11() != t.m22() || t.m11() <= 0) {
+    QPainterPath ring;  // a rotated or stretched ring: Qt's own way
+    ring.setFillRule(Qt::OddEvenFill);
+    ring.addEllipse(ACentre, ARadius + AWidth / 2, ARadius + AWidth / 2);
+    ring.addEllipse(ACentre, ARadius - AWidth / 2, ARadius - AWidth / 2);
+    APainter.fillPath(ring, QColor::fromRgba(AColor));
     return;
   }
-  if (FScratch.width() < box.width() || FScratch.height() < box.height())
-    FScratch = QImage(std::max(FScratch.width(), box.width()),
-                      std::max(FScratch.height(), box.height()),
+  const QPointF c = t.map(ACentre);
+  const TRing ring{c.x(), c.y(), (ARadius + AWidth / 2) * t.m11(),
+                   std::max(0.0, (ARadius - AWidth / 2) * t.m11()),
+                   qPremultiply(AColor)};
+  QRectF area(0, 0, APainter.device()->width() * ratio,
+              APainter.device()->height() * ratio);
+  if (APainter.hasClipping()) area &= t.mapRect(APainter.clipBoundingRect());
+  const double reach = ring.Outer + 1;
+  const QRect box = QRectF(c.x() - reach, c.y() - reach, 2 * reach, 2 * reach)
+                        .intersected(area)
+                        .toAlignedRect();
+  const QTransform world = APainter.worldTransform();
+  APainter.setWorldTransform(QTransform());
+  for (int top = box.top(); top <= box.bottom(); top += RingStripRows) {
+    const int bottom = std::min(top + RingStripRows, box.bottom() + 1);
+    for (const bool left : {true, false}) {
+      const QRect strip =
+          RingStripExtent(ring, top, bottom, left).intersected(box);
+      if (!strip.isEmpty()) FillRingStrip(APainter, ring, strip);
+    }
+  }
+  APainter.setWorldTransform(world);
+}
+
+// The columns of rows ATop .. ABottom - 1 that the ring may cover, on its
+// left (ALeft) or right side of the centre; where no row of the strip
+// reaches the hole, one side takes all of it and the other is empty.
+QRect TSpriteCache::RingStripExtent(const TRing& ARing, int ATop, int ABottom,
+                                    bool ALeft) {
+  const double nearRow = RowDistance(ARing.CY, ATop, ABottom, false);
+  const double farRow = RowDistance(ARing.CY, ATop, ABottom, true);
+  const double outer = ARing.Outer + 0.5;
+  if (nearRow >= outer) return QRect();
+  const double reach = std::sqrt(outer * outer - nearRow * nearRow);
+  const double hole = ARing.Inner - 0.5 > farRow
+                          ? std::sqrt(std::pow(ARing.Inner - 0.5, 2) -
+                                      farRow * farRow)
+                          : 0;
+  if (hole < 1 && !ALeft) return QRect();
+  const double from = ALeft ? ARing.CX - reach : ARing.CX + hole;
+  const double to = ALeft && hole >= 1 ? ARing.CX - hole : ARing.CX + reach;
+  const int x0 = static_cast<int>(std::floor(from));
+  const int x1 = static_cast<int>(std::ceil(to));
+  return QRect(x0, ATop, x1 - x0, ABottom - ATop);
+}
+
+void TSpriteCache::FillRingStrip(QPainter& APainter, const TRing& ARing,
+                                 const QRect& ARect) {
+  if (FScratch.width() < ARect.width() || FScratch.height() < ARect.height())
+    FScratch = QImage(std::max(FScratch.width(), ARect.width()),
+                      std::max(FScratch.height(), RingStripRows),
                       QImage::Format_ARGB32_Premultiplied);
   if (FScratch.isNull()) return;
-  {
-    QPainter q(&FScratch);
-    q.setCompositionMode(QPainter::CompositionMode_Source);
-    q.fillRect(QRect(QPoint(0, 0), box.size()), Qt::transparent);
-    q.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    q.setRenderHint(QPainter::Antialiasing,
-                    APainter.testRenderHint(QPainter::Antialiasing));
-    q.translate(-box.left(), -box.top());
-    q.setTransform(t, true);
-    q.fillPath(APath, QColor::fromRgba(AColor));
+  // Squared distances beyond which a pixel is surely empty or surely full.
+  const double emptyOut = std::pow(ARing.Outer + 0.5, 2);
+  const double fullOut = std::pow(std::max(0.0, ARing.Outer - 0.5), 2);
+  const double fullIn = std::pow(ARing.Inner + 0.5, 2);
+  const double emptyIn =
+      ARing.Inner > 0.5 ? std::pow(ARing.Inner - 0.5, 2) : -1.0;
+  for (int row = 0; row < ARect.height(); ++row) {
+    auto* line = reinterpret_cast<std::uint32_t*>(FScratch.scanLine(row));
+    const double dy = ARect.top() + row + 0.5 - ARing.CY;
+    for (int col = 0; col < ARect.width(); ++col) {
+      const double dx = ARect.left() + col + 0.5 - ARing.CX;
+      const double d2 = dx * dx + dy * dy;
+      if (d2 >= emptyOut || d2 <= emptyIn) {
+        line[col] = 0;
+      } else if (d2 <= fullOut && d2 >= fullIn) {
+        line[col] = ARing.Color;
+      } else {
+        const double d = std::sqrt(d2);
+        line[col] = Covered(ARing.Color,
+                            Inside(d, ARing.Outer) - Inside(d, ARing.Inner));
+      }
+    }
   }
-  const qreal opacity = APainter.opacity();
-  APainter.setWorldTransform(QTransform());
-  APainter.setOpacity(opacity * AOpacity);
-  APainter.drawImage(QRectF(box.left() / ratio, box.top() / ratio,
-                            box.width() / ratio, box.height() / ratio),
-                     FScratch, QRectF(QPointF(0, 0), QSizeF(box.size())));
-  APainter.setOpacity(opacity);
-  APainter.setWorldTransform(world);
+  const qreal ratio = PixelRatio(APainter);
+  APainter.drawImage(QRectF(ARect.left() / ratio, ARect.top() / ratio,
+                            ARect.width() / ratio, ARect.height() / ratio),
+                     FScratch, QRectF(QPointF(0, 0), QSizeF(ARect.size())));
 }
 
 }  // namespace kometora

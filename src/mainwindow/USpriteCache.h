@@ -61,12 +61,14 @@ class TSpriteCache {
   void DrawText(QPainter& APainter, const QString& AText, const QFont& AFont,
                 QRgb AColor, const QPointF& ABaseline);
 
-  // Fills APath (painter units) with the opaque colour AColor at opacity
-  // AOpacity, anti-aliased. Qt blends translucent anti-aliased fills span
-  // by span at several times the cost of an opaque one; so the path is
-  // filled opaque into a scratch picture, which is then blended once.
-  void FillTranslucent(QPainter& APainter, const QPainterPath& APath,
-                       QRgb AColor, qreal AOpacity);
+  // Fills the ring between the circles of radius ARadius -/+ AWidth / 2
+  // about ACentre (painter units) with AColor, whose alpha counts, anti-
+  // aliased. Qt rasterizes a large ring and blends it span by span at
+  // several times the cost of a whole clear; here the ring's coverage is
+  // worked out in device pixels, row by row, only where the ring is, and
+  // blended a strip of rows at a time.
+  void FillRing(QPainter& APainter, const QPointF& ACentre, qreal ARadius,
+                qreal AWidth, QRgb AColor);
 
   // Number of prepared pictures (for tests and the benchmark).
   std::size_t Count() const {
@@ -120,12 +122,16 @@ class TSpriteCache {
   static qreal PixelRatio(const QPainter& APainter);
   static void DrawScaled(QPainter& APainter, const QImage& AImage,
                          const QRectF& ATarget);
+  struct TRing;  // a ring in device pixels
+  void FillRingStrip(QPainter& APainter, const TRing& ARing, const QRect& ARect);
+  static QRect RingStripExtent(const TRing& ARing, int ATop, int ABottom,
+                               bool ALeft);
 
   double FScale = 0;
   std::unordered_map<TSpriteKey, TPrepared, THash> FSprites;
   std::unordered_map<TPictureKey, QImage, THash> FPictures;
   std::unordered_map<TTextKey, TPreparedText, THash> FTexts;
-  QImage FScratch;  // reused by FillTranslucent, grown as needed
+  QImage FScratch;  // reused by FillRing, grown as needed
 };
 
 }  // namespace kometora

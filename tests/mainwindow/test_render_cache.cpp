@@ -234,36 +234,52 @@ TEST_F(SpriteCacheTest, StillPictureMatchesScaledDrawingToRounding) {
   }
 }
 
-TEST_F(SpriteCacheTest, TranslucentFillLooksLikeFillingWithAlpha) {
-  // A ring partly outside the clip, over a picture, at two opacities.
-  QPainterPath ring;
-  ring.setFillRule(Qt::OddEvenFill);
-  ring.addEllipse(QPointF(150, 100), 95, 95);
-  ring.addEllipse(QPointF(150, 100), 80, 80);
-  for (const int alpha : {230, 60}) {
-    SCOPED_TRACE(alpha);
-    QImage direct = Black(), scratch = Black();
+TEST_F(SpriteCacheTest, RingLooksLikeFillingTheRingPath) {
+  // Rings over a picture, partly outside the clip, at several sizes and
+  // opacities: against Qt's anti-aliased fill of the same ring.
+  struct TCase {
+    double Radius, Width;
+    int Alpha;
+  } cases[] = {{87.5, 15, 230}, {87.5, 15, 60}, {30, 22, 140}, {400, 5, 200}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Radius << " " << c.Width << " "
+                                    << c.Alpha);
+    const QPointF centre(150, 100);
+    const QRgb color = (static_cast<QRgb>(c.Alpha) << 24) | 0x80E0FF;
+    QImage qt = Black(), ours = Black();
     TSpriteCache cache;
-    for (QImage* img : {&direct, &scratch}) {
+    for (QImage* img : {&qt, &ours}) {
       QPainter p(img);
       p.translate(3.37, 5.81);
       p.scale(1.40625, 1.40625);
       p.setClipRect(QRectF(0, 0, 300, 200));
       p.drawImage(QPointF(60, 20), ToQImage(*Assets->Frame(TSpriteId::spAst1, 0)));
       p.setRenderHint(QPainter::Antialiasing);
-      if (img == &direct)
-        p.fillPath(ring, QColor::fromRgba((alpha << 24) | 0x80E0FF));
-      else
-        cache.FillTranslucent(p, ring, 0xFF80E0FF, alpha / 255.0);
+      if (img == &qt) {
+        QPainterPath ring;
+        ring.setFillRule(Qt::OddEvenFill);
+        ring.addEllipse(centre, c.Radius + c.Width / 2, c.Radius + c.Width / 2);
+        ring.addEllipse(centre, c.Radius - c.Width / 2, c.Radius - c.Width / 2);
+        p.fillPath(ring, QColor::fromRgba(color));
+      } else {
+        cache.FillRing(p, centre, c.Radius, c.Width, color);
+      }
       EXPECT_EQ(p.worldTransform(), QTransform(1.40625, 0, 0, 1.40625, 3.37, 5.81));
     }
+    // Inside the ring and away from it the same; along its edges the two
+    // anti-aliasings differ by a fraction of the colour.
     int worst = 0;
-    for (int y = 0; y < direct.height(); ++y)
-      for (int x = 0; x < direct.width(); ++x)
-        worst = std::max(worst, PixelDiff(direct.pixel(x, y), scratch.pixel(x, y)));
-    EXPECT_LE(worst, 3);
-    EXPECT_EQ(test::InkBox(direct, direct.rect(), 1),
-              test::InkBox(scratch, scratch.rect(), 1));
+    for (int y = 0; y < qt.height(); ++y)
+      for (int x = 0; x < qt.width(); ++x)
+        worst = std::max(worst, PixelDiff(qt.pixel(x, y), ours.pixel(x, y)));
+    EXPECT_LE(worst, c.Alpha / 4 + 3);
+    EXPECT_LT(test::MeanDiff(qt, ours), 0.2);
+    const QRect qtInk = test::InkBox(qt, qt.rect(), 1);
+    const QRect ourInk = test::InkBox(ours, ours.rect(), 1);
+    EXPECT_LE(std::abs(qtInk.left() - ourInk.left()), 1);
+    EXPECT_LE(std::abs(qtInk.top() - ourInk.top()), 1);
+    EXPECT_LE(std::abs(qtInk.right() - ourInk.right()), 1);
+    EXPECT_LE(std::abs(qtInk.bottom() - ourInk.bottom()), 1);
   }
 }
 

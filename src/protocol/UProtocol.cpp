@@ -121,10 +121,13 @@ namespace {
 // A spreadsheet program that has the file open would later save over lines
 // appended meanwhile: LibreOffice leaves ".~lock.<name>#" beside the file,
 // other programs hold a lock on it.
-bool HeldByOtherProgram(const std::string& AFile, int AFd) {
+bool OpenInLibreOffice(const std::string& AFile) {
   const std::string name = AFile.substr(AFile.find_last_of('/') + 1);
   struct stat info {};
-  if (::stat((FolderOf(AFile) + "/.~lock." + name + "#").c_str(), &info) == 0) return true;
+  return ::stat((FolderOf(AFile) + "/.~lock." + name + "#").c_str(), &info) == 0;
+}
+
+bool LockedByOtherProgram(int AFd) {
   if (::flock(AFd, LOCK_EX | LOCK_NB) != 0) return true;
   struct flock range {};
   range.l_type = F_WRLCK;
@@ -164,10 +167,12 @@ bool AppendAllOrNothing(int AFd, const std::string& ABytes) {
 }
 
 bool AppendToProtocol(const std::string& AFile, const std::string& AText) {
+  // Asked before the file is made, so that a kill meanwhile leaves no empty file.
+  if (OpenInLibreOffice(AFile)) return false;
   bool created = false;
   const int fd = OpenForAppend(AFile, created);
   if (fd < 0) return false;
-  const bool ok = !HeldByOtherProgram(AFile, fd) && AppendAllOrNothing(fd, AText);
+  const bool ok = !LockedByOtherProgram(fd) && AppendAllOrNothing(fd, AText);
   const bool closed = ::close(fd) == 0;
   if ((!ok || !closed) && created) ::unlink(AFile.c_str());
   if (ok && closed && created) SyncFolder(FolderOf(AFile));  // the new name, too

@@ -492,6 +492,16 @@ def register_csv_handler(s):
     return received
 
 
+def abort_a_run(s):
+    """Starts a run, ends it with Esc and "Ja": one protocol line."""
+    s.key("Right")
+    time.sleep(1)
+    s.key("Escape")
+    s.wait_window("Kometora")
+    s.key("Alt+j")
+    time.sleep(1)
+
+
 def scenario_menu(s):
     received = register_csv_handler(s)
     s.start()
@@ -523,12 +533,7 @@ def scenario_menu(s):
     s.key("Return")
     s.window_gone("Über Kometora")
     # A run, aborted, so that the protocol exists; then it is opened.
-    s.key("Right")
-    time.sleep(1)
-    s.key("Escape")
-    s.wait_window("Kometora")
-    s.key("Alt+j")
-    time.sleep(1)
+    abort_a_run(s)
     menu_key(s, 4)
     # The handler creates the file before it writes the line: wait for the line.
     opened = ""
@@ -568,12 +573,7 @@ def scenario_dialogs(s):
     s.wait_window("Kometora  -  Anna")
     time.sleep(0.5)
     # A run, aborted, so that the protocol exists.
-    s.key("Right")
-    time.sleep(1)
-    s.key("Escape")
-    s.wait_window("Kometora")
-    s.key("Alt+j")
-    time.sleep(1)
+    abort_a_run(s)
     check(len(s.protocol("Anna")) == 1, "no protocol line")
     # "Protokoll öffnen" with nothing to open it says so.
     menu_key(s, 4)

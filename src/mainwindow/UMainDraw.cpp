@@ -184,7 +184,7 @@ void TFormMain::DrawLabel(QPainter& ACanvas, const QString& AText, float AX,
   ACanvas.translate(AX, AY);
   ACanvas.scale(s * f.Scale, s * f.Scale);
   const QPointF baseline(0, f.Px * k / f.Scale);
-  if (TSpriteCache::LargeText(ACanvas, f.Font)) {
+  if (TRenderCache::LargeText(ACanvas, f.Font)) {
     Render().Cache.DrawText(ACanvas, AText, f.Font, AColor, baseline);
   } else {
     ACanvas.setFont(f.Font);

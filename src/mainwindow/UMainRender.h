@@ -8,7 +8,7 @@
 #include <deque>
 
 #include "UMain.h"
-#include "USpriteCache.h"
+#include "URenderCache.h"
 
 namespace kometora {
 
@@ -24,7 +24,7 @@ struct TTextFont {
 };
 
 struct TFormMain::TRenderState {
-  TSpriteCache Cache;
+  TRenderCache Cache;
   std::deque<TTextFont> Fonts;  // a deque: references stay valid as it grows
 
   // AFont made ready for drawing at APx pixels (room units).

@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 
 #include "UAssets.h"
-#include "USpriteCache.h"
+#include "URenderCache.h"
 #include "render_support.h"
 
 namespace kometora {
@@ -18,7 +18,7 @@ namespace {
 using test::MeanDiff;
 using test::PixelDiff;
 
-class SpriteCacheTest : public ::testing::Test {
+class RenderCacheTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     Folder = new QTemporaryDir();
@@ -57,7 +57,7 @@ class SpriteCacheTest : public ::testing::Test {
     return img;
   }
 
-  static QImage DrawnCached(TSpriteCache& C, TSpriteId S, int F, float X,
+  static QImage DrawnCached(TRenderCache& C, TSpriteId S, int F, float X,
                             float Y, float SX, float SY, double AScale) {
     QImage img = Black();
     QPainter p(&img);
@@ -71,10 +71,10 @@ class SpriteCacheTest : public ::testing::Test {
   static TAssets* Assets;
 };
 
-QTemporaryDir* SpriteCacheTest::Folder = nullptr;
-TAssets* SpriteCacheTest::Assets = nullptr;
+QTemporaryDir* RenderCacheTest::Folder = nullptr;
+TAssets* RenderCacheTest::Assets = nullptr;
 
-TEST_F(SpriteCacheTest, LooksLikeScalingAtDrawTime) {
+TEST_F(RenderCacheTest, LooksLikeScalingAtDrawTime) {
   struct Case {
     TSpriteId Sprite;
     float X, Y, SX, SY;
@@ -91,7 +91,7 @@ TEST_F(SpriteCacheTest, LooksLikeScalingAtDrawTime) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "sprite " << static_cast<int>(c.Sprite)
                                     << " scale " << c.SX << " x " << c.Scale);
-    TSpriteCache cache;
+    TRenderCache cache;
     const QImage slow = DrawnScaled(c.Sprite, 0, c.X, c.Y, c.SX, c.SY, c.Scale);
     const QImage fast =
         DrawnCached(cache, c.Sprite, 0, c.X, c.Y, c.SX, c.SY, c.Scale);
@@ -110,10 +110,10 @@ TEST_F(SpriteCacheTest, LooksLikeScalingAtDrawTime) {
   }
 }
 
-TEST_F(SpriteCacheTest, MirroringFlipsAboutTheOrigin) {
+TEST_F(RenderCacheTest, MirroringFlipsAboutTheOrigin) {
   // The mirrored ship must not look like the unmirrored one moved: compare
   // with the slow way's mirror, and check it differs from the plain one.
-  TSpriteCache cache;
+  TRenderCache cache;
   const QImage plain = DrawnCached(cache, TSpriteId::spShip, 1, 200, 100, 1, 1, 1.0);
   const QImage mirror = DrawnCached(cache, TSpriteId::spShip, 1, 200, 100, -1, 1, 1.0);
   const QImage slowMirror = DrawnScaled(TSpriteId::spShip, 1, 200, 100, -1, 1, 1.0);
@@ -125,12 +125,12 @@ TEST_F(SpriteCacheTest, MirroringFlipsAboutTheOrigin) {
   EXPECT_NEAR(box.right() + 1, 3.37 + 200 + 64, 1.5);
 }
 
-TEST_F(SpriteCacheTest, ScreensWithAPixelRatioGetPhysicalPixels) {
+TEST_F(RenderCacheTest, ScreensWithAPixelRatioGetPhysicalPixels) {
   // A screen with a pixel ratio of 2 gets the same picture, as sharp as a
   // screen of the same physical size without one.
   for (const qreal ratio : {1.0, 2.0}) {
     SCOPED_TRACE(ratio);
-    TSpriteCache cache;
+    TRenderCache cache;
     QImage sharp = Black(), hiDpi = Black();
     {
       QPainter p(&sharp);
@@ -153,8 +153,8 @@ TEST_F(SpriteCacheTest, ScreensWithAPixelRatioGetPhysicalPixels) {
   }
 }
 
-TEST_F(SpriteCacheTest, PreparesEachPictureOncePerScale) {
-  TSpriteCache cache;
+TEST_F(RenderCacheTest, PreparesEachPictureOncePerScale) {
+  TRenderCache cache;
   QImage img = Black();
   QPainter p(&img);
   cache.SetScale(1.40625);
@@ -171,8 +171,8 @@ TEST_F(SpriteCacheTest, PreparesEachPictureOncePerScale) {
   EXPECT_EQ(cache.Count(), 0u);
 }
 
-TEST_F(SpriteCacheTest, MissingFrameDrawsNothing) {
-  TSpriteCache cache;
+TEST_F(RenderCacheTest, MissingFrameDrawsNothing) {
+  TRenderCache cache;
   QImage img = Black();
   QPainter p(&img);
   EXPECT_FALSE(cache.DrawSprite(p, *Assets, TSpriteId::spShip, 4, 100, 100, 1, 1));
@@ -182,8 +182,8 @@ TEST_F(SpriteCacheTest, MissingFrameDrawsNothing) {
   EXPECT_EQ(cache.Count(), 0u);
 }
 
-TEST_F(SpriteCacheTest, KeepsToTheClipAndRestoresTheTransform) {
-  TSpriteCache cache;
+TEST_F(RenderCacheTest, KeepsToTheClipAndRestoresTheTransform) {
+  TRenderCache cache;
   QImage img = Black();
   QPainter p(&img);
   p.translate(100, 50);
@@ -203,7 +203,7 @@ TEST_F(SpriteCacheTest, KeepsToTheClipAndRestoresTheTransform) {
   EXPECT_LE(box.bottom(), 274);
 }
 
-TEST_F(SpriteCacheTest, StillPictureMatchesScaledDrawingToRounding) {
+TEST_F(RenderCacheTest, StillPictureMatchesScaledDrawingToRounding) {
   // The background tiles and the logo stand still: their prepared copies
   // carry the sub-pixel position, so the picture is the same but for the
   // rounding of blending twice.
@@ -218,7 +218,7 @@ TEST_F(SpriteCacheTest, StillPictureMatchesScaledDrawingToRounding) {
       p.setRenderHint(QPainter::SmoothPixmapTransform);
       p.drawImage(where, ToQImage(bg));
     }
-    TSpriteCache cache;
+    TRenderCache cache;
     for (int i = 0; i < 2; ++i) {  // the second draw uses the copy
       fast = Black();
       QPainter p(&fast);
@@ -234,7 +234,7 @@ TEST_F(SpriteCacheTest, StillPictureMatchesScaledDrawingToRounding) {
   }
 }
 
-TEST_F(SpriteCacheTest, RingLooksLikeFillingTheRingPath) {
+TEST_F(RenderCacheTest, RingLooksLikeFillingTheRingPath) {
   // Rings over a picture, partly outside the clip, at several sizes and
   // opacities: against Qt's anti-aliased fill of the same ring.
   struct TCase {
@@ -247,7 +247,7 @@ TEST_F(SpriteCacheTest, RingLooksLikeFillingTheRingPath) {
     const QPointF centre(150, 100);
     const QRgb color = (static_cast<QRgb>(c.Alpha) << 24) | 0x80E0FF;
     QImage qt = Black(), ours = Black();
-    TSpriteCache cache;
+    TRenderCache cache;
     for (QImage* img : {&qt, &ours}) {
       QPainter p(img);
       p.translate(3.37, 5.81);
@@ -283,7 +283,7 @@ TEST_F(SpriteCacheTest, RingLooksLikeFillingTheRingPath) {
   }
 }
 
-TEST_F(SpriteCacheTest, LargeTextPictureLooksLikeDrawnText) {
+TEST_F(RenderCacheTest, LargeTextPictureLooksLikeDrawnText) {
   // From 64 device pixels up Qt draws glyphs as outlines each time; such
   // texts come from a prepared picture that must look the same.
   QFont font(QStringLiteral("Carlito"));
@@ -293,7 +293,7 @@ TEST_F(SpriteCacheTest, LargeTextPictureLooksLikeDrawnText) {
   for (const double scale : {1.40625 / 3, 0.1}) {
     SCOPED_TRACE(scale);
     QImage direct = Black(1200, 160), prepared = Black(1200, 160);
-    TSpriteCache cache;
+    TRenderCache cache;
     bool large = false;
     {
       QPainter p(&direct);
@@ -308,7 +308,7 @@ TEST_F(SpriteCacheTest, LargeTextPictureLooksLikeDrawnText) {
       QPainter p(&prepared);
       p.translate(10.3, 0.6);
       p.scale(scale, scale);
-      large = TSpriteCache::LargeText(p, font);
+      large = TRenderCache::LargeText(p, font);
       if (large) cache.DrawText(p, text, font, 0xFFFFFF80, QPointF(0, 140));
     }
     EXPECT_EQ(large, scale > 0.2);

@@ -1,4 +1,6 @@
-// Pictures made ready at the device size at which the window draws them.
+// Drawing support for the window: pictures and texts made ready at the
+// device size at which the window draws them, and the translucent fills
+// its frames need.
 //
 // Scaling a sprite with smooth filtering at draw time costs far more than a
 // frame interval at full HD, so each picture is scaled once per device scale
@@ -29,7 +31,7 @@ namespace kometora {
 // long as AImage lives.
 QImage ToQImage(const TImage& AImage);
 
-class TSpriteCache {
+class TRenderCache {
  public:
   // Forgets everything when the room-to-device scale changed (a new window
   // size): the pictures of the old scale will not be drawn again.

@@ -1,4 +1,4 @@
-#include "USpriteCache.h"
+#include "URenderCache.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -40,7 +40,7 @@ QImage ToQImage(const TImage& AImage) {
                 QImage::Format_ARGB32_Premultiplied);
 }
 
-std::size_t TSpriteCache::THash::operator()(const TSpriteKey& K) const {
+std::size_t TRenderCache::THash::operator()(const TSpriteKey& K) const {
   std::size_t h = std::hash<int>()(K.Sprite);
   h = Mix(h, static_cast<std::size_t>(K.Frame));
   h = Mix(h, static_cast<std::size_t>(K.SX));
@@ -48,7 +48,7 @@ std::size_t TSpriteCache::THash::operator()(const TSpriteKey& K) const {
   return Mix(h, static_cast<std::size_t>(K.Ratio));
 }
 
-std::size_t TSpriteCache::THash::operator()(const TPictureKey& K) const {
+std::size_t TRenderCache::THash::operator()(const TPictureKey& K) const {
   std::size_t h = std::hash<const void*>()(K.Image);
   h = Mix(h, static_cast<std::size_t>(K.W));
   h = Mix(h, static_cast<std::size_t>(K.H));
@@ -57,7 +57,7 @@ std::size_t TSpriteCache::THash::operator()(const TPictureKey& K) const {
   return Mix(h, static_cast<std::size_t>(K.Ratio));
 }
 
-std::size_t TSpriteCache::THash::operator()(const TTextKey& K) const {
+std::size_t TRenderCache::THash::operator()(const TTextKey& K) const {
   std::size_t h = qHash(K.Text);
   h = Mix(h, qHash(K.Font));
   h = Mix(h, K.Color);
@@ -68,19 +68,19 @@ std::size_t TSpriteCache::THash::operator()(const TTextKey& K) const {
   return Mix(h, static_cast<std::size_t>(K.Ratio));
 }
 
-void TSpriteCache::SetScale(double AScale) {
+void TRenderCache::SetScale(double AScale) {
   if (AScale == FScale) return;
   Clear();
   FScale = AScale;
 }
 
-void TSpriteCache::Clear() {
+void TRenderCache::Clear() {
   FSprites.clear();
   FPictures.clear();
   FTexts.clear();
 }
 
-std::size_t TSpriteCache::Bytes() const {
+std::size_t TRenderCache::Bytes() const {
   std::size_t n = 0;
   for (const auto& [key, p] : FSprites) n += p.Image.sizeInBytes();
   for (const auto& [key, img] : FPictures) n += img.sizeInBytes();
@@ -88,7 +88,7 @@ std::size_t TSpriteCache::Bytes() const {
   return n;
 }
 
-void TSpriteCache::DrawScaled(QPainter& APainter, const QImage& AImage,
+void TRenderCache::DrawScaled(QPainter& APainter, const QImage& AImage,
                               const QRectF& ATarget) {
   const bool smooth = APainter.testRenderHint(QPainter::SmoothPixmapTransform);
   APainter.setRenderHint(QPainter::SmoothPixmapTransform, true);
@@ -96,7 +96,7 @@ void TSpriteCache::DrawScaled(QPainter& APainter, const QImage& AImage,
   APainter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
 }
 
-const TSpriteCache::TPrepared* TSpriteCache::PrepareSprite(
+const TRenderCache::TPrepared* TRenderCache::PrepareSprite(
     const TAssets& AAssets, TSpriteId ASprite, int AFrame, double ADSX,
     double ADSY, qreal ARatio) {
   const TSpriteKey key{static_cast<int>(ASprite), AFrame, Fixed(ADSX, 4096),
@@ -116,7 +116,7 @@ const TSpriteCache::TPrepared* TSpriteCache::PrepareSprite(
   return &FSprites.emplace(key, std::move(p)).first->second;
 }
 
-bool TSpriteCache::DrawSprite(QPainter& APainter, const TAssets& AAssets,
+bool TRenderCache::DrawSprite(QPainter& APainter, const TAssets& AAssets,
                               TSpriteId ASprite, int AFrame, float AX,
                               float AY, float ASX, float ASY) {
   // The device transform adds the screen's pixel ratio to the room's: the
@@ -150,7 +150,7 @@ bool TSpriteCache::DrawSprite(QPainter& APainter, const TAssets& AAssets,
   return true;
 }
 
-void TSpriteCache::Blit(QPainter& APainter, const QTransform& AWorld,
+void TRenderCache::Blit(QPainter& APainter, const QTransform& AWorld,
                         const QPoint& AAt, const QImage& AImage) {
   // Only the pixel ratio is left of the transform, and the image carries
   // the same ratio: it lands 1:1 on physical pixels.
@@ -163,11 +163,11 @@ void TSpriteCache::Blit(QPainter& APainter, const QTransform& AWorld,
   APainter.setWorldTransform(AWorld);
 }
 
-qreal TSpriteCache::PixelRatio(const QPainter& APainter) {
+qreal TRenderCache::PixelRatio(const QPainter& APainter) {
   return APainter.device() ? APainter.device()->devicePixelRatioF() : 1.0;
 }
 
-void TSpriteCache::DrawPicture(QPainter& APainter, const TImage& AImage,
+void TRenderCache::DrawPicture(QPainter& APainter, const TImage& AImage,
                                const QRectF& ARect) {
   const QTransform world = APainter.worldTransform();
   const QTransform t = APainter.deviceTransform();
@@ -203,14 +203,14 @@ void TSpriteCache::DrawPicture(QPainter& APainter, const TImage& AImage,
        it->second);
 }
 
-bool TSpriteCache::LargeText(const QPainter& APainter, const QFont& AFont) {
+bool TRenderCache::LargeText(const QPainter& APainter, const QFont& AFont) {
   const double px = AFont.pixelSize() > 0 ? AFont.pixelSize()
                                           : AFont.pointSizeF() * 96 / 72;
   return px * px * std::abs(APainter.deviceTransform().determinant()) >=
          64.0 * 64.0;
 }
 
-void TSpriteCache::DrawText(QPainter& APainter, const QString& AText,
+void TRenderCache::DrawText(QPainter& APainter, const QString& AText,
                             const QFont& AFont, QRgb AColor,
                             const QPointF& ABaseline) {
   const QTransform world = APainter.worldTransform();
@@ -261,7 +261,7 @@ void TSpriteCache::DrawText(QPainter& APainter, const QString& AText,
   Blit(APainter, world, whole.toPoint() + it->second.Offset, it->second.Image);
 }
 
-struct TSpriteCache::TRing {
+struct TRenderCache::TRing {
   double CX, CY;        // centre, device px
   double Outer, Inner;  // radii, device px
   QRgb Color;           // premultiplied
@@ -297,7 +297,7 @@ double RowDistance(double ACentre, int ATop, int ABottom, bool AFarthest) {
 
 }  // namespace
 
-void TSpriteCache::FillRing(QPainter& APainter, const QPointF& ACentre,
+void TRenderCache::FillRing(QPainter& APainter, const QPointF& ACentre,
                             qreal ARadius, qreal AWidth, QRgb AColor) {
   const QTransform t = APainter.deviceTransform();
   const qreal ratio = PixelRatio(APainter);
@@ -336,7 +336,7 @@ void TSpriteCache::FillRing(QPainter& APainter, const QPointF& ACentre,
 // The columns of rows ATop .. ABottom - 1 that the ring may cover, on its
 // left (ALeft) or right side of the centre; where no row of the strip
 // reaches the hole, one side takes all of it and the other is empty.
-QRect TSpriteCache::RingStripExtent(const TRing& ARing, int ATop, int ABottom,
+QRect TRenderCache::RingStripExtent(const TRing& ARing, int ATop, int ABottom,
                                     bool ALeft) {
   const double nearRow = RowDistance(ARing.CY, ATop, ABottom, false);
   const double farRow = RowDistance(ARing.CY, ATop, ABottom, true);
@@ -355,7 +355,7 @@ QRect TSpriteCache::RingStripExtent(const TRing& ARing, int ATop, int ABottom,
   return QRect(x0, ATop, x1 - x0, ABottom - ATop);
 }
 
-void TSpriteCache::FillRingStrip(QPainter& APainter, const TRing& ARing,
+void TRenderCache::FillRingStrip(QPainter& APainter, const TRing& ARing,
                                  const QRect& ARect) {
   if (FScratch.width() < ARect.width() || FScratch.height() < ARect.height())
     FScratch = QImage(std::max(FScratch.width(), ARect.width()),

@@ -2,7 +2,6 @@
 // the small queries.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <numbers>
 #include <random>
 
@@ -44,13 +43,6 @@ double RandomReal(double x) {
 }
 
 void RandomSeed(std::uint64_t ASeed) { Generator().seed(ASeed); }
-
-std::string FormatMinSec(std::int32_t ASeconds) {
-  if (ASeconds < 0) ASeconds = 0;
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%d:%.2d", ASeconds / 60, ASeconds % 60);
-  return buf;
-}
 
 int TInst::Frame() const {
   const int n = SpriteDef(Sprite).Frames;

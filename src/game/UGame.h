@@ -335,9 +335,6 @@ class TGame {
   TGameEngineEvent FOnEngine;
 };
 
-// Seconds as "m:ss"; negative counts as 0.
-std::string FormatMinSec(std::int32_t ASeconds);
-
 // Uniform in [0, x) from the program's one generator.
 double RandomReal(double x);
 // Seeds the one generator: the program from the clock, tests with a constant.

@@ -10,6 +10,7 @@
 #include "UGameMath.h"
 #include "UMain.h"
 #include "UMainRender.h"
+#include "UNumberText.h"
 
 namespace kometora {
 

@@ -3,7 +3,6 @@
 // the foreground, and handing every run to the protocol exactly once.
 #include <QMessageBox>
 #include <QTimer>
-#include <charconv>
 #include <iostream>
 #include <limits>
 #include <utility>
@@ -11,6 +10,7 @@
 #include "UAssets.h"
 #include "UKeyState.h"
 #include "UMain.h"
+#include "UNumberText.h"
 #include "UProtocol.h"
 #include "USound.h"
 #include "UUserManager.h"
@@ -22,14 +22,6 @@ constexpr int StepBudget = 20;         // steps per call at most
 constexpr double ElapsedCapMs = 250;   // real time taken per call at most
 constexpr double FrameIntervalMs = 8;  // between frames when nothing stepped
 constexpr std::int32_t FastForwardSec = 60;
-
-// "Spiele" as stored; a text that is not a number counts as 0.
-std::int32_t ParseCount(const std::string& AText) {
-  std::int32_t value = 0;
-  const char* end = AText.data() + AText.size();
-  auto [ptr, ec] = std::from_chars(AText.data(), end, value);
-  return (ec == std::errc() && ptr == end) ? value : 0;
-}
 
 }  // namespace
 
@@ -119,7 +111,7 @@ void TFormMain::FinishRun() {
   ProtocolRun(true);
   try {
     const std::string& player = FUsers->CurrentUser();
-    std::int32_t games = ParseCount(FUsers->GetUserString(player, "Spiele", "0"));
+    std::int32_t games = StrToIntDef(FUsers->GetUserString(player, "Spiele", "0"), 0);
     if (games < std::numeric_limits<std::int32_t>::max()) ++games;
     FUsers->SetUserString("Spiele", std::to_string(games));
   } catch (const EUserStoreError&) {

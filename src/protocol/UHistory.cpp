@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "UFileUtil.h"
+#include "UGameMath.h"
+#include "UNumberText.h"
 #include "UProtocol.h"
 
 namespace kometora {
@@ -36,28 +38,6 @@ std::string Trim(const std::string& AText) {
   return AText.substr(first, last - first);
 }
 
-// Optional sign and decimal digits within 32 bits, else ADefault.
-std::int32_t ToIntDef(const std::string& AText, std::int32_t ADefault) {
-  std::size_t pos = 0;
-  bool negative = false;
-  if (pos < AText.size() && (AText[pos] == '+' || AText[pos] == '-')) {
-    negative = AText[pos] == '-';
-    ++pos;
-  }
-  if (pos == AText.size()) return ADefault;
-  std::int64_t value = 0;
-  for (; pos < AText.size(); ++pos) {
-    const char c = AText[pos];
-    if (c < '0' || c > '9') return ADefault;
-    value = value * 10 + (c - '0');
-    if (value > std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1)
-      return ADefault;
-  }
-  if (negative) value = -value;
-  if (value > std::numeric_limits<std::int32_t>::max()) return ADefault;
-  return static_cast<std::int32_t>(value);
-}
-
 // Byte offset of the character ACharacter (counted from 0) of a UTF-8 text,
 // or the text's size when it has fewer characters.
 std::size_t CharacterOffset(const std::string& AText, std::size_t ACharacter) {
@@ -74,7 +54,7 @@ std::size_t CharacterOffset(const std::string& AText, std::size_t ACharacter) {
 int Part(const std::string& AText, std::size_t AStart, std::size_t ACount) {
   const std::size_t from = CharacterOffset(AText, AStart - 1);
   const std::size_t to = CharacterOffset(AText, AStart - 1 + ACount);
-  return ToIntDef(AText.substr(from, to - from), 0);
+  return StrToIntDef(AText.substr(from, to - from), 0);
 }
 
 // The program writes ";"; a spreadsheet that saved the file again may have
@@ -152,12 +132,6 @@ void AppendTextLines(std::vector<std::string>& AList, std::string_view AText) {
 
 }  // namespace
 
-int RoundEven(double AValue) {
-  double r = std::floor(AValue + 0.5);
-  if (r - AValue == 0.5 && std::fmod(r, 2.0) != 0.0) r -= 1.0;
-  return static_cast<int>(r);
-}
-
 std::string FormatDayMonth(const TDateTime& AWhen) {
   return TwoDigits(AWhen.Day) + "." + TwoDigits(AWhen.Month) + ".";
 }
@@ -202,7 +176,7 @@ const std::string& Cell(const std::vector<std::string>& AFields, TProtocolColumn
 }
 
 std::int32_t CellInt(const std::vector<std::string>& AFields, TProtocolColumn AColumn) {
-  return ToIntDef(Trim(Cell(AFields, AColumn)), 0);
+  return StrToIntDef(Trim(Cell(AFields, AColumn)), 0);
 }
 
 }  // namespace
@@ -285,11 +259,11 @@ void DrawGrid(TChartCanvas& C, const TPlot& P, std::int64_t AStep, float s) {
     const float y = P.Baseline - P.Height * static_cast<float>(v) /
                                      static_cast<float>(P.AxisMax);
     C.SetColor(GridColor);
-    C.Line(RoundEven(P.Left), RoundEven(y), RoundEven(P.Right), RoundEven(y));
+    C.Line(RoundEvenChecked(P.Left), RoundEvenChecked(y), RoundEvenChecked(P.Right), RoundEvenChecked(y));
     const std::string text = std::to_string(v);
     C.SetColor(AxisTextColor);
-    C.TextOut(RoundEven(P.Left - C.TextWidth(text) - 6 * s),
-              RoundEven(y) - halfX, text);
+    C.TextOut(RoundEvenChecked(P.Left - C.TextWidth(text) - 6 * s),
+              RoundEvenChecked(y) - halfX, text);
   }
 }
 
@@ -298,8 +272,8 @@ void DrawBar(TChartCanvas& C, const TPlot& P, const TRunRec& ARun,
   const float y = P.Baseline - P.Height * static_cast<float>(AValue) /
                                    static_cast<float>(P.AxisMax);
   C.SetColor(ARun.Completed ? AColor : AbortedBarColor);
-  C.FillRect(RoundEven(ACx - ABarWidth / 2), RoundEven(y),
-             RoundEven(ACx + ABarWidth / 2), RoundEven(P.Baseline));
+  C.FillRect(RoundEvenChecked(ACx - ABarWidth / 2), RoundEvenChecked(y),
+             RoundEvenChecked(ACx + ABarWidth / 2), RoundEvenChecked(P.Baseline));
 }
 
 // Where a run's date label lies when centred at AX, in the current font.
@@ -318,7 +292,7 @@ void DrawRunLabel(TChartCanvas& C, const TPlot& P, const TRunRec& ARun, int AX,
                   float s) {
   C.SetColor(DateColor);
   const std::string date = FormatDayMonth(ARun.When);
-  const int y = RoundEven(P.Baseline + 4 * s);
+  const int y = RoundEvenChecked(P.Baseline + 4 * s);
   C.TextOut(AX - Half(C.TextWidth(date)), y, date);
   const std::string side = ARun.Right ? "R" : "L";
   C.TextOut(AX - Half(C.TextWidth(side)), y + C.TextHeight("Xg"), side);
@@ -334,12 +308,12 @@ void DrawChart(TChartCanvas& ACanvas, const TRect& ARect,
   C.SetColor(White);
   C.FillRect(ARect.Left, ARect.Top, ARect.Right, ARect.Bottom);
 
-  C.SetFont({"Segoe UI", true, RoundEven(15 * AScale)});
+  C.SetFont({"Segoe UI", true, RoundEvenChecked(15 * AScale)});
   C.SetColor(TitleColor);
-  C.TextOut(ARect.Left + RoundEven(12 * AScale), ARect.Top + RoundEven(8 * AScale),
+  C.TextOut(ARect.Left + RoundEvenChecked(12 * AScale), ARect.Top + RoundEvenChecked(8 * AScale),
             ATitle);
   const int th = C.TextHeight("Xg");
-  C.SetFont({"Segoe UI", false, RoundEven(12 * AScale)});
+  C.SetFont({"Segoe UI", false, RoundEvenChecked(12 * AScale)});
 
   const std::size_t count = ARuns.size();
   const std::size_t first = count > ChartRunCount ? count - ChartRunCount : 0;
@@ -377,21 +351,21 @@ void DrawChart(TChartCanvas& ACanvas, const TRect& ARect,
   const auto centre = [&P, n](int AJ) {
     return P.Left + P.Width * (static_cast<float>(AJ) + 0.5f) / static_cast<float>(n);
   };
-  const TLabelSpan last = DateLabelSpan(C, ARuns.back(), RoundEven(centre(n - 1)));
+  const TLabelSpan last = DateLabelSpan(C, ARuns.back(), RoundEvenChecked(centre(n - 1)));
 
   for (int j = 0; j < n; ++j) {
     const TRunRec& run = ARuns[first + j];
     const std::int32_t v = ValueOf(run, AUseExploded);
     const float cx = centre(j);
     DrawBar(C, P, run, v, cx, barWidth, ABarColor);
-    const int x = RoundEven(cx);
+    const int x = RoundEvenChecked(cx);
     if (showValues) {
       const float y = P.Baseline - P.Height * static_cast<float>(v) /
                                        static_cast<float>(P.AxisMax);
       const std::string text = std::to_string(v);
       C.SetColor(ValueColor);
       C.TextOut(x - Half(C.TextWidth(text)),
-                RoundEven(y) - C.TextHeight("X") - RoundEven(2 * AScale), text);
+                RoundEvenChecked(y) - C.TextHeight("X") - RoundEvenChecked(2 * AScale), text);
     }
     // The last run is always labelled; a thinned label too close to it
     // would run into it and is left out.
@@ -409,16 +383,16 @@ void DrawHistoryPage(TChartCanvas& ACanvas, int ADpi, int APageWidth,
                      const std::string& APrintedAt) {
   TChartCanvas& C = ACanvas;
   const double s = ADpi / 96.0;
-  const int m = RoundEven(ADpi * 0.6);  // six tenths of an inch
+  const int m = RoundEvenChecked(ADpi * 0.6);  // six tenths of an inch
   C.SetColor(0x000000);
-  C.SetFont({"Segoe UI", true, RoundEven(20 * s)});
+  C.SetFont({"Segoe UI", true, RoundEvenChecked(20 * s)});
   C.TextOut(m, m, "Kometora - Verlauf für " + APlayer);
   int y = m + C.TextHeight("Xg");
-  C.SetFont({"Segoe UI", false, RoundEven(12 * s)});
+  C.SetFont({"Segoe UI", false, RoundEvenChecked(12 * s)});
   C.TextOut(m, y, "Gedruckt am " + APrintedAt + " Uhr");
   y += C.TextHeight("Xg");
   C.TextOut(m, y, AInfo);
-  const int top = y + C.TextHeight("Xg") + RoundEven(10 * s);
+  const int top = y + C.TextHeight("Xg") + RoundEvenChecked(10 * s);
   const int chartHeight = Half(APageHeight - m - top);
   DrawChart(C, {m, top, APageWidth - m, top + chartHeight}, ScoreChartTitle,
             ARuns, false, ScoreBarColor, s);

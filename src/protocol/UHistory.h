@@ -87,7 +87,4 @@ void DrawHistoryPage(TChartCanvas& ACanvas, int ADpi, int APageWidth,
                      const std::vector<TRunRec>& ARuns, const std::string& AInfo,
                      const std::string& APrintedAt);
 
-// Rounds to the nearest integer, halves to even.
-int RoundEven(double AValue);
-
 }  // namespace kometora

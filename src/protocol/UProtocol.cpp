@@ -6,13 +6,13 @@
 #include <unistd.h>
 
 #include <array>
-#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <iterator>
 #include <unordered_set>
 
 #include "UFileUtil.h"
+#include "UNumberText.h"
 #include "USettings.h"
 #include "UUserManager.h"
 
@@ -36,13 +36,6 @@ std::string FormatTime(std::chrono::system_clock::time_point AWhen, const char* 
   return std::string(text, length);
 }
 
-std::string MinSec(std::int32_t ASeconds) {
-  if (ASeconds < 0) ASeconds = 0;
-  char text[24];
-  std::snprintf(text, sizeof text, "%d:%.2d", ASeconds / 60, ASeconds % 60);
-  return text;
-}
-
 // ---- the columns ----------------------------------------------------------
 
 using TRun = const TProtocolEntry&;
@@ -60,7 +53,7 @@ constexpr TColumnDef Columns[] = {
     {C::pcTime,        "Uhrzeit",                 [](TRun R) { return FormatTime(R.Started, "%H:%M:%S"); }},
     {C::pcSide,        "Seite",                   [](TRun R) { return std::string(R.Reverse ? SideRightText : SideLeftText); }},
     {C::pcMinutes,     "Spieldauer (min)",        [](TRun R) { return Decimal(R.Minutes); }},
-    {C::pcPlayed,      "Gespielt",                [](TRun R) { return MinSec(R.PlayedSec); }},
+    {C::pcPlayed,      "Gespielt",                [](TRun R) { return FormatMinSec(R.PlayedSec); }},
     {C::pcPlayedSec,   "Gespielt (s)",            [](TRun R) { return Decimal(R.PlayedSec); }},
     {C::pcEnd,         "Ende",                    [](TRun R) { return std::string(R.Completed ? CompletedText : AbortedText); }},
     {C::pcScore,       "Punkte",                  [](TRun R) { return Decimal(R.Score); }},

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "UIniFile.h"
+#include "UNumberText.h"
 #include "UUserManager.h"
 
 namespace kometora {
@@ -12,22 +13,6 @@ const std::array<const char*, 4> DriftNames = {"gar nicht", "halb so weit",
 static_assert(DriftNames.size() == OptionDefs.Drift.Max + 1, "a name for every drift");
 
 namespace {
-
-// Optional sign and decimal digits, nothing else; anything else (or a value
-// outside 32 bits) gives ADefault.
-std::int32_t StrToIntDef(const std::string& AText, std::int32_t ADefault) {
-  std::size_t i = (!AText.empty() && (AText[0] == '+' || AText[0] == '-')) ? 1 : 0;
-  if (i == AText.size()) return ADefault;
-  std::int64_t value = 0;
-  for (; i < AText.size(); ++i) {
-    if (AText[i] < '0' || AText[i] > '9') return ADefault;
-    value = value * 10 + (AText[i] - '0');
-    if (value > 2147483648LL) return ADefault;
-  }
-  if (AText[0] == '-') value = -value;
-  if (value > INT32_MAX) return ADefault;
-  return static_cast<std::int32_t>(value);
-}
 
 // The player's stored values, read from the file once for all options.
 class TStoredOptions {

@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <utility>
 
+#include "UGameMath.h"
 #include "game_probe.h"
 
 namespace kometora {
@@ -211,11 +214,12 @@ TEST(GameQueries, HudOffsetAndHome) {
   EXPECT_DOUBLE_EQ(TGameProbe::HomeX(M), 800);
 }
 
-TEST(GameFormat, MinutesAndSeconds) {
-  struct TCase { int In; const char* Out; } Cases[] = {
-      {-5, "0:00"}, {0, "0:00"}, {59, "0:59"}, {60, "1:00"}, {125, "2:05"},
-      {3600, "60:00"}, {INT32_MIN, "0:00"}};
-  for (const TCase& C : Cases) EXPECT_EQ(FormatMinSec(C.In), C.Out) << C.In;
+TEST(GameMath, RoundsHalvesToEvenAndChecksTheRange) {
+  const std::pair<double, int> cases[] = {
+      {22.5, 22}, {23.5, 24}, {-2.5, -2}, {2.4999, 2}, {18.0, 18}, {-0.5, 0}};
+  for (const auto& [in, out] : cases) EXPECT_EQ(RoundEvenChecked(in), out) << in;
+  EXPECT_THROW(RoundEvenChecked(2147483647.5), std::overflow_error);
+  EXPECT_THROW(RoundEvenChecked(std::nan("")), std::overflow_error);
 }
 
 TEST(GameRandom, UniformInRangeAndReplayableFromTheSeed) {

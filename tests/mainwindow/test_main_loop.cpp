@@ -168,15 +168,18 @@ TEST_F(LoopTest, TheEndOfARunInsideABatchIsProtocolledOnce) {
   EXPECT_EQ(ProtocolRuns(Player).size(), 1u);
 }
 
+// "Spiele" is read like every stored integer: a sign may lead, anything
+// else that is not a number counts as 0.
 TEST_F(LoopTest, RunCountSurvivesAGarbledValue) {
   Open();
-  Probe->Users().SetUserString("Spiele", "7x");
-  Probe->StartRun(false);
-  Probe->Key(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
-  for (int i = 0; i < 6; ++i)
-    Probe->Key(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
-  ASSERT_EQ(Probe->Screen(), TScreenKind::scEnd);
-  EXPECT_EQ(Probe->Users().GetUserString(Player, "Spiele", ""), "1");
+  for (const auto& [stored, after] : {std::pair{"7x", "1"}, std::pair{"+5", "6"}}) {
+    Probe->Users().SetUserString("Spiele", stored);
+    Probe->StartRun(false);
+    for (int i = 0; i < 7; ++i)
+      Probe->Key(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(Probe->Screen(), TScreenKind::scEnd);
+    EXPECT_EQ(Probe->Users().GetUserString(Player, "Spiele", ""), after) << stored;
+  }
 }
 
 // Esc during a run asks; the answer decides between aborting and going on.

@@ -212,14 +212,6 @@ TEST(HistoryAxis, NiceStepBoundaries) {
   for (const auto& [max, step] : cases) EXPECT_EQ(NiceStep(max), step) << max;
 }
 
-TEST(HistoryRound, HalvesGoToEven) {
-  EXPECT_EQ(RoundEven(22.5), 22);
-  EXPECT_EQ(RoundEven(23.5), 24);
-  EXPECT_EQ(RoundEven(-2.5), -2);
-  EXPECT_EQ(RoundEven(2.4999), 2);
-  EXPECT_EQ(RoundEven(18.0), 18);
-}
-
 // ---------------------------------------------------------------- drawing
 
 std::vector<TRunRec> Runs(const std::vector<int>& AValues, bool ACompleted = true) {

@@ -1,10 +1,12 @@
 // Loading the whole asset folder through the store, against a bare libpng
 // decode of the same files into RGBA buffers. Compare the two in one run:
-// the store should add little on top of the decode.
+// the store should add little on top of the decode. The cached rows read
+// the decoded pictures back instead.
 #include <benchmark/benchmark.h>
 #include <png.h>
 
 #include <malloc.h>
+#include <unistd.h>
 
 #include <csetjmp>
 #include <cstdio>
@@ -51,6 +53,26 @@ void BM_LoadFolder(benchmark::State& S) {
     }
     Fresh(S);
   }
+}
+
+// The same load from an up-to-date cache of the decoded pictures, as every
+// start after the first one.
+void BM_LoadFolderCached(benchmark::State& S) {
+  char Pattern[] = "/tmp/kometora-bench-cache-XXXXXX";
+  if (mkdtemp(Pattern) == nullptr) return S.SkipWithError("no temporary folder");
+  const std::string Cache = std::string(Pattern) + "/pictures.cache";
+  TAssets().LoadFolder(Folder, Cache);
+  for (auto _ : S) {
+    {
+      TAssets A;
+      A.LoadFolder(Folder, Cache);
+      if (!A.FromCache()) S.SkipWithError("cache not used");
+      benchmark::DoNotOptimize(A.Frame(TSpriteId::spShip, 0));
+    }
+    Fresh(S);
+  }
+  std::remove(Cache.c_str());
+  rmdir(Pattern);
 }
 
 // Each file decoded into a buffer of its own, kept until all are loaded
@@ -126,6 +148,7 @@ void BM_BareDecodeClassic(benchmark::State& S) {
 BENCHMARK(BM_BareDecodeClassic)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1);
 BENCHMARK(BM_BareDecodeSimplified)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1);
 BENCHMARK(BM_LoadFolder)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1);
+BENCHMARK(BM_LoadFolderCached)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1);
 
 }  // namespace
 }  // namespace kometora

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <thread>
 
+#include "UPictureCache.h"
 #include "UPixelArena.h"
 #include "UPngImage.h"
 #include "UProgramFolder.h"
@@ -81,16 +82,14 @@ void ForEachOnAllCores(std::size_t ACount,
 
 }  // namespace
 
-// One file of the folder on its way from the disk to the store.
+// One file of the folder on its way from the disk to the store; the result
+// goes to *File.
 struct TAssets::TLoad {
   std::string Path;
-  bool WantMask = false;
-  bool Exists = false;
+  TLoadedFile* File = nullptr;
   std::vector<std::uint8_t> Bytes;  // the whole file, until decoded
   TPngHeader Header;
   bool HeaderRead = false;
-  TPicture Image;  // null when missing or unreadable
-  TByteArr Mask;   // only with WantMask
 
   std::size_t PixelCount() const {
     return HeaderRead ? std::size_t(Header.Width) * std::size_t(Header.Height)
@@ -101,8 +100,8 @@ struct TAssets::TLoad {
 };
 
 void TAssets::TLoad::Read() {
-  Exists = IsFile(Path);
-  HeaderRead = Exists && ReadWholeFile(Path, Bytes) &&
+  File->Exists = IsFile(Path);
+  HeaderRead = File->Exists && ReadWholeFile(Path, Bytes) &&
                ReadPngHeader(Bytes.data(), Bytes.size(), Header);
 }
 
@@ -111,7 +110,8 @@ void TAssets::TLoad::Read() {
 void TAssets::TLoad::Decode(const std::shared_ptr<TPixelArena>& AArena) {
   std::uint32_t* Pixels = HeaderRead ? AArena->Take(PixelCount()) : nullptr;
   const std::size_t W = std::size_t(Header.Width);
-  if (WantMask && Pixels) Mask.assign(PixelCount(), 1);
+  TByteArr& Mask = File->Mask;
+  if (File->WantMask && Pixels) Mask.assign(PixelCount(), 1);
   const bool Alpha = Header.HasAlpha;
   const TPngRowDone Finish = [&](std::uint32_t* ARow, std::int32_t AY) {
     if (!Alpha) return;
@@ -127,7 +127,7 @@ void TAssets::TLoad::Decode(const std::shared_ptr<TPixelArena>& AArena) {
     Picture->HasAlpha = Alpha;
     Picture->Pixels = Pixels;
     Picture->Memory = AArena;
-    Image = std::move(Picture);
+    File->Image = std::move(Picture);
   } else {
     Mask = TByteArr();
   }
@@ -147,35 +147,39 @@ std::string FindAssetsFolder(const std::string& ABase) {
 std::string FindAssetsFolder() { return FindAssetsFolder(ExecutableFolder()); }
 
 // Every frame of every sprite in table order, then the background and the
-// logo: the order of the Missing list.
-std::vector<TAssets::TLoad> TAssets::ListFiles() const {
+// logo: the order of the Missing list. AFiles gets one entry per file.
+std::vector<TAssets::TLoad> TAssets::ListFiles(std::vector<TLoadedFile>& AFiles) const {
   std::vector<TLoad> Loads;
+  AFiles.clear();
   for (int s = 0; s < SpriteCount; ++s) {
     const TSpriteDef& D = SpriteDef(static_cast<TSpriteId>(s));
     for (int n = 0; n < D.Frames; ++n) {
-      TLoad& L = Loads.emplace_back();
-      L.Path = FFolder + "Sprites/" + D.FileName + "_" + std::to_string(n) +
-               ".png";
-      L.WantMask = D.Mask == TMaskKind::mkPrecise;
+      Loads.emplace_back().Path = FFolder + "Sprites/" + D.FileName + "_" +
+                                  std::to_string(n) + ".png";
+      AFiles.emplace_back().WantMask = D.Mask == TMaskKind::mkPrecise;
     }
   }
-  for (const char* Name : {"Sternenhimmel.png", "Logo.png"})
+  for (const char* Name : {"Sternenhimmel.png", "Logo.png"}) {
     Loads.emplace_back().Path = FFolder + Name;
+    AFiles.emplace_back();
+  }
+  for (std::size_t i = 0; i < Loads.size(); ++i) Loads[i].File = &AFiles[i];
   return Loads;
 }
 
-void TAssets::Keep(TLoad& ALoad, TPicture& AImage, TByteArr* AMask) {
+void TAssets::Keep(const TLoad& ALoad, TPicture& AImage, TByteArr* AMask) {
   const std::string Name = fs::path(ALoad.Path).filename().string();
-  if (!ALoad.Exists)
+  TLoadedFile& File = *ALoad.File;
+  if (!File.Exists)
     FMissing.push_back(Name);
-  else if (!ALoad.Image)
+  else if (!File.Image)
     FMissing.push_back(Name + Unreadable);
-  AImage = std::move(ALoad.Image);
-  if (AMask) *AMask = std::move(ALoad.Mask);
+  AImage = std::move(File.Image);
+  if (AMask) *AMask = std::move(File.Mask);
 }
 
 // ALoads in the order of ListFiles.
-void TAssets::KeepSprites(std::vector<TLoad>& ALoads) {
+void TAssets::KeepSprites(const std::vector<TLoad>& ALoads) {
   std::size_t Next = 0;
   for (int s = 0; s < SpriteCount; ++s) {
     const TSpriteDef& D = SpriteDef(static_cast<TSpriteId>(s));
@@ -195,26 +199,45 @@ void TAssets::KeepSprites(std::vector<TLoad>& ALoads) {
   }
 }
 
-void TAssets::LoadFolder(const std::string& AFolder) {
+void TAssets::LoadFolder(const std::string& AFolder, const std::string& ACacheFile) {
   FFolder = WithDelimiter(AFolder);
   FMissing.clear();
-  std::vector<TLoad> Loads = ListFiles();
-  ForEachOnAllCores(Loads.size(), [&Loads](std::size_t i) { Loads[i].Read(); });
-  std::size_t Pixels = 0;
-  for (const TLoad& L : Loads) Pixels += L.PixelCount();
-  const auto Arena = std::make_shared<TPixelArena>(Pixels);
-  // Largest first, so that no core is left with a big picture at the end.
-  std::vector<std::size_t> Order(Loads.size());
-  std::iota(Order.begin(), Order.end(), std::size_t(0));
-  std::stable_sort(Order.begin(), Order.end(), [&Loads](auto a, auto b) {
-    return Loads[a].PixelCount() > Loads[b].PixelCount();
-  });
-  ForEachOnAllCores(Order.size(), [&](std::size_t i) {
-    Loads[Order[i]].Decode(Arena);
-  });
+  std::vector<TLoadedFile> Files;
+  std::vector<TLoad> Loads = ListFiles(Files);
+  std::vector<TFileStamp> Stamps;
+  FFromCache = false;
+  if (!ACacheFile.empty()) {
+    for (TLoad& L : Loads) {
+      L.File->Exists = IsFile(L.Path);
+      Stamps.push_back(StampOf(L.Path));
+    }
+    FFromCache = ReadPictureCache(ACacheFile, FFolder, Stamps, Files);
+  }
+  if (!FFromCache) {
+    Decode(Loads);
+    // A copy that cannot be written only costs the next start its speed.
+    if (!ACacheFile.empty()) WritePictureCache(ACacheFile, FFolder, Stamps, Files);
+  }
   KeepSprites(Loads);
   Keep(Loads[Loads.size() - 2], FBackground, nullptr);
   Keep(Loads[Loads.size() - 1], FLogo, nullptr);
+}
+
+// Reads and decodes every file on all cores.
+void TAssets::Decode(std::vector<TLoad>& ALoads) {
+  ForEachOnAllCores(ALoads.size(), [&ALoads](std::size_t i) { ALoads[i].Read(); });
+  std::size_t Pixels = 0;
+  for (const TLoad& L : ALoads) Pixels += L.PixelCount();
+  const auto Arena = std::make_shared<TPixelArena>(Pixels);
+  // Largest first, so that no core is left with a big picture at the end.
+  std::vector<std::size_t> Order(ALoads.size());
+  std::iota(Order.begin(), Order.end(), std::size_t(0));
+  std::stable_sort(Order.begin(), Order.end(), [&ALoads](auto a, auto b) {
+    return ALoads[a].PixelCount() > ALoads[b].PixelCount();
+  });
+  ForEachOnAllCores(Order.size(), [&](std::size_t i) {
+    ALoads[Order[i]].Decode(Arena);
+  });
 }
 
 void TAssets::ForEachMask(const TMaskSink& ASink) const {

@@ -24,6 +24,7 @@
 namespace kometora {
 
 class TPixelArena;
+struct TLoadedFile;
 
 // A decoded picture. Each pixel is one std::uint32_t 0xAARRGGBB in native
 // byte order, colour PREMULTIPLIED by alpha (QImage's ARGB32_Premultiplied
@@ -64,7 +65,12 @@ class TAssets {
 
   // Loads everything from AFolder, replacing what was loaded before. Never
   // stops early: missing and unreadable files are only listed in Missing().
-  void LoadFolder(const std::string& AFolder);
+  // With ACacheFile, the decoded pictures are taken from that copy when it
+  // is up to date, and the copy is written anew when it is not (see
+  // UPictureCache.h); the results are the same either way.
+  void LoadFolder(const std::string& AFolder, const std::string& ACacheFile = {});
+  // Whether the last LoadFolder took the pictures from the cache file.
+  bool FromCache() const { return FFromCache; }
 
   // Hands every mask of table size to AGame.SetMask.
   void ApplyMasks(TGame& AGame) const;
@@ -90,10 +96,11 @@ class TAssets {
   const TImage* Logo() const { return FLogo.get(); }
 
  private:
-  struct TLoad;  // one file: its name, bytes, picture, mask
-  std::vector<TLoad> ListFiles() const;
-  void Keep(TLoad& ALoad, TPicture& AImage, TByteArr* AMask);
-  void KeepSprites(std::vector<TLoad>& ALoads);
+  struct TLoad;  // one file: its name, bytes and where its result goes
+  std::vector<TLoad> ListFiles(std::vector<TLoadedFile>& AFiles) const;
+  static void Decode(std::vector<TLoad>& ALoads);
+  void Keep(const TLoad& ALoad, TPicture& AImage, TByteArr* AMask);
+  void KeepSprites(const std::vector<TLoad>& ALoads);
 
   std::string FFolder;
   std::vector<std::string> FMissing;
@@ -101,6 +108,7 @@ class TAssets {
   std::array<TFrames, SpriteCount> FSprites;
   TPicture FBackground;
   TPicture FLogo;
+  bool FFromCache = false;
 };
 
 }  // namespace kometora

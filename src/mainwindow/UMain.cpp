@@ -21,6 +21,7 @@
 #include "UIdleHook.h"
 #include "UKeyState.h"
 #include "UMediaControl.h"
+#include "UPictureCache.h"
 #include "USignalCloser.h"
 #include "USound.h"
 #include "UUserManager.h"
@@ -111,8 +112,12 @@ void TFormMain::CreateFonts() {
 
 void TFormMain::LoadAssets() {
   FAssets = std::make_unique<TAssets>();
-  FAssets->LoadFolder(FContext.AssetsFolder.empty() ? FindAssetsFolder()
-                                                    : FContext.AssetsFolder);
+  // The program's own pictures go through the user's cache of decoded
+  // pictures; a folder handed in (tests) is decoded every time.
+  if (FContext.AssetsFolder.empty())
+    FAssets->LoadFolder(FindAssetsFolder(), DefaultPictureCacheFile());
+  else
+    FAssets->LoadFolder(FContext.AssetsFolder);
   if (FAssets->Missing().empty()) return;
   QString text = QStringLiteral("Einige Grafiken fehlen in\r\n") +
                  QString::fromStdString(FAssets->Folder()) +

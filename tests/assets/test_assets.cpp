@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 #include "png_fixtures.h"
@@ -320,6 +321,135 @@ TEST_F(FolderFixture, LoadingAgainReplacesEverything) {
   EXPECT_EQ(Assets.Logo(), nullptr);
   EXPECT_EQ(Assets.Frame(TSpriteId::spAst1, 0), nullptr);
   EXPECT_TRUE(CountMasks(Assets).empty());
+}
+
+// ---- the cache of decoded pictures ----------------------------------------
+
+// Everything a load gives: the missing list, every picture's pixels and
+// every mask.
+std::string StoreContents(const TAssets& A) {
+  std::string S;
+  for (const std::string& M : A.Missing()) S += M + "\n";
+  auto Picture = [&S](const TImage* P) {
+    if (!P) return void(S += "-\n");
+    S += std::to_string(P->Width) + "x" + std::to_string(P->Height) +
+         (P->HasAlpha ? "a" : "") + ":";
+    S.append(reinterpret_cast<const char*>(P->Pixels),
+             std::size_t(P->Width) * std::size_t(P->Height) * 4);
+  };
+  for (int s = 0; s < SpriteCount; ++s)
+    for (const TPicture& P : A.Sprites(static_cast<TSpriteId>(s))) Picture(P.get());
+  Picture(A.Background());
+  Picture(A.Logo());
+  A.ForEachMask([&S](TSpriteId ASprite, int AFrame, const TByteArr& AMask) {
+    S += std::to_string(int(ASprite)) + "/" + std::to_string(AFrame) + ":";
+    S.append(AMask.begin(), AMask.end());
+  });
+  return S;
+}
+
+std::string Decoded(const std::string& AFolder) {
+  TAssets A;
+  A.LoadFolder(AFolder);
+  return StoreContents(A);
+}
+
+// Loads through ACache; whether the cache was used goes to AFromCache.
+std::string ThroughCache(const std::string& AFolder, const std::string& ACache,
+                         bool& AFromCache) {
+  TAssets A;
+  A.LoadFolder(AFolder, ACache);
+  AFromCache = A.FromCache();
+  return StoreContents(A);
+}
+
+TEST(PictureCache, SecondLoadOfTheRealFolderComesFromTheCacheUnchanged) {
+  TTempDir Dir;
+  const std::string Cache = Dir.Str() + "sub/pictures.cache";
+  const std::string Want = Decoded(KOMETORA_ASSETS_DIR);
+  bool FromCache = true;
+  EXPECT_EQ(ThroughCache(KOMETORA_ASSETS_DIR, Cache, FromCache), Want);
+  EXPECT_FALSE(FromCache);
+  EXPECT_EQ(ThroughCache(KOMETORA_ASSETS_DIR, Cache, FromCache), Want);
+  EXPECT_TRUE(FromCache);
+}
+
+TEST_F(FolderFixture, CacheFollowsEveryChangeOfTheFolder) {
+  const std::string Cache = Dir.Str() + "pictures.cache";
+  const std::string Other = Dir.Str() + "other/";
+  std::filesystem::create_directories(Other + "Sprites");
+  WriteCase("rgba", Ast(0));
+  WriteCase("text", Ast(1));
+  WriteCase("rgba", Other + "Logo.png");
+  // Each step changes the folder (or loads another one) and must be seen.
+  const std::vector<std::pair<const char*, std::function<void()>>> Steps = {
+      {"rewritten", [&] { WriteCase("rgb", Ast(0)); }},
+      {"now readable", [&] { WriteCase("palette", Ast(1)); }},
+      {"removed", [&] { std::filesystem::remove(Ast(0)); }},
+      {"added", [&] { WriteCase("grey+alpha", Dir.Str() + "Logo.png"); }},
+      {"other folder", [] {}},
+  };
+  bool FromCache = false;
+  ThroughCache(Dir.Str(), Cache, FromCache);
+  for (const auto& [Name, Change] : Steps) {
+    SCOPED_TRACE(Name);
+    Change();
+    const std::string Folder = std::string(Name) == "other folder" ? Other : Dir.Str();
+    EXPECT_EQ(ThroughCache(Folder, Cache, FromCache), Decoded(Folder));
+    EXPECT_FALSE(FromCache);
+    EXPECT_EQ(ThroughCache(Folder, Cache, FromCache), Decoded(Folder));
+    EXPECT_TRUE(FromCache);
+  }
+}
+
+TEST_F(FolderFixture, DamagedCacheIsDecodedAgainAndRewritten) {
+  const std::string Cache = Dir.Str() + "pictures.cache";
+  WriteCase("rgba", Ast(0));
+  WriteCase("narrower", Dir.Str() + "Logo.png");
+  bool FromCache = false;
+  ThroughCache(Dir.Str(), Cache, FromCache);
+  const std::vector<std::uint8_t> Good = testing::ReadBytes(Cache);
+  const std::string Want = Decoded(Dir.Str());
+  // Header: magic, version, file count, pixel and mask totals, folder
+  // length, check; then the folder and one 64-byte entry per file, whose
+  // stamp (48 bytes) is followed by width and height. The logo comes last.
+  const std::size_t Entries = 48 + Dir.Str().size();
+  const std::size_t Logo = Entries + std::size_t(AllFiles - 1) * 64;
+  const std::size_t Width0 = Logo + 48, Height0 = Logo + 52;
+  const std::vector<std::pair<const char*, std::function<void(std::vector<std::uint8_t>&)>>> Damages = {
+      {"empty", [](auto& B) { B.clear(); }},
+      {"truncated", [](auto& B) { B.resize(B.size() - 1); }},
+      {"longer", [](auto& B) { B.push_back(0); }},
+      {"magic", [](auto& B) { B[0] ^= 1; }},
+      {"version", [](auto& B) { B[8] ^= 1; }},
+      {"file count", [](auto& B) { B[12] ^= 1; }},
+      {"pixel total", [](auto& B) { B[16] ^= 1; }},
+      {"mask total", [](auto& B) { B[24] ^= 1; }},
+      {"folder", [Entries](auto& B) { B[Entries - 1] ^= 1; }},
+      {"check", [](auto& B) { B[40] ^= 1; }},
+      {"stamp", [Entries](auto& B) { B[Entries] ^= 1; }},
+      {"missing file's size", [Entries](auto& B) { B[Entries + 48] = 1; }},
+      {"huge width", [Width0](auto& B) { B[Width0 + 3] = 0x7F; }},
+      {"negative height", [Height0](auto& B) { B[Height0 + 3] = 0x80; }},
+      {"shape swapped", [Width0, Height0](auto& B) {
+         std::swap_ranges(B.begin() + long(Width0), B.begin() + long(Width0) + 4,
+                          B.begin() + long(Height0));
+       }},
+  };
+  for (const auto& [Name, Damage] : Damages) {
+    SCOPED_TRACE(Name);
+    std::vector<std::uint8_t> Bytes = Good;
+    Damage(Bytes);
+    testing::WriteBytes(Cache, Bytes);
+    EXPECT_EQ(ThroughCache(Dir.Str(), Cache, FromCache), Want);
+    EXPECT_FALSE(FromCache);
+    EXPECT_EQ(testing::ReadBytes(Cache), Good);
+  }
+  // A cache that cannot be read or written leaves the load as it is.
+  std::filesystem::remove(Cache);
+  std::filesystem::create_directories(Cache);
+  EXPECT_EQ(ThroughCache(Dir.Str(), Cache, FromCache), Want);
+  EXPECT_FALSE(FromCache);
 }
 
 TEST(FindAssetsFolder, TriesBesideThenOneAndTwoFoldersUpThenTheShareFolder) {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "UGame.h"
@@ -204,9 +205,11 @@ class TFormMain : public QWidget {
   void DrawGradient(QPainter& ACanvas, std::int32_t ARoomW,
                     std::uint32_t AColor);
   void DrawGameScreen(QPainter& ACanvas);
+  void DrawScene(QPainter& ACanvas, std::span<const std::uint32_t> ATints);
+  void DrawSceneObjects(QPainter& ACanvas);
   void DrawInstances(QPainter& ACanvas);
-  void DrawBlast(QPainter& ACanvas);
-  void DrawPause(QPainter& ACanvas);
+  void DrawRing(QPainter& ACanvas);
+  void DrawPause(QPainter& ACanvas, bool AVeil);
   void DrawHud(QPainter& ACanvas);
   void DrawWeaponSign(QPainter& ACanvas);
   void DrawStartScreen(QPainter& ACanvas, std::int32_t ARoomW);

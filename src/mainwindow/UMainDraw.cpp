@@ -188,7 +188,7 @@ void TFormMain::DrawLabel(QPainter& ACanvas, const QString& AText, float AX,
     Render().Cache.DrawText(ACanvas, AText, f.Font, AColor, baseline);
   } else {
     ACanvas.setFont(f.Font);
-    ACanvas.setPen(Argb(AColor));
+    ACanvas.setPen(Argb(Render().Cache.TintedColor(AColor)));
     ACanvas.drawText(baseline, AText);
   }
   ACanvas.setWorldTransform(room);
@@ -205,13 +205,18 @@ void TFormMain::FillRoomRect(QPainter& ACanvas, const QRectF& ARect,
   ACanvas.setRenderHint(QPainter::Antialiasing, smooth);
 }
 
-void TFormMain::DrawGradient(QPainter& ACanvas, std::int32_t ARoomW,
-                             std::uint32_t AColor) {
+QLinearGradient SkyGradient(std::uint32_t ABottom) {
   QLinearGradient sky(0, 0, 0, 800);
   sky.setColorAt(0, Argb(0xFF000000));
-  sky.setColorAt(1, Argb(AColor));
+  sky.setColorAt(1, Argb(ABottom));
   sky.setSpread(QGradient::PadSpread);
-  ACanvas.fillRect(QRectF(0, 0, ARoomW, RoomHeight), QBrush(sky));
+  return sky;
+}
+
+void TFormMain::DrawGradient(QPainter& ACanvas, std::int32_t ARoomW,
+                             std::uint32_t AColor) {
+  ACanvas.fillRect(QRectF(0, 0, ARoomW, RoomHeight),
+                   QBrush(SkyGradient(AColor)));
 }
 
 }  // namespace kometora

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "UGameMath.h"
 #include "UMain.h"
@@ -18,6 +19,7 @@ namespace {
 
 constexpr std::uint32_t HudColor = 0xFFFFFF80;
 constexpr std::uint32_t WeaponColor = 0xFF80E8FF;
+constexpr std::uint32_t VeilColor = 0xA0000010;  // over a paused run
 
 // Steps the picture is ahead of the latest step, from the time not yet stepped.
 float StepsAhead(double AAccMs) {
@@ -29,17 +31,78 @@ bool BubbleHidden(const TInst& I) {
   return I.Kind == TObjKind::okBubble && I.Timer > 0 && (I.Timer / 5) % 2 == 0;
 }
 
+// The weapon's blast as it is drawn: a flash over the room that fades in
+// 14 steps and a ring that grows and fades in 60. A colour (ARGB) is 0 when
+// that part leaves no trace.
+struct TBlastLook {
+  std::uint32_t FlashColor = 0;
+  std::uint32_t RingColor = 0;
+  float RingRadius = 0, RingWidth = 0;
+};
+
+TBlastLook BlastLook(const TGame& AGame, double AAccMs) {
+  if (AGame.BlastStep() < 0) return {};
+  TBlastLook look;
+  const float b = static_cast<float>(AGame.BlastStep()) + StepsAhead(AAccMs);
+  if (b < 14) {
+    const float strength = (1 - b / 14) * 0.55f;
+    const auto alpha =
+        static_cast<std::uint32_t>(RoundEvenChecked(strength * 255));
+    if (alpha > 0) look.FlashColor = (alpha << 24) + 0xE8F8FF;
+  }
+  const float c = std::max(1 - b / 60, 0.0f);
+  const auto ringAlpha = static_cast<std::uint32_t>(RoundEvenChecked(c * 230));
+  if (ringAlpha > 0) look.RingColor = (ringAlpha << 24) | 0x80E0FF;
+  look.RingRadius = b * 30 + 30;
+  look.RingWidth = c * 18 + 4;
+  return look;
+}
+
 }  // namespace
 
 void TFormMain::DrawGameScreen(QPainter& ACanvas) {
   if (!FGame) return;
-  DrawGradient(ACanvas, FGame->RoomW(),
-               FGame->Zeit() > 0 ? 0xFF000040 : 0xFF0000FF);
+  const TBlastLook blast = BlastLook(*FGame, FAcc);
+  // The flash, and the veil of a pause, are laid over the scene as it is
+  // drawn; a pause veils the blast's ring too, so then the veil follows it.
+  const bool veilOverScene = FPaused && blast.RingColor == 0;
+  std::vector<std::uint32_t> tints;
+  if (blast.FlashColor != 0) tints.push_back(blast.FlashColor);
+  if (veilOverScene) tints.push_back(VeilColor);
+  DrawScene(ACanvas, tints);
+  DrawRing(ACanvas);
+  if (FPaused) DrawPause(ACanvas, !veilOverScene);
+}
+
+// Sky, objects, HUD and weapon sign, with ATints (ARGB) laid over them one
+// after the other as whole-room fills would.
+void TFormMain::DrawScene(QPainter& ACanvas,
+                          std::span<const std::uint32_t> ATints) {
+  const QRectF room(0, 0, FGame->RoomW(), RoomHeight);
+  const std::uint32_t bottom = FGame->Zeit() > 0 ? 0xFF000040 : 0xFF0000FF;
+  const QLinearGradient sky = SkyGradient(bottom);
+  if (ATints.empty() || !TRenderCache::CanTintGradient(ACanvas, sky)) {
+    DrawGradient(ACanvas, FGame->RoomW(), bottom);
+    DrawSceneObjects(ACanvas);
+    for (const std::uint32_t tint : ATints) FillRoomRect(ACanvas, room, tint);
+    return;
+  }
+  // Tinted as they are drawn: a fill of the whole room afterwards would
+  // cost several clears of the screen.
+  TRenderCache& cache = Render().Cache;
+  cache.SetTints(ATints);
+  struct TUntint {
+    TRenderCache& Cache;
+    ~TUntint() { Cache.SetTints({}); }
+  } untint{cache};
+  cache.FillTintedGradient(ACanvas, room, sky);
+  DrawSceneObjects(ACanvas);
+}
+
+void TFormMain::DrawSceneObjects(QPainter& ACanvas) {
   DrawInstances(ACanvas);
   DrawHud(ACanvas);
   DrawWeaponSign(ACanvas);
-  DrawBlast(ACanvas);
-  if (FPaused) DrawPause(ACanvas);
 }
 
 void TFormMain::DrawInstances(QPainter& ACanvas) {
@@ -81,34 +144,23 @@ void TFormMain::DrawWeaponSign(QPainter& ACanvas) {
             FFontHud, WeaponColor, 0);
 }
 
-void TFormMain::DrawBlast(QPainter& ACanvas) {
-  if (FGame->BlastStep() < 0) return;
-  const float b = static_cast<float>(FGame->BlastStep()) + StepsAhead(FAcc);
-  const float roomW = static_cast<float>(FGame->RoomW());
+void TFormMain::DrawRing(QPainter& ACanvas) {
+  const TBlastLook blast = BlastLook(*FGame, FAcc);
+  // A ring without alpha leaves no trace: not drawing it is the same picture.
+  if (blast.RingColor == 0) return;
   ACanvas.save();
   ACanvas.setRenderHint(QPainter::Antialiasing, true);
-  if (b < 14) {
-    const float strength = (1 - b / 14) * 0.55f;
-    const auto alpha = static_cast<std::uint32_t>(RoundEvenChecked(strength * 255));
-    if (alpha > 0)
-      FillRoomRect(ACanvas, QRectF(0, 0, roomW, RoomHeight),
-                   (alpha << 24) + 0xE8F8FF);
-  }
-  const float c = std::max(1 - b / 60, 0.0f);
-  const auto ringAlpha = static_cast<std::uint32_t>(RoundEvenChecked(c * 230));
-  // A ring without alpha leaves no trace: not drawing it is the same picture.
-  if (ringAlpha > 0)
-    Render().Cache.FillRing(ACanvas, QPointF(FGame->BlastX(), FGame->BlastY()),
-                            b * 30 + 30, c * 18 + 4,
-                            (ringAlpha << 24) | 0x80E0FF);
+  Render().Cache.FillRing(ACanvas, QPointF(FGame->BlastX(), FGame->BlastY()),
+                          blast.RingRadius, blast.RingWidth, blast.RingColor);
   ACanvas.restore();
 }
 
-void TFormMain::DrawPause(QPainter& ACanvas) {
+void TFormMain::DrawPause(QPainter& ACanvas, bool AVeil) {
   const float roomW = static_cast<float>(FGame->RoomW());
   FPaint.Stroke = false;
-  FPaint.Color = 0xA0000010;
-  FillRoomRect(ACanvas, QRectF(0, 0, roomW, RoomHeight), FPaint.Color);
+  FPaint.Color = VeilColor;
+  if (AVeil)
+    FillRoomRect(ACanvas, QRectF(0, 0, roomW, RoomHeight), FPaint.Color);
   const QString pause = QStringLiteral("Pause");
   DrawLabel(ACanvas, pause, (roomW - TextWidth(pause, FFontPause)) / 2, 300,
             FFontPause, HudColor, 0);

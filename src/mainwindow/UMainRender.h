@@ -3,8 +3,10 @@
 #pragma once
 
 #include <QFont>
+#include <QLinearGradient>
 #include <QString>
 
+#include <cstdint>
 #include <deque>
 
 #include "UMain.h"
@@ -30,5 +32,8 @@ struct TFormMain::TRenderState {
   // AFont made ready for drawing at APx pixels (room units).
   const TTextFont& TextFont(const QFont& AFont, float APx);
 };
+
+// The sky: dark at the top of the room, ABottom (ARGB) from 800 units down.
+QLinearGradient SkyGradient(std::uint32_t ABottom);
 
 }  // namespace kometora

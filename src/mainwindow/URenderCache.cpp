@@ -1,5 +1,6 @@
 #include "URenderCache.h"
 
+#include <QColor>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -75,6 +76,7 @@ void TRenderCache::SetScale(double AScale) {
 }
 
 void TRenderCache::Clear() {
+  FTinted.clear();
   FSprites.clear();
   FPictures.clear();
   FTexts.clear();
@@ -85,6 +87,7 @@ std::size_t TRenderCache::Bytes() const {
   for (const auto& [key, p] : FSprites) n += p.Image.sizeInBytes();
   for (const auto& [key, img] : FPictures) n += img.sizeInBytes();
   for (const auto& [key, t] : FTexts) n += t.Image.sizeInBytes();
+  for (const auto& [key, img] : FTinted) n += img.sizeInBytes();
   return n;
 }
 
@@ -146,7 +149,7 @@ bool TRenderCache::DrawSprite(QPainter& APainter, const TAssets& AAssets,
   Blit(APainter, world,
        QPoint(static_cast<int>(std::floor(at.x() + 0.5)),
               static_cast<int>(std::floor(at.y() + 0.5))),
-       p->Image);
+       FTints.empty() ? p->Image : TintedPicture(p->Image));
   return true;
 }
 
@@ -234,7 +237,10 @@ void TRenderCache::DrawText(QPainter& APainter, const QString& AText,
   auto it = FTexts.find(key);
   if (it == FTexts.end()) {
     // Texts are few and stand still; a bound keeps changing ones in check.
-    if (FTexts.size() >= 64) FTexts.clear();
+    if (FTexts.size() >= 64) {
+      FTinted.clear();  // it may hold copies of them
+      FTexts.clear();
+    }
     const QPointF frac(key.FX / 64.0, key.FY / 64.0);
     const QTransform scale = QTransform::fromScale(t.m11(), t.m22());
     const QRect box =
@@ -258,7 +264,143 @@ void TRenderCache::DrawText(QPainter& APainter, const QString& AText,
     p.Offset = box.topLeft();
     it = FTexts.emplace(key, std::move(p)).first;
   }
-  Blit(APainter, world, whole.toPoint() + it->second.Offset, it->second.Image);
+  const QImage& image = it->second.Image;
+  Blit(APainter, world, whole.toPoint() + it->second.Offset,
+       FTints.empty() ? image : TintedPicture(image));
+}
+
+namespace {
+
+// X times AAlpha / 255, per channel, rounded as Qt's raster fills do.
+QRgb ByteMul(QRgb X, std::uint32_t AAlpha) {
+  std::uint32_t rb = (X & 0x00FF00FFu) * AAlpha;
+  rb = ((rb + ((rb >> 8) & 0x00FF00FFu) + 0x00800080u) >> 8) & 0x00FF00FFu;
+  std::uint32_t ag = ((X >> 8) & 0x00FF00FFu) * AAlpha;
+  ag = (ag + ((ag >> 8) & 0x00FF00FFu) + 0x00800080u) & 0xFF00FF00u;
+  return rb | ag;
+}
+
+// ATint premultiplied as Qt's solid fills take it: at 16 bits a channel.
+QRgb FillColor(QRgb ATint) {
+  return QColor::fromRgba(ATint).rgba64().premultiplied().toArgb32();
+}
+
+// The colour a solid fill of ATints, one after the other, leaves over the
+// opaque colour ABelow.
+QRgb Tinted(QRgb ABelow, std::span<const QRgb> ATints) {
+  for (const QRgb tint : ATints) {
+    const QRgb c = FillColor(tint);
+    ABelow = c + ByteMul(ABelow, 255 - qAlpha(c));
+  }
+  return ABelow;
+}
+
+// A times B / 255, rounded as ByteMul.
+int Mul255(int A, int B) {
+  const int t = A * B;
+  return (t + (t >> 8) + 0x80) >> 8;
+}
+
+// Lays ATint over the premultiplied pixels of AImage so that the picture
+// drawn over any colour gives what the tint over both would: each pixel
+// takes the tint in proportion to its alpha, and keeps its alpha.
+void TintPixels(QImage& AImage, QRgb ATint) {
+  const QRgb c = FillColor(ATint);
+  const int keep = 255 - qAlpha(c);
+  const auto tinted = [keep](int ATintPart, int APart, int AAlpha) {
+    return std::min(Mul255(ATintPart, AAlpha) + Mul255(APart, keep), AAlpha);
+  };
+  for (int y = 0; y < AImage.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(AImage.scanLine(y));
+    for (int x = 0; x < AImage.width(); ++x) {
+      const QRgb p = line[x];
+      const int a = qAlpha(p);
+      line[x] = qRgba(tinted(qRed(c), qRed(p), a), tinted(qGreen(c), qGreen(p), a),
+                      tinted(qBlue(c), qBlue(p), a), a);
+    }
+  }
+}
+
+}  // namespace
+
+void TRenderCache::SetTints(std::span<const QRgb> ATints) {
+  FTints.assign(ATints.begin(), ATints.end());
+}
+
+QRgb TRenderCache::TintedColor(QRgb AColor) const {
+  return (Tinted(AColor | 0xFF000000u, FTints) & 0x00FFFFFFu) |
+         (AColor & 0xFF000000u);
+}
+
+const QImage& TRenderCache::TintedPicture(const QImage& APicture) {
+  if (FTintedFor != FTints) {
+    FTinted.clear();
+    FTintedFor = FTints;
+  }
+  auto it = FTinted.find(&APicture);
+  if (it == FTinted.end()) {
+    QImage copy = APicture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (const QRgb tint : FTints) TintPixels(copy, tint);
+    it = FTinted.emplace(&APicture, std::move(copy)).first;
+  }
+  return it->second;
+}
+
+bool TRenderCache::CanTintGradient(const QPainter& APainter,
+                                   const QLinearGradient& AGradient) {
+  const QTransform t = APainter.deviceTransform();
+  const bool opaque = std::ranges::all_of(
+      AGradient.stops(),
+      [](const QGradientStop& AStop) { return AStop.second.alpha() == 255; });
+  return t.type() <= QTransform::TxScale && t.m11() > 0 && t.m22() > 0 &&
+         opaque && AGradient.start().x() == AGradient.finalStop().x() &&
+         AGradient.coordinateMode() == QGradient::LogicalMode &&
+         !APainter.testRenderHint(QPainter::Antialiasing) &&
+         APainter.compositionMode() == QPainter::CompositionMode_SourceOver &&
+         APainter.opacity() == 1;
+}
+
+const std::vector<QRgb>& TRenderCache::GradientRows(
+    const QPainter& APainter, const QRectF& ARect,
+    const QLinearGradient& AGradient) {
+  const QTransform t = APainter.deviceTransform();
+  const int height = static_cast<int>(
+      std::ceil(APainter.device()->height() * PixelRatio(APainter)));
+  TGradientRows& g = FGradientRows;
+  if (g.Gradient == AGradient && g.Rect == ARect && g.Transform == t &&
+      g.Height == height)
+    return g.Rows;
+  // Drawn by Qt into a column one pixel wide: a vertical gradient and the
+  // rows a rectangle reaches do not depend on the column, so a whole shift
+  // brings one inside the rectangle to x = 0.
+  QImage column(1, std::max(height, 1), QImage::Format_ARGB32_Premultiplied);
+  column.fill(Qt::transparent);
+  QPainter q(&column);
+  q.setRenderHint(QPainter::Antialiasing, false);
+  const double inside = std::floor(t.mapRect(ARect).center().x());
+  q.setWorldTransform(t * QTransform::fromTranslate(-inside, 0));
+  q.fillRect(ARect, QBrush(AGradient));
+  q.end();
+  g = {AGradient, ARect, t, height, std::vector<QRgb>(height)};
+  for (int y = 0; y < height; ++y)
+    g.Rows[y] = reinterpret_cast<const QRgb*>(column.constScanLine(y))[0];
+  return g.Rows;
+}
+
+void TRenderCache::FillTintedGradient(QPainter& APainter, const QRectF& ARect,
+                                      const QLinearGradient& AGradient) {
+  const std::vector<QRgb>& rows = GradientRows(APainter, ARect, AGradient);
+  const QTransform t = APainter.deviceTransform();
+  const int count = static_cast<int>(rows.size());
+  // Runs of rows of one colour, filled in painter units whose edges map to
+  // whole device rows: the fill's columns are the gradient's.
+  for (int y = 0, end = 0; y < count; y = end) {
+    for (end = y + 1; end < count && rows[end] == rows[y];) ++end;
+    if (qAlpha(rows[y]) == 0) continue;
+    APainter.fillRect(QRectF(ARect.left(), (y - t.dy()) / t.m22(),
+                             ARect.width(), (end - y) / t.m22()),
+                      QColor::fromRgb(Tinted(rows[y], FTints)));
+  }
 }
 
 struct TRenderCache::TRing {

@@ -10,6 +10,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainterPath>
 #include <QString>
 #include <QPoint>
@@ -18,7 +19,9 @@
 #include <QTransform>
 
 #include <cstdint>
+#include <span>
 #include <unordered_map>
+#include <vector>
 
 #include "UAssets.h"
 #include "UGame.h"
@@ -72,9 +75,30 @@ class TRenderCache {
   void FillRing(QPainter& APainter, const QPointF& ACentre, qreal ARadius,
                 qreal AWidth, QRgb AColor);
 
+  // Tints: translucent colours (ARGB) laid over what is drawn, one after
+  // the other, as fills of the whole room would lay them over the finished
+  // picture. Such a fill costs several clears of the screen; instead, while
+  // tints are set, the sprites are drawn from tinted copies of their
+  // pictures, and so are the texts DrawText draws; FillTintedGradient
+  // tints each row's colour once, and texts drawn otherwise take their
+  // colour from TintedColor.
+  void SetTints(std::span<const QRgb> ATints);
+  // AColor (ARGB) with the tints laid over its colour; its alpha stays.
+  QRgb TintedColor(QRgb AColor) const;
+
+  // Whether FillTintedGradient can fill with AGradient under the painter's
+  // transform: a vertical gradient of opaque colours, no rotation.
+  static bool CanTintGradient(const QPainter& APainter,
+                              const QLinearGradient& AGradient);
+  // Fills ARect (painter units) as fillRect(ARect, AGradient) does with
+  // anti-aliasing off, with the tints laid over it.
+  void FillTintedGradient(QPainter& APainter, const QRectF& ARect,
+                          const QLinearGradient& AGradient);
+
   // Number of prepared pictures (for tests and the benchmark).
   std::size_t Count() const {
-    return FSprites.size() + FPictures.size() + FTexts.size();
+    return FSprites.size() + FPictures.size() + FTexts.size() +
+           FTinted.size();
   }
   // Memory held by the prepared pictures, in bytes.
   std::size_t Bytes() const;
@@ -124,6 +148,14 @@ class TRenderCache {
   static qreal PixelRatio(const QPainter& APainter);
   static void DrawScaled(QPainter& APainter, const QImage& AImage,
                          const QRectF& ATarget);
+  // APicture, one of the prepared ones, with the tints laid over it, made
+  // once per tints.
+  const QImage& TintedPicture(const QImage& APicture);
+  // The gradient's colour in each device row that fillRect(ARect,
+  // AGradient) reaches, transparent in the others; kept for the next frame.
+  const std::vector<QRgb>& GradientRows(const QPainter& APainter,
+                                        const QRectF& ARect,
+                                        const QLinearGradient& AGradient);
   struct TRing;  // a ring in device pixels
   void FillRingStrip(QPainter& APainter, const TRing& ARing, const QRect& ARect);
   static QRect RingStripExtent(const TRing& ARing, int ATop, int ABottom,
@@ -134,6 +166,16 @@ class TRenderCache {
   std::unordered_map<TPictureKey, QImage, THash> FPictures;
   std::unordered_map<TTextKey, TPreparedText, THash> FTexts;
   QImage FScratch;  // reused by FillRing, grown as needed
+  struct TGradientRows {
+    QLinearGradient Gradient;
+    QRectF Rect;
+    QTransform Transform;
+    int Height = 0;
+    std::vector<QRgb> Rows;
+  } FGradientRows;
+  std::vector<QRgb> FTints;
+  std::vector<QRgb> FTintedFor;  // the tints of the pictures in FTinted
+  std::unordered_map<const QImage*, QImage> FTinted;
 };
 
 }  // namespace kometora

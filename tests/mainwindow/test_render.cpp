@@ -351,6 +351,31 @@ TEST_F(RenderTest, PauseVeilsTheRoomWithCentredTexts) {
   EXPECT_GT(pause.height(), resume.height() * 2);
 }
 
+TEST_F(RenderTest, PausedFrameIsTheRunningFrameUnderTheVeil) {
+  Probe->SetClient(1920, 1080);
+  TGame& g = Probe->NewGame(1365, false);
+  for (int i = 0; i < 30 * StepsPerSecond; ++i) g.Step();
+  TGameProbe::Weapon(g) = true;  // the weapon sign joins the HUD
+  const QImage running = Probe->Frame(1920, 1080);
+  Probe->Paused() = true;
+  const QImage paused = Probe->Frame(1920, 1080);
+  QImage veiled = running;
+  {
+    QPainter p(&veiled);
+    p.fillRect(veiled.rect(), QColor::fromRgba(0xA0000010));
+  }
+  // Sky, objects and HUD as under a fill of the veil, to rounding; the
+  // texts of the pause lie between.
+  const QRect room = Device(0, 0, 1365, 768) & veiled.rect();
+  const int textTop = Device(0, 290).y(), textBottom = Device(0, 450).y();
+  int worst = 0;
+  for (int y = room.top(); y <= room.bottom(); ++y)
+    for (int x = room.left(); x <= room.right() && (y < textTop || y > textBottom); ++x)
+      worst = std::max(worst, test::PixelDiff(paused.pixel(x, y), veiled.pixel(x, y)));
+  EXPECT_LE(worst, 3);
+  EXPECT_GT(test::MeanDiff(running, veiled), 10);  // the veil is no trifle
+}
+
 TEST_F(RenderTest, WeaponSignAndBlastFlashAndRing) {
   for (const bool reverse : {false, true}) {
     SCOPED_TRACE(reverse ? "reversed" : "normal");

@@ -1,6 +1,6 @@
-// The prepared-picture cache: drawing a prepared copy 1:1 must give the
-// picture that scaling at draw time gives, respect the clip, and prepare
-// each picture once per scale.
+// The drawing support: drawing a prepared copy 1:1 must give the picture
+// that scaling at draw time gives, respect the clip, and prepare each
+// picture once per scale; rings and tints must look like Qt's fills.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -318,6 +318,55 @@ TEST_F(RenderCacheTest, LargeTextPictureLooksLikeDrawnText) {
     ASSERT_FALSE(box.isEmpty());
     EXPECT_EQ(test::InkBox(prepared, prepared.rect(), 1), box);
     EXPECT_LT(MeanDiff(direct.copy(box), prepared.copy(box)), 1.0);
+  }
+}
+
+TEST_F(RenderCacheTest, TintsLookLikeFillsOverTheFinishedPicture) {
+  // A sky with sprites and a text under tints (a flash fresh and fading, a
+  // pause veil, both), against Qt filling each tint over the finished
+  // picture: the sky exactly, sprites and text to rounding.
+  QLinearGradient sky(0, 0, 0, 250);
+  sky.setColorAt(0, Qt::black);
+  sky.setColorAt(1, QColor(0, 0, 0xA0));
+  const QRectF room(0, 0, 400, 260);
+  QFont font(QStringLiteral("Carlito"));
+  font.setPixelSize(20);
+  const std::vector<QRgb> cases[] = {
+      {0x8CE8F8FF}, {0x0FE8F8FF}, {0xA0000010}, {0x46E8F8FF, 0xA0000010}};
+  for (const std::vector<QRgb>& tints : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << tints.front());
+    const auto draw = [&](bool ATinted, bool AObjects) {
+      QImage img = Black();
+      QPainter p(&img);
+      RoomTransform(p, 1.40625);
+      p.setClipRect(room);
+      TRenderCache cache;
+      cache.SetScale(1.40625);
+      if (ATinted) cache.SetTints(tints);
+      if (ATinted) {
+        EXPECT_TRUE(TRenderCache::CanTintGradient(p, sky));
+        cache.FillTintedGradient(p, room, sky);
+      } else {
+        p.fillRect(room, QBrush(sky));
+      }
+      if (AObjects) {
+        cache.DrawSprite(p, *Assets, TSpriteId::spAst1, 0, 100, 80, 1, 1);
+        cache.DrawSprite(p, *Assets, TSpriteId::spShip, 0, 250, 150, -1, 1);
+        p.setFont(font);
+        p.setPen(QColor::fromRgba(cache.TintedColor(0xFFFFFF80)));
+        p.drawText(QPointF(20, 30), QStringLiteral("Punkte:  120"));
+      }
+      if (!ATinted)
+        for (const QRgb tint : tints) p.fillRect(room, QColor::fromRgba(tint));
+      return img;
+    };
+    EXPECT_EQ(draw(true, false), draw(false, false));
+    const QImage ours = draw(true, true), qt = draw(false, true);
+    int worst = 0;
+    for (int y = 0; y < qt.height(); ++y)
+      for (int x = 0; x < qt.width(); ++x)
+        worst = std::max(worst, PixelDiff(qt.pixel(x, y), ours.pixel(x, y)));
+    EXPECT_LE(worst, 3);
   }
 }
 

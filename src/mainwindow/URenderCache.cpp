@@ -428,6 +428,66 @@ std::uint32_t Covered(std::uint32_t APremultiplied, double ACoverage) {
   return rb | ag;
 }
 
+// A ring about column CX (device px) and the squared distances from its
+// centre beyond which a pixel is surely empty or surely full.
+struct TRingBands {
+  double CX, Outer, Inner;
+  QRgb Color;  // premultiplied
+  double EmptyOut, FullOut, FullIn, EmptyIn;
+};
+
+QRgb RingPixel(const TRingBands& R, double ADx, double ADy) {
+  const double d2 = ADx * ADx + ADy * ADy;
+  if (d2 >= R.EmptyOut || d2 <= R.EmptyIn) return 0;
+  if (d2 <= R.FullOut && d2 >= R.FullIn) return R.Color;
+  const double d = std::sqrt(d2);
+  return Covered(R.Color, Inside(d, R.Outer) - Inside(d, R.Inner));
+}
+
+// Half the chord that a circle of squared radius AR2 cuts from a row ADy
+// from its centre; -1 when the row misses it.
+double HalfChord(double AR2, double ADy) {
+  return AR2 > ADy * ADy ? std::sqrt(AR2 - ADy * ADy) : -1;
+}
+
+// One row of the ring's coverage, ADy below its centre: AWidth pixels from
+// column ALeft. Pixels a pixel clear of every edge are surely full or
+// surely empty and are filled as runs; the others are worked out one by
+// one, by the same rule, so the row is that of working out every pixel.
+void RingRow(QRgb* ALine, int ALeft, int AWidth, double ADy,
+             const TRingBands& R) {
+  std::fill_n(ALine, AWidth, 0u);
+  const double reach = HalfChord(R.EmptyOut, ADy);
+  if (reach < 0) return;
+  const double hole = HalfChord(R.EmptyIn, ADy);
+  const double fullOut = HalfChord(R.FullOut, ADy);
+  const double fullIn = std::max(HalfChord(R.FullIn, ADy), 0.0);
+  const double cx = R.CX - ALeft - 0.5;  // column of the centre
+  const auto from = [cx](double AX) { return static_cast<int>(std::ceil(cx + AX)); };
+  const auto to = [cx](double AX) { return static_cast<int>(std::floor(cx + AX)); };
+  struct TRun {
+    int From, To;
+    QRgb Color;
+  };
+  const TRun runs[] = {{from(1 - fullOut), to(-fullIn - 1), R.Color},
+                       {from(1 - hole), to(hole - 1), 0},
+                       {from(fullIn + 1), to(fullOut - 1), R.Color}};
+  int col = std::max(0, from(-reach - 1));
+  const int last = std::min(AWidth - 1, to(reach + 1));
+  const auto exact = [&](int AEnd) {
+    for (; col < AEnd; ++col)
+      ALine[col] = RingPixel(R, ALeft + col + 0.5 - R.CX, ADy);
+  };
+  for (const TRun& run : runs) {
+    const int first = std::max(run.From, col), end = std::min(run.To, last);
+    if (first > end) continue;
+    exact(first);
+    std::fill(ALine + first, ALine + end + 1, run.Color);
+    col = end + 1;
+  }
+  exact(last + 1);
+}
+
 // Distance of the pixel row nearest to (AFarthest: farthest from) ACentre
 // among the rows ATop .. ABottom - 1, measured between pixel centres.
 double RowDistance(double ACentre, int ATop, int ABottom, bool AFarthest) {
@@ -504,29 +564,18 @@ void TRenderCache::FillRingStrip(QPainter& APainter, const TRing& ARing,
                       std::max(FScratch.height(), RingStripRows),
                       QImage::Format_ARGB32_Premultiplied);
   if (FScratch.isNull()) return;
-  // Squared distances beyond which a pixel is surely empty or surely full.
-  const double emptyOut = std::pow(ARing.Outer + 0.5, 2);
-  const double fullOut = std::pow(std::max(0.0, ARing.Outer - 0.5), 2);
-  const double fullIn = std::pow(ARing.Inner + 0.5, 2);
-  const double emptyIn =
-      ARing.Inner > 0.5 ? std::pow(ARing.Inner - 0.5, 2) : -1.0;
-  for (int row = 0; row < ARect.height(); ++row) {
-    auto* line = reinterpret_cast<std::uint32_t*>(FScratch.scanLine(row));
-    const double dy = ARect.top() + row + 0.5 - ARing.CY;
-    for (int col = 0; col < ARect.width(); ++col) {
-      const double dx = ARect.left() + col + 0.5 - ARing.CX;
-      const double d2 = dx * dx + dy * dy;
-      if (d2 >= emptyOut || d2 <= emptyIn) {
-        line[col] = 0;
-      } else if (d2 <= fullOut && d2 >= fullIn) {
-        line[col] = ARing.Color;
-      } else {
-        const double d = std::sqrt(d2);
-        line[col] = Covered(ARing.Color,
-                            Inside(d, ARing.Outer) - Inside(d, ARing.Inner));
-      }
-    }
-  }
+  const TRingBands bands{ARing.CX,
+                         ARing.Outer,
+                         ARing.Inner,
+                         ARing.Color,
+                         std::pow(ARing.Outer + 0.5, 2),
+                         std::pow(std::max(0.0, ARing.Outer - 0.5), 2),
+                         std::pow(ARing.Inner + 0.5, 2),
+                         ARing.Inner > 0.5 ? std::pow(ARing.Inner - 0.5, 2)
+                                           : -1.0};
+  for (int row = 0; row < ARect.height(); ++row)
+    RingRow(reinterpret_cast<QRgb*>(FScratch.scanLine(row)), ARect.left(),
+            ARect.width(), ARect.top() + row + 0.5 - ARing.CY, bands);
   const qreal ratio = PixelRatio(APainter);
   APainter.drawImage(QRectF(ARect.left() / ratio, ARect.top() / ratio,
                             ARect.width() / ratio, ARect.height() / ratio),

@@ -7,12 +7,13 @@
 #include <map>
 
 #include "png_fixtures.h"
+#include "temp_folder.h"
 #include "UAssets.h"
 
 namespace kometora {
 namespace {
 
-using testing::TTempDir;
+using test::TTempFolder;
 using testing::WritePng;
 
 constexpr int FrameFiles = 247;
@@ -132,18 +133,18 @@ TEST_F(RealAssets, ShipOverAnAsteroidsCornerDoesNotCollide) {
 class FolderFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::filesystem::create_directories(Dir.Path / "Sprites");
+    std::filesystem::create_directories(Dir.Dir() / "Sprites");
   }
   std::string Ast(int n = 0) const {
-    return FramePath(Dir.Str(), TSpriteId::spAst1, n);
+    return FramePath(Dir.Path(), TSpriteId::spAst1, n);
   }
-  TTempDir Dir;
+  TTempFolder Dir;
   TAssets Assets;
 };
 
 TEST_F(FolderFixture, MissingFolderListsEveryFile) {
-  Assets.LoadFolder(Dir.Str() + "nowhere");
-  EXPECT_EQ(Assets.Folder(), Dir.Str() + "nowhere/");
+  Assets.LoadFolder(Dir.Path() + "nowhere");
+  EXPECT_EQ(Assets.Folder(), Dir.Path() + "nowhere/");
   const auto& M = Assets.Missing();
   ASSERT_EQ(int(M.size()), AllFiles);
   EXPECT_EQ(M[0], "Raumschiff_0.png");
@@ -165,9 +166,9 @@ TEST_F(FolderFixture, FrameOutOfRangeIsAbsent) {
   const auto Px = testing::RgbaPixels(128, 49, 9, 9, 9,
                                       [](int, int) { return 255; });
   for (int n = 0; n < 4; ++n)
-    ASSERT_TRUE(WritePng(FramePath(Dir.Str(), TSpriteId::spShip, n), 128, 49,
+    ASSERT_TRUE(WritePng(FramePath(Dir.Path(), TSpriteId::spShip, n), 128, 49,
                          PNG_FORMAT_RGBA, Px.data()));
-  Assets.LoadFolder(Dir.Str());
+  Assets.LoadFolder(Dir.Path());
   EXPECT_NE(Assets.Frame(TSpriteId::spShip, 3), nullptr);
   EXPECT_EQ(Assets.Frame(TSpriteId::spShip, 4), nullptr);
   EXPECT_EQ(Assets.Frame(TSpriteId::spShip, -1), nullptr);
@@ -256,7 +257,7 @@ TEST_F(FolderFixture, EachKindOfFile) {
     SCOPED_TRACE(C.Name);
     std::filesystem::remove(Ast(0));
     WriteCase(C.Name, Ast(0));
-    Assets.LoadFolder(Dir.Str());
+    Assets.LoadFolder(Dir.Path());
     const auto& M = Assets.Missing();
     ASSERT_EQ(int(M.size()), AllFiles - (C.Readable ? 1 : 0));
     // Loading went on past this file: the next one is listed after it.
@@ -277,7 +278,7 @@ TEST_F(FolderFixture, EachKindOfFile) {
 
 TEST_F(FolderFixture, PicturesArePremultiplied) {
   WriteCase("rgba", Ast(0));  // colour (90, 80, 70), alpha 200 / 1 / 0
-  Assets.LoadFolder(Dir.Str());
+  Assets.LoadFolder(Dir.Path());
   const TImage* P = Assets.Frame(TSpriteId::spAst1, 0);
   ASSERT_NE(P, nullptr);
   EXPECT_EQ(P->Stride, 106 * 4);
@@ -293,11 +294,11 @@ TEST_F(FolderFixture, MasksOfAllFramesAreHandedOverInOrder) {
   const auto Ufo = testing::RgbaPixels(92, 46, 1, 1, 1,
                                        [](int, int y) { return y == 20; });
   for (int n : {0, 2})
-    WritePng(FramePath(Dir.Str(), TSpriteId::spShip, n), 128, 49,
+    WritePng(FramePath(Dir.Path(), TSpriteId::spShip, n), 128, 49,
              PNG_FORMAT_RGBA, Ship.data());
-  WritePng(FramePath(Dir.Str(), TSpriteId::spHunter, 5), 92, 46,
+  WritePng(FramePath(Dir.Path(), TSpriteId::spHunter, 5), 92, 46,
            PNG_FORMAT_RGBA, Ufo.data());
-  Assets.LoadFolder(Dir.Str());
+  Assets.LoadFolder(Dir.Path());
   std::vector<std::pair<TSpriteId, int>> Calls;
   Assets.ForEachMask([&](TSpriteId S, int n, const TByteArr& M) {
     Calls.emplace_back(S, n);
@@ -312,11 +313,11 @@ TEST_F(FolderFixture, MasksOfAllFramesAreHandedOverInOrder) {
 
 TEST_F(FolderFixture, LoadingAgainReplacesEverything) {
   WriteCase("rgba", Ast(0));
-  WriteCase("rgba", Dir.Str() + "Logo.png");
-  Assets.LoadFolder(Dir.Str());
+  WriteCase("rgba", Dir.Path() + "Logo.png");
+  Assets.LoadFolder(Dir.Path());
   ASSERT_NE(Assets.Logo(), nullptr);
   EXPECT_EQ(int(Assets.Missing().size()), AllFiles - 2);
-  Assets.LoadFolder(Dir.Str() + "nowhere/");
+  Assets.LoadFolder(Dir.Path() + "nowhere/");
   EXPECT_EQ(int(Assets.Missing().size()), AllFiles);
   EXPECT_EQ(Assets.Logo(), nullptr);
   EXPECT_EQ(Assets.Frame(TSpriteId::spAst1, 0), nullptr);
@@ -364,8 +365,8 @@ std::string ThroughCache(const std::string& AFolder, const std::string& ACache,
 }
 
 TEST(PictureCache, SecondLoadOfTheRealFolderComesFromTheCacheUnchanged) {
-  TTempDir Dir;
-  const std::string Cache = Dir.Str() + "sub/pictures.cache";
+  TTempFolder Dir;
+  const std::string Cache = Dir.Path() + "sub/pictures.cache";
   const std::string Want = Decoded(KOMETORA_ASSETS_DIR);
   bool FromCache = true;
   EXPECT_EQ(ThroughCache(KOMETORA_ASSETS_DIR, Cache, FromCache), Want);
@@ -375,8 +376,8 @@ TEST(PictureCache, SecondLoadOfTheRealFolderComesFromTheCacheUnchanged) {
 }
 
 TEST_F(FolderFixture, CacheFollowsEveryChangeOfTheFolder) {
-  const std::string Cache = Dir.Str() + "pictures.cache";
-  const std::string Other = Dir.Str() + "other/";
+  const std::string Cache = Dir.Path() + "pictures.cache";
+  const std::string Other = Dir.Path() + "other/";
   std::filesystem::create_directories(Other + "Sprites");
   WriteCase("rgba", Ast(0));
   WriteCase("text", Ast(1));
@@ -386,15 +387,15 @@ TEST_F(FolderFixture, CacheFollowsEveryChangeOfTheFolder) {
       {"rewritten", [&] { WriteCase("rgb", Ast(0)); }},
       {"now readable", [&] { WriteCase("palette", Ast(1)); }},
       {"removed", [&] { std::filesystem::remove(Ast(0)); }},
-      {"added", [&] { WriteCase("grey+alpha", Dir.Str() + "Logo.png"); }},
+      {"added", [&] { WriteCase("grey+alpha", Dir.Path() + "Logo.png"); }},
       {"other folder", [] {}},
   };
   bool FromCache = false;
-  ThroughCache(Dir.Str(), Cache, FromCache);
+  ThroughCache(Dir.Path(), Cache, FromCache);
   for (const auto& [Name, Change] : Steps) {
     SCOPED_TRACE(Name);
     Change();
-    const std::string Folder = std::string(Name) == "other folder" ? Other : Dir.Str();
+    const std::string Folder = std::string(Name) == "other folder" ? Other : Dir.Path();
     EXPECT_EQ(ThroughCache(Folder, Cache, FromCache), Decoded(Folder));
     EXPECT_FALSE(FromCache);
     EXPECT_EQ(ThroughCache(Folder, Cache, FromCache), Decoded(Folder));
@@ -403,17 +404,17 @@ TEST_F(FolderFixture, CacheFollowsEveryChangeOfTheFolder) {
 }
 
 TEST_F(FolderFixture, DamagedCacheIsDecodedAgainAndRewritten) {
-  const std::string Cache = Dir.Str() + "pictures.cache";
+  const std::string Cache = Dir.Path() + "pictures.cache";
   WriteCase("rgba", Ast(0));
-  WriteCase("narrower", Dir.Str() + "Logo.png");
+  WriteCase("narrower", Dir.Path() + "Logo.png");
   bool FromCache = false;
-  ThroughCache(Dir.Str(), Cache, FromCache);
+  ThroughCache(Dir.Path(), Cache, FromCache);
   const std::vector<std::uint8_t> Good = testing::ReadBytes(Cache);
-  const std::string Want = Decoded(Dir.Str());
+  const std::string Want = Decoded(Dir.Path());
   // Header: magic, version, file count, pixel and mask totals, folder
   // length, check; then the folder and one 64-byte entry per file, whose
   // stamp (48 bytes) is followed by width and height. The logo comes last.
-  const std::size_t Entries = 48 + Dir.Str().size();
+  const std::size_t Entries = 48 + Dir.Path().size();
   const std::size_t Logo = Entries + std::size_t(AllFiles - 1) * 64;
   const std::size_t Width0 = Logo + 48, Height0 = Logo + 52;
   const std::vector<std::pair<const char*, std::function<void(std::vector<std::uint8_t>&)>>> Damages = {
@@ -441,35 +442,35 @@ TEST_F(FolderFixture, DamagedCacheIsDecodedAgainAndRewritten) {
     std::vector<std::uint8_t> Bytes = Good;
     Damage(Bytes);
     testing::WriteBytes(Cache, Bytes);
-    EXPECT_EQ(ThroughCache(Dir.Str(), Cache, FromCache), Want);
+    EXPECT_EQ(ThroughCache(Dir.Path(), Cache, FromCache), Want);
     EXPECT_FALSE(FromCache);
     EXPECT_EQ(testing::ReadBytes(Cache), Good);
   }
   // A cache that cannot be read or written leaves the load as it is.
   std::filesystem::remove(Cache);
   std::filesystem::create_directories(Cache);
-  EXPECT_EQ(ThroughCache(Dir.Str(), Cache, FromCache), Want);
+  EXPECT_EQ(ThroughCache(Dir.Path(), Cache, FromCache), Want);
   EXPECT_FALSE(FromCache);
 }
 
 TEST(FindAssetsFolder, TriesBesideThenOneAndTwoFoldersUpThenTheShareFolder) {
-  TTempDir Dir;
-  const auto Deep = Dir.Path / "top" / "build" / "bin";
+  TTempFolder Dir;
+  const auto Deep = Dir.Dir() / "top" / "build" / "bin";
   std::filesystem::create_directories(Deep);
   const std::string Base = Deep.string();
   EXPECT_EQ(FindAssetsFolder(Base), Base + "/Assets/");  // none: beside
   // As installed: <prefix>/bin/kometora and <prefix>/share/kometora/Assets/.
-  std::filesystem::create_directories(Dir.Path / "top" / "build" / "share" /
+  std::filesystem::create_directories(Dir.Dir() / "top" / "build" / "share" /
                                       "kometora" / "Assets" / "Sprites");
-  EXPECT_EQ(FindAssetsFolder(Base), Dir.Str() + "top/build/share/kometora/Assets/");
-  std::filesystem::create_directories(Dir.Path / "top" / "Assets" / "Sprites");
-  EXPECT_EQ(FindAssetsFolder(Base), Dir.Str() + "top/Assets/");
-  std::filesystem::create_directories(Dir.Path / "top" / "build" / "Assets" /
+  EXPECT_EQ(FindAssetsFolder(Base), Dir.Path() + "top/build/share/kometora/Assets/");
+  std::filesystem::create_directories(Dir.Dir() / "top" / "Assets" / "Sprites");
+  EXPECT_EQ(FindAssetsFolder(Base), Dir.Path() + "top/Assets/");
+  std::filesystem::create_directories(Dir.Dir() / "top" / "build" / "Assets" /
                                       "Sprites");
-  EXPECT_EQ(FindAssetsFolder(Base + "/"), Dir.Str() + "top/build/Assets/");
+  EXPECT_EQ(FindAssetsFolder(Base + "/"), Dir.Path() + "top/build/Assets/");
   // A folder without "Sprites" does not count.
   std::filesystem::create_directories(Deep / "Assets");
-  EXPECT_EQ(FindAssetsFolder(Base), Dir.Str() + "top/build/Assets/");
+  EXPECT_EQ(FindAssetsFolder(Base), Dir.Path() + "top/build/Assets/");
   std::filesystem::create_directories(Deep / "Assets" / "Sprites");
   EXPECT_EQ(FindAssetsFolder(Base), Base + "/Assets/");
 }

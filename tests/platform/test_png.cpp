@@ -6,13 +6,14 @@
 
 #include "UPixelArena.h"
 #include "png_fixtures.h"
+#include "temp_folder.h"
 #include "UPngImage.h"
 
 namespace kometora {
 namespace {
 
 using testing::ReadBytes;
-using testing::TTempDir;
+using test::TTempFolder;
 using testing::WritePng;
 
 TPngPixels DecodeFile(const std::string& AFile, bool& AOk) {
@@ -23,12 +24,12 @@ TPngPixels DecodeFile(const std::string& AFile, bool& AOk) {
 }
 
 TEST(PngDecode, RgbaKeepsStraightColourAndAlpha) {
-  TTempDir Dir;
+  TTempFolder Dir;
   const std::uint8_t Px[] = {255, 0, 0, 128,  0, 10, 20, 0,
                              1, 2, 3, 255,    200, 100, 50, 1};
-  ASSERT_TRUE(WritePng(Dir.Str() + "a.png", 2, 2, PNG_FORMAT_RGBA, Px));
+  ASSERT_TRUE(WritePng(Dir.Path() + "a.png", 2, 2, PNG_FORMAT_RGBA, Px));
   bool Ok;
-  const TPngPixels P = DecodeFile(Dir.Str() + "a.png", Ok);
+  const TPngPixels P = DecodeFile(Dir.Path() + "a.png", Ok);
   ASSERT_TRUE(Ok);
   EXPECT_EQ(P.Width, 2);
   EXPECT_EQ(P.Height, 2);
@@ -39,17 +40,17 @@ TEST(PngDecode, RgbaKeepsStraightColourAndAlpha) {
 }
 
 TEST(PngDecode, OtherColourTypesBecomeArgb) {
-  TTempDir Dir;
+  TTempFolder Dir;
   const std::uint8_t Rgb[] = {10, 20, 30, 40, 50, 60};
-  ASSERT_TRUE(WritePng(Dir.Str() + "rgb.png", 2, 1, PNG_FORMAT_RGB, Rgb));
+  ASSERT_TRUE(WritePng(Dir.Path() + "rgb.png", 2, 1, PNG_FORMAT_RGB, Rgb));
   const std::uint8_t Ga[] = {77, 0, 88, 255};
-  ASSERT_TRUE(WritePng(Dir.Str() + "ga.png", 2, 1, PNG_FORMAT_GA, Ga));
+  ASSERT_TRUE(WritePng(Dir.Path() + "ga.png", 2, 1, PNG_FORMAT_GA, Ga));
   const std::uint8_t Map[] = {0, 0, 0, 0, 255, 255, 0, 255};  // RGBA entries
   const std::uint8_t Idx[] = {1, 0};
-  ASSERT_TRUE(WritePng(Dir.Str() + "pal.png", 2, 1, PNG_FORMAT_RGBA_COLORMAP,
+  ASSERT_TRUE(WritePng(Dir.Path() + "pal.png", 2, 1, PNG_FORMAT_RGBA_COLORMAP,
                        Idx, Map, 2));
   const std::uint16_t Wide[] = {0, 0, 0, 0, 65535, 65535, 65535, 65535};
-  ASSERT_TRUE(WritePng(Dir.Str() + "16.png", 2, 1,
+  ASSERT_TRUE(WritePng(Dir.Path() + "16.png", 2, 1,
                        PNG_FORMAT_LINEAR_RGB_ALPHA, Wide));
   struct TCase {
     const char* File;
@@ -64,7 +65,7 @@ TEST(PngDecode, OtherColourTypesBecomeArgb) {
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.File);
     bool Ok;
-    const TPngPixels P = DecodeFile(Dir.Str() + C.File, Ok);
+    const TPngPixels P = DecodeFile(Dir.Path() + C.File, Ok);
     ASSERT_TRUE(Ok);
     EXPECT_EQ(P.HasAlpha, C.HasAlpha);
     ASSERT_EQ(P.Pixels.size(), 2u);
@@ -78,12 +79,12 @@ TEST(PngDecode, OtherColourTypesBecomeArgb) {
 }
 
 TEST(PngDecode, RejectsWhatIsNotACompletePng) {
-  TTempDir Dir;
+  TTempFolder Dir;
   const auto Px = testing::RgbaPixels(40, 40, 1, 2, 3,
                                       [](int x, int y) { return x ^ y; });
-  ASSERT_TRUE(WritePng(Dir.Str() + "ok.png", 40, 40, PNG_FORMAT_RGBA,
+  ASSERT_TRUE(WritePng(Dir.Path() + "ok.png", 40, 40, PNG_FORMAT_RGBA,
                        Px.data()));
-  const auto Good = ReadBytes(Dir.Str() + "ok.png");
+  const auto Good = ReadBytes(Dir.Path() + "ok.png");
   const std::vector<std::uint8_t> Text = {'h', 'e', 'l', 'l', 'o'};
   const std::vector<std::uint8_t> Cut(Good.begin(),
                                       Good.begin() + long(Good.size() / 2));
@@ -102,10 +103,10 @@ TEST(PngDecode, RejectsWhatIsNotACompletePng) {
 }
 
 TEST(PngDecode, RefusesGiantDimensionsWithoutAllocating) {
-  TTempDir Dir;
+  TTempFolder Dir;
   const std::uint8_t Px[] = {1, 2, 3, 4};
-  ASSERT_TRUE(WritePng(Dir.Str() + "a.png", 1, 1, PNG_FORMAT_RGBA, Px));
-  auto Bytes = ReadBytes(Dir.Str() + "a.png");
+  ASSERT_TRUE(WritePng(Dir.Path() + "a.png", 1, 1, PNG_FORMAT_RGBA, Px));
+  auto Bytes = ReadBytes(Dir.Path() + "a.png");
   // IHDR: width at 16, height at 20, CRC over type and data at 29.
   for (int i : {16, 20}) {
     Bytes[i] = 0; Bytes[i + 1] = 0x01; Bytes[i + 2] = 0x86; Bytes[i + 3] = 0xA0;
@@ -131,12 +132,12 @@ void FixCrcs(std::vector<std::uint8_t>& B) {
 }
 
 TEST(PngDecode, SurvivesDamagedFiles) {
-  TTempDir Dir;
+  TTempFolder Dir;
   const auto Px = testing::RgbaPixels(37, 23, 200, 100, 50,
                                       [](int x, int y) { return (x * y) & 255; });
-  ASSERT_TRUE(WritePng(Dir.Str() + "ok.png", 37, 23, PNG_FORMAT_RGBA,
+  ASSERT_TRUE(WritePng(Dir.Path() + "ok.png", 37, 23, PNG_FORMAT_RGBA,
                        Px.data()));
-  const auto Good = ReadBytes(Dir.Str() + "ok.png");
+  const auto Good = ReadBytes(Dir.Path() + "ok.png");
   std::uint64_t Seed = 12345;
   auto Next = [&Seed] {
     Seed = Seed * 6364136223846793005ull + 1442695040888963407ull;
@@ -166,19 +167,19 @@ TEST(PngDecode, SurvivesDamagedFiles) {
 // Decoded into the caller's memory, each row is handed over once, top to
 // bottom, already final; an interlaced picture only after its last pass.
 TEST(PngDecode, IntoCallersMemoryRowByRow) {
-  TTempDir Dir;
+  TTempFolder Dir;
   const int W = 13, H = 11;
   std::vector<std::uint8_t> Rgba;
   for (int i = 0; i < W * H; ++i)
     Rgba.insert(Rgba.end(), {std::uint8_t(i), std::uint8_t(i * 3),
                              std::uint8_t(255 - i), std::uint8_t(i * 7)});
-  ASSERT_TRUE(WritePng(Dir.Str() + "plain.png", W, H, PNG_FORMAT_RGBA,
+  ASSERT_TRUE(WritePng(Dir.Path() + "plain.png", W, H, PNG_FORMAT_RGBA,
                        Rgba.data()));
-  ASSERT_TRUE(testing::WriteInterlacedPng(Dir.Str() + "adam7.png", W, H,
+  ASSERT_TRUE(testing::WriteInterlacedPng(Dir.Path() + "adam7.png", W, H,
                                           Rgba.data()));
   for (const char* File : {"plain.png", "adam7.png"}) {
     SCOPED_TRACE(File);
-    const auto Bytes = ReadBytes(Dir.Str() + File);
+    const auto Bytes = ReadBytes(Dir.Path() + File);
     TPngHeader Header;
     ASSERT_TRUE(ReadPngHeader(Bytes.data(), Bytes.size(), Header));
     EXPECT_EQ(Header.Width, W);
@@ -206,10 +207,10 @@ TEST(PngDecode, IntoCallersMemoryRowByRow) {
 }
 
 TEST(PngDecode, IntoCallersMemoryRefusesAnotherHeader) {
-  TTempDir Dir;
+  TTempFolder Dir;
   const auto Px = testing::RgbaPixels(8, 6, 1, 2, 3, [](int, int) { return 9; });
-  ASSERT_TRUE(WritePng(Dir.Str() + "a.png", 8, 6, PNG_FORMAT_RGBA, Px.data()));
-  const auto Bytes = ReadBytes(Dir.Str() + "a.png");
+  ASSERT_TRUE(WritePng(Dir.Path() + "a.png", 8, 6, PNG_FORMAT_RGBA, Px.data()));
+  const auto Bytes = ReadBytes(Dir.Path() + "a.png");
   TPngHeader Header;
   ASSERT_TRUE(ReadPngHeader(Bytes.data(), Bytes.size(), Header));
   std::vector<std::uint32_t> Dest(64 * 64);
@@ -257,17 +258,17 @@ TEST(PixelArena, ThreadsGetDistinctRoom) {
 }
 
 TEST(PngDecode, ReadWholeFile) {
-  TTempDir Dir;
+  TTempFolder Dir;
   std::vector<std::uint8_t> Big(200000);
   for (std::size_t i = 0; i < Big.size(); ++i) Big[i] = std::uint8_t(i * 7);
-  testing::WriteBytes(Dir.Str() + "big", Big);
+  testing::WriteBytes(Dir.Path() + "big", Big);
   std::vector<std::uint8_t> Got;
-  EXPECT_TRUE(ReadWholeFile(Dir.Str() + "big", Got));
+  EXPECT_TRUE(ReadWholeFile(Dir.Path() + "big", Got));
   EXPECT_EQ(Got, Big);
-  EXPECT_FALSE(ReadWholeFile(Dir.Str() + "absent", Got));
-  EXPECT_FALSE(ReadWholeFile(Dir.Str(), Got));  // a folder
-  EXPECT_TRUE(ReadWholeFile(Dir.Str() + "big", Got, Big.size()));
-  EXPECT_FALSE(ReadWholeFile(Dir.Str() + "big", Got, Big.size() - 1));
+  EXPECT_FALSE(ReadWholeFile(Dir.Path() + "absent", Got));
+  EXPECT_FALSE(ReadWholeFile(Dir.Path(), Got));  // a folder
+  EXPECT_TRUE(ReadWholeFile(Dir.Path() + "big", Got, Big.size()));
+  EXPECT_FALSE(ReadWholeFile(Dir.Path() + "big", Got, Big.size() - 1));
 }
 
 }  // namespace

@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "dialog_test_util.h"
+#include "UUserManager.h"
+#include "temp_folder.h"
 #include "UWelcome.h"
 
 namespace kometora {
@@ -37,7 +38,7 @@ class TTestWelcome : public TFormWelcome {
 
 class Welcome : public ::testing::Test {
  protected:
-  Welcome() : FFolder("welcome"), FUsers(FFolder.Path()) {}
+  Welcome() : FUsers(FFolder.Path()) {}
 
   // Creates the players, records ALast and shows the dialog.
   TTestWelcome& Open(std::initializer_list<const char*> APlayers,
@@ -60,7 +61,7 @@ class Welcome : public ::testing::Test {
     return item ? item->text() : QString();
   }
 
-  TTempDataFolder FFolder;
+  test::TTempFolder FFolder;
   TUserManager FUsers;
   std::unique_ptr<TTestWelcome> FDialog;
 };

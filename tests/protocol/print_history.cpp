@@ -8,7 +8,8 @@
 #include <cstdio>
 #include <exception>
 
-#include "dialog_test_util.h"
+#include "UUserManager.h"
+#include "temp_folder.h"
 #include "history_fixture.h"
 #include "UProtocol.h"
 #include "UStats.h"
@@ -27,7 +28,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "printer %s is unknown\n", argv[1]);
     return 3;
   }
-  TTempDataFolder folder("print");
+  test::TTempFolder folder;
   const std::string protocol = folder.Path() + "history.csv";
   WriteProtocolFixture(protocol, 30, ProtocolHeader);
   TFormStats form;

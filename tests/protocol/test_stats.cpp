@@ -18,7 +18,8 @@
 #include <utility>
 #include <vector>
 
-#include "dialog_test_util.h"
+#include "UUserManager.h"
+#include "temp_folder.h"
 #include "history_fixture.h"
 #include "UProtocol.h"
 #include "UProtocolOpen.h"
@@ -29,7 +30,6 @@ namespace {
 
 class Stats : public ::testing::Test {
  protected:
-  Stats() : FFolder("stats") {}
   std::string File(const std::string& AName) const { return FFolder.Path() + AName; }
   // A form with ACount runs of the player Anna, shown.
   std::unique_ptr<TFormStats> Open(int ACount) {
@@ -39,7 +39,7 @@ class Stats : public ::testing::Test {
     form->show();
     return form;
   }
-  TTempDataFolder FFolder;
+  test::TTempFolder FFolder;
 };
 
 // Counts pixels of exactly this colour in a rectangle of the image.

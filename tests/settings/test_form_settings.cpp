@@ -13,7 +13,8 @@
 #include <functional>
 #include <iterator>
 
-#include "dialog_test_util.h"
+#include "UUserManager.h"
+#include "temp_folder.h"
 #include "UFormSettings.h"
 
 namespace kometora {
@@ -29,7 +30,7 @@ TEST(SettingsNearest, FirstNearestEntryWins) {
 
 class Settings : public ::testing::Test {
  protected:
-  Settings() : FFolder("settings"), FUsers(FFolder.Path()) {
+  Settings() : FUsers(FFolder.Path()) {
     FUsers.SaveUser("Anna");
     FUsers.SetCurrentUser("Anna");
   }
@@ -48,7 +49,7 @@ class Settings : public ::testing::Test {
     return TFormSettings::Execute(nullptr, FUsers);
   }
 
-  TTempDataFolder FFolder;
+  test::TTempFolder FFolder;
   TUserManager FUsers;
 };
 

@@ -14,26 +14,9 @@
 #include <sstream>
 #include <string>
 
+#include "temp_folder.h"
+
 namespace kometora::test {
-
-class TTempFolder {
- public:
-  TTempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kometora-XXXXXX").string();
-    FPath = ::mkdtemp(pattern.data());
-  }
-  ~TTempFolder() {
-    std::error_code error;
-    std::filesystem::remove_all(FPath, error);
-  }
-  TTempFolder(const TTempFolder&) = delete;
-  TTempFolder& operator=(const TTempFolder&) = delete;
-  // The folder, ending in "/".
-  std::string Path() const { return FPath + "/"; }
-
- private:
-  std::string FPath;
-};
 
 inline bool IsRoot() { return ::geteuid() == 0; }
 

@@ -1,5 +1,4 @@
-// Small PNG files of every colour type, written with libpng, and a
-// temporary folder that removes itself.
+// Small PNG files of every colour type, written with libpng.
 #pragma once
 
 #include <png.h>
@@ -14,22 +13,6 @@
 #include <vector>
 
 namespace kometora::testing {
-
-class TTempDir {
- public:
-  TTempDir() {
-    std::random_device Rd;
-    Path = std::filesystem::temp_directory_path() /
-           ("kometora-assets-" + std::to_string(Rd()) + std::to_string(Rd()));
-    std::filesystem::create_directories(Path);
-  }
-  ~TTempDir() {
-    std::error_code Ec;
-    std::filesystem::remove_all(Path, Ec);
-  }
-  std::string Str() const { return Path.string() + "/"; }
-  std::filesystem::path Path;
-};
 
 // Writes AData (rows of the given format, tightly packed) as a PNG file.
 inline bool WritePng(const std::string& AFile, int AW, int AH,

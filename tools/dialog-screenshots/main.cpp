@@ -11,7 +11,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "dialog_test_util.h"
+#include "UUserManager.h"
+#include "temp_folder.h"
 #include "history_fixture.h"
 #include "UFormSettings.h"
 #include "UProtocol.h"
@@ -39,7 +40,7 @@ bool Save(QWidget& AWidget, const QString& AFile) {
 }
 
 bool Pictures(const QString& AOut) {
-  TTempDataFolder folder("screenshots");
+  test::TTempFolder folder;
   TUserManager users(folder.Path());
   for (const char* name : {"Anna", "Bert", "Cleo", "Dora"}) users.SaveUser(name);
   users.SetLastUser("Bert");

@@ -31,6 +31,7 @@ class TIdleHook;
 class TKeyState;
 class TSignalCloser;
 class TSoundPlayer;
+struct TTextShadow;
 class TUserManager;
 
 enum class TScreenKind { scStart, scGame, scEnd };
@@ -200,8 +201,10 @@ class TFormMain : public QWidget {
   // drawing (the rendering files)
   void DrawSprite(QPainter& ACanvas, TSpriteId ASprite, int AFrame, float AX,
                   float AY, float ASX, float ASY);
+  // AShadow's offset in room units.
   void DrawLabel(QPainter& ACanvas, const QString& AText, float AX, float AY,
-                 const QFont& AFont, std::uint32_t AColor, float AMaxWidth);
+                 const QFont& AFont, std::uint32_t AColor, float AMaxWidth,
+                 const TTextShadow* AShadow = nullptr);
   void DrawGradient(QPainter& ACanvas, std::int32_t ARoomW,
                     std::uint32_t AColor);
   void DrawGameScreen(QPainter& ACanvas);

@@ -167,7 +167,7 @@ float TFormMain::TextWidth(const QString& AText, const QFont& AFont) {
 
 void TFormMain::DrawLabel(QPainter& ACanvas, const QString& AText, float AX,
                           float AY, const QFont& AFont, std::uint32_t AColor,
-                          float AMaxWidth) {
+                          float AMaxWidth, const TTextShadow* AShadow) {
   if (AText.isEmpty()) return;
   const float k = &AFont == &FFontEnd ? 0.95f : 0.905f;
   FPaint.Stroke = false;
@@ -184,10 +184,17 @@ void TFormMain::DrawLabel(QPainter& ACanvas, const QString& AText, float AX,
   ACanvas.translate(AX, AY);
   ACanvas.scale(s * f.Scale, s * f.Scale);
   const QPointF baseline(0, f.Px * k / f.Scale);
+  TTextShadow shadow;
+  if (AShadow != nullptr)
+    shadow = TTextShadow{AShadow->Color, AShadow->Offset / (s * f.Scale)};
   if (TRenderCache::LargeText(ACanvas, f.Font)) {
-    Render().Cache.DrawText(ACanvas, AText, f.Font, AColor, baseline);
+    Render().Cache.DrawText(ACanvas, AText, f.Font, AColor, baseline, shadow);
   } else {
     ACanvas.setFont(f.Font);
+    if (shadow.Color != 0) {
+      ACanvas.setPen(Argb(Render().Cache.TintedColor(shadow.Color)));
+      ACanvas.drawText(baseline + shadow.Offset, AText);
+    }
     ACanvas.setPen(Argb(Render().Cache.TintedColor(AColor)));
     ACanvas.drawText(baseline, AText);
   }

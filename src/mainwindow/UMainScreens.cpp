@@ -209,8 +209,9 @@ void TFormMain::DrawEndLine(QPainter& ACanvas, const QString& AText, float AA,
                             float AB) {
   const float off = static_cast<float>(FGame->RoomW() - BaseRoomWidth) / 2;
   const float maxW = static_cast<float>(FGame->RoomW()) - AA - off - 20;
-  DrawLabel(ACanvas, AText, AA + off + 7, AB + 7, FFontEnd, 0xFF000000, maxW);
-  DrawLabel(ACanvas, AText, AA + off, AB, FFontEnd, EndTextColor, maxW);
+  const TTextShadow shadow{0xFF000000, QPointF(7, 7)};
+  DrawLabel(ACanvas, AText, AA + off, AB, FFontEnd, EndTextColor, maxW,
+            &shadow);
 }
 
 }  // namespace kometora

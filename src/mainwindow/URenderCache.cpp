@@ -62,6 +62,9 @@ std::size_t TRenderCache::THash::operator()(const TTextKey& K) const {
   std::size_t h = qHash(K.Text);
   h = Mix(h, qHash(K.Font));
   h = Mix(h, K.Color);
+  h = Mix(h, K.ShadowColor);
+  h = Mix(h, static_cast<std::size_t>(K.ShadowX));
+  h = Mix(h, static_cast<std::size_t>(K.ShadowY));
   h = Mix(h, static_cast<std::size_t>(K.SX));
   h = Mix(h, static_cast<std::size_t>(K.SY));
   h = Mix(h, static_cast<std::size_t>(K.FX));
@@ -215,20 +218,29 @@ bool TRenderCache::LargeText(const QPainter& APainter, const QFont& AFont) {
 
 void TRenderCache::DrawText(QPainter& APainter, const QString& AText,
                             const QFont& AFont, QRgb AColor,
-                            const QPointF& ABaseline) {
+                            const QPointF& ABaseline,
+                            const TTextShadow& AShadow) {
   const QTransform world = APainter.worldTransform();
   const QTransform t = APainter.deviceTransform();
   if (t.type() > QTransform::TxScale) {
     APainter.setFont(AFont);
+    if (AShadow.Color != 0) {
+      APainter.setPen(QColor::fromRgba(AShadow.Color));
+      APainter.drawText(ABaseline + AShadow.Offset, AText);
+    }
     APainter.setPen(QColor::fromRgba(AColor));
     APainter.drawText(ABaseline, AText);
     return;
   }
   const QPointF origin = t.map(ABaseline);
   const QPointF whole(std::floor(origin.x()), std::floor(origin.y()));
+  const QPointF shadow = t.map(ABaseline + AShadow.Offset) - origin;
   const TTextKey key{AText,
                      AFont.key(),
                      AColor,
+                     AShadow.Color,
+                     AShadow.Color != 0 ? Fixed(shadow.x(), 64) : 0,
+                     AShadow.Color != 0 ? Fixed(shadow.y(), 64) : 0,
                      Fixed(t.m11(), 4096),
                      Fixed(t.m22(), 4096),
                      Fixed(origin.x() - whole.x(), 64),
@@ -241,32 +253,46 @@ void TRenderCache::DrawText(QPainter& APainter, const QString& AText,
       FTinted.clear();  // it may hold copies of them
       FTexts.clear();
     }
-    const QPointF frac(key.FX / 64.0, key.FY / 64.0);
-    const QTransform scale = QTransform::fromScale(t.m11(), t.m22());
-    const QRect box =
-        scale.mapRect(QFontMetricsF(AFont).boundingRect(AText))
-            .translated(frac)
-            .toAlignedRect()
-            .adjusted(-2, -2, 2, 2);
-    TPreparedText p;
-    p.Image = QImage(box.size(), QImage::Format_ARGB32_Premultiplied);
+    TPreparedText p = PrepareText(APainter, key, AFont, AShadow);
     if (p.Image.isNull()) return;
-    p.Image.fill(Qt::transparent);
-    QPainter q(&p.Image);
-    q.setRenderHints(APainter.renderHints());
-    q.translate(frac - QPointF(box.topLeft()));
-    q.setTransform(scale, true);
-    q.setFont(AFont);
-    q.setPen(QColor::fromRgba(AColor));
-    q.drawText(QPointF(0, 0), AText);
-    q.end();
-    p.Image.setDevicePixelRatio(PixelRatio(APainter));
-    p.Offset = box.topLeft();
     it = FTexts.emplace(key, std::move(p)).first;
   }
   const QImage& image = it->second.Image;
   Blit(APainter, world, whole.toPoint() + it->second.Offset,
        FTints.empty() ? image : TintedPicture(image));
+}
+
+TRenderCache::TPreparedText TRenderCache::PrepareText(
+    const QPainter& APainter, const TTextKey& AKey, const QFont& AFont,
+    const TTextShadow& AShadow) {
+  const QTransform t = APainter.deviceTransform();
+  const QPointF frac(AKey.FX / 64.0, AKey.FY / 64.0);
+  const QTransform scale = QTransform::fromScale(t.m11(), t.m22());
+  const QRectF ink =
+      scale.mapRect(QFontMetricsF(AFont).boundingRect(AKey.Text)).translated(frac);
+  QRect box = ink.toAlignedRect();
+  if (AShadow.Color != 0)
+    box |= ink.translated(scale.map(AShadow.Offset)).toAlignedRect();
+  box.adjust(-2, -2, 2, 2);
+  TPreparedText p;
+  p.Image = QImage(box.size(), QImage::Format_ARGB32_Premultiplied);
+  if (p.Image.isNull()) return p;
+  p.Image.fill(Qt::transparent);
+  QPainter q(&p.Image);
+  q.setRenderHints(APainter.renderHints());
+  q.translate(frac - QPointF(box.topLeft()));
+  q.setTransform(scale, true);
+  q.setFont(AFont);
+  if (AShadow.Color != 0) {
+    q.setPen(QColor::fromRgba(AShadow.Color));
+    q.drawText(AShadow.Offset, AKey.Text);
+  }
+  q.setPen(QColor::fromRgba(AKey.Color));
+  q.drawText(QPointF(0, 0), AKey.Text);
+  q.end();
+  p.Image.setDevicePixelRatio(PixelRatio(APainter));
+  p.Offset = box.topLeft();
+  return p;
 }
 
 namespace {

@@ -34,6 +34,12 @@ namespace kometora {
 // long as AImage lives.
 QImage ToQImage(const TImage& AImage);
 
+// A copy of a text in another colour, moved by Offset, under the text.
+struct TTextShadow {
+  QRgb Color = 0;  // ARGB; 0 for none
+  QPointF Offset;
+};
+
 class TRenderCache {
  public:
   // Forgets everything when the room-to-device scale changed (a new window
@@ -62,9 +68,11 @@ class TRenderCache {
   static bool LargeText(const QPainter& APainter, const QFont& AFont);
   // Draws AText with its baseline origin at ABaseline (painter units) from
   // a prepared picture of it. Meant for large texts that stand still (end
-  // screen, pause): the picture carries the sub-pixel position.
+  // screen, pause): the picture carries the sub-pixel position. A shadow
+  // (offset in painter units) comes in the same picture: one blit fewer.
   void DrawText(QPainter& APainter, const QString& AText, const QFont& AFont,
-                QRgb AColor, const QPointF& ABaseline);
+                QRgb AColor, const QPointF& ABaseline,
+                const TTextShadow& AShadow = {});
 
   // Fills the ring between the circles of radius ARadius -/+ AWidth / 2
   // about ACentre (painter units) with AColor, whose alpha counts, anti-
@@ -121,6 +129,8 @@ class TRenderCache {
     QString Text;
     QString Font;          // QFont::key()
     QRgb Color;
+    QRgb ShadowColor;
+    std::int32_t ShadowX, ShadowY;  // the shadow's offset, in 1/64 px
     std::int32_t SX, SY;   // device pixels per painter unit, in 1/4096
     std::int32_t FX, FY;   // sub-pixel position of the baseline origin, 1/64 px
     std::int32_t Ratio;    // device pixel ratio, in 1/64
@@ -130,6 +140,8 @@ class TRenderCache {
     QImage Image;
     QPoint Offset;  // top-left corner relative to the origin's whole pixel
   };
+  TPreparedText PrepareText(const QPainter& APainter, const TTextKey& AKey,
+                            const QFont& AFont, const TTextShadow& AShadow);
   struct THash {
     std::size_t operator()(const TSpriteKey& K) const;
     std::size_t operator()(const TPictureKey& K) const;

@@ -285,39 +285,48 @@ TEST_F(RenderCacheTest, RingLooksLikeFillingTheRingPath) {
 
 TEST_F(RenderCacheTest, LargeTextPictureLooksLikeDrawnText) {
   // From 64 device pixels up Qt draws glyphs as outlines each time; such
-  // texts come from a prepared picture that must look the same.
+  // texts come from a prepared picture that must look the same, also with
+  // a shadow in the same picture.
   QFont font(QStringLiteral("Carlito"));
   font.setBold(true);
   font.setPixelSize(148);
   const QString text = QStringLiteral("Das Programm mit \u201EEsc\u201C verlassen.");
+  const TTextShadow shadows[] = {{}, {0xFF3050C0, QPointF(21, 21)}};
   for (const double scale : {1.40625 / 3, 0.1}) {
-    SCOPED_TRACE(scale);
-    QImage direct = Black(1200, 160), prepared = Black(1200, 160);
-    TRenderCache cache;
-    bool large = false;
-    {
-      QPainter p(&direct);
-      p.translate(10.3, 0.6);
-      p.scale(scale, scale);
-      p.setFont(font);
-      p.setPen(QColor(0xFF, 0xFF, 0x80));
-      p.drawText(QPointF(0, 140), text);
+    for (const TTextShadow& shadow : shadows) {
+      SCOPED_TRACE(testing::Message() << scale << " shadow " << shadow.Color);
+      QImage direct = Black(1200, 160), prepared = Black(1200, 160);
+      TRenderCache cache;
+      bool large = false;
+      {
+        QPainter p(&direct);
+        p.translate(10.3, 0.6);
+        p.scale(scale, scale);
+        p.setFont(font);
+        if (shadow.Color != 0) {
+          p.setPen(QColor::fromRgba(shadow.Color));
+          p.drawText(QPointF(0, 140) + shadow.Offset, text);
+        }
+        p.setPen(QColor(0xFF, 0xFF, 0x80));
+        p.drawText(QPointF(0, 140), text);
+      }
+      for (int i = 0; i < 2; ++i) {  // the second time from the picture
+        prepared = Black(1200, 160);
+        QPainter p(&prepared);
+        p.translate(10.3, 0.6);
+        p.scale(scale, scale);
+        large = TRenderCache::LargeText(p, font);
+        if (large)
+          cache.DrawText(p, text, font, 0xFFFFFF80, QPointF(0, 140), shadow);
+      }
+      EXPECT_EQ(large, scale > 0.2);
+      if (!large) continue;
+      EXPECT_EQ(cache.Count(), 1u);
+      const QRect box = test::InkBox(direct, direct.rect(), 1);
+      ASSERT_FALSE(box.isEmpty());
+      EXPECT_EQ(test::InkBox(prepared, prepared.rect(), 1), box);
+      EXPECT_LT(MeanDiff(direct.copy(box), prepared.copy(box)), 1.0);
     }
-    for (int i = 0; i < 2; ++i) {  // the second time from the picture
-      prepared = Black(1200, 160);
-      QPainter p(&prepared);
-      p.translate(10.3, 0.6);
-      p.scale(scale, scale);
-      large = TRenderCache::LargeText(p, font);
-      if (large) cache.DrawText(p, text, font, 0xFFFFFF80, QPointF(0, 140));
-    }
-    EXPECT_EQ(large, scale > 0.2);
-    if (!large) continue;
-    EXPECT_EQ(cache.Count(), 1u);
-    const QRect box = test::InkBox(direct, direct.rect(), 1);
-    ASSERT_FALSE(box.isEmpty());
-    EXPECT_EQ(test::InkBox(prepared, prepared.rect(), 1), box);
-    EXPECT_LT(MeanDiff(direct.copy(box), prepared.copy(box)), 1.0);
   }
 }
 

@@ -20,10 +20,10 @@
 #include "UDataFolder.h"
 #include "UIdleHook.h"
 #include "UKeyState.h"
-#include "UMediaControl.h"
 #include "UPictureCache.h"
 #include "USignalCloser.h"
 #include "USound.h"
+#include "USoundLoader.h"
 #include "UUserManager.h"
 #include "UWelcome.h"
 
@@ -78,12 +78,6 @@ void TFormMain::FormCreate() {
   FUsers = FContext.DataFolder.empty()
                ? std::make_unique<TUserManager>()
                : std::make_unique<TUserManager>(FContext.DataFolder);
-  const std::string soundFolder = FContext.SoundFolder.empty()
-                                      ? FindSoundFolder()
-                                      : FContext.SoundFolder;
-  IMediaControl& media =
-      FContext.Media ? *FContext.Media : SystemMediaControl();
-  FSound = std::make_unique<TSoundPlayer>(soundFolder, media);
   FScreen = TScreenKind::scStart;
   FAsk = TAskKind::askNone;
   FOpt = TPlayerOptions{.Sound = true, .Engine = true, .Wide = true,
@@ -92,6 +86,19 @@ void TFormMain::FormCreate() {
                         .Stereo = false, .Hunter = false};
   if (FContext.InstallSignals)
     FSignals = std::make_unique<TSignalCloser>([this](int) { CloseProgram(); });
+}
+
+void TFormMain::StartSound() {
+  if (FSound) return;
+  const std::string folder = FContext.SoundFolder.empty()
+                                 ? FindSoundFolder()
+                                 : FContext.SoundFolder;
+  FSound = std::make_unique<TSoundPlayerLoader>(folder, FContext.Media);
+}
+
+TSoundPlayer& TFormMain::Sound() {
+  StartSound();
+  return FSound->Player();
 }
 
 void TFormMain::CreateFonts() {
@@ -137,6 +144,9 @@ void TFormMain::showEvent(QShowEvent* AEvent) {
 void TFormMain::FormShow() {
   if (FStarted || FAmEnde) return;
   FStarted = true;
+  // Made aside while the welcome dialog is up: the dialog shows without
+  // waiting for it, and choosing a player takes longer than the sounds.
+  QTimer::singleShot(0, this, [this] { StartSound(); });
   setWindowState(Qt::WindowNoState);
   if (QScreen* screen = this->screen() ? this->screen()
                                        : QGuiApplication::primaryScreen())
@@ -234,8 +244,8 @@ bool TFormMain::ChoosePlayer() {
 
 void TFormMain::ApplyPlayerOptions() {
   FOpt = LoadPlayerOptions(*FUsers, FUsers->CurrentUser());
-  FSound->SetEnabled(FOpt.Sound);
-  FSound->SetEngineEnabled(FOpt.Engine);
+  Sound().SetEnabled(FOpt.Sound);
+  Sound().SetEngineEnabled(FOpt.Engine);
   MenuSound->setChecked(FOpt.Sound);
   MenuEngine->setChecked(FOpt.Engine);
 }

@@ -31,6 +31,7 @@ class TIdleHook;
 class TKeyState;
 class TSignalCloser;
 class TSoundPlayer;
+class TSoundPlayerLoader;
 struct TTextShadow;
 class TUserManager;
 
@@ -155,6 +156,7 @@ class TFormMain : public QWidget {
   void UpdateTitle();
   bool ChoosePlayer();
   void ApplyPlayerOptions();
+  void StartSound();
   void CreateFonts();
   void CreateMenu();
   void LoadAssets();
@@ -188,6 +190,7 @@ class TFormMain : public QWidget {
   void TogglePause();
   void SampleInput();
   void GameSound(TGameSound ASound);
+  TSoundPlayer& Sound();  // waits for it on first use
   void GameEngine(bool AOn);
   void FastForward();
 
@@ -234,7 +237,7 @@ class TFormMain : public QWidget {
   std::unique_ptr<TAssets> FAssets;
   std::unique_ptr<TGame> FGame;
   std::unique_ptr<TUserManager> FUsers;
-  std::unique_ptr<TSoundPlayer> FSound;
+  std::unique_ptr<TSoundPlayerLoader> FSound;
   TPlayerOptions FOpt;
   std::chrono::system_clock::time_point FGameStarted;
   bool FProtocolPending = false;

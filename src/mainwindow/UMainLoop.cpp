@@ -88,7 +88,7 @@ void TFormMain::StartRun(bool AReverse) {
   FGame->Configure(FOpt.Tempo / 100.0, static_cast<TDriftMode>(FOpt.Drift),
                    FOpt.Diagonal, FOpt.Emergency, FOpt.Hunter);
   FAssets->ApplyMasks(*FGame);
-  FSound->SetStereo(FOpt.Stereo, (!AReverse) != SpeakersSwapped(*FUsers));
+  Sound().SetStereo(FOpt.Stereo, (!AReverse) != SpeakersSwapped(*FUsers));
   FPaused = false;
   FGame->SetOnSound([this](TGameSound S) { GameSound(S); });
   FGame->SetOnEngine([this](bool AOn) { GameEngine(AOn); });
@@ -129,8 +129,8 @@ void TFormMain::AbortRun() {
 void TFormMain::ShowStartScreen() {
   FScreen = TScreenKind::scStart;
   FGame.reset();
-  FSound->StopEngine();
-  FSound->StopAll();
+  Sound().StopEngine();
+  Sound().StopAll();
   ShowPointer();
   Redraw();
 }
@@ -192,7 +192,7 @@ void TFormMain::Ask(TAskKind AKind) {
                            : QStringLiteral("Möchten Sie die Übung beenden?");
   FAsk = AKind;
   ShowPointer();
-  if (FScreen == TScreenKind::scGame) FSound->PauseEngine();
+  if (FScreen == TScreenKind::scGame) Sound().PauseEngine();
   bool yes = false;
   try {
     yes = AskBox(text);
@@ -208,7 +208,7 @@ void TFormMain::Ask(TAskKind AKind) {
       CloseProgram();
   } else if (FScreen == TScreenKind::scGame) {
     HidePointer();
-    if (!FPaused) FSound->ResumeEngine();
+    if (!FPaused) Sound().ResumeEngine();
     FLastTick = NowMs();
   }
   if (!FClosing) Redraw();
@@ -226,9 +226,9 @@ void TFormMain::TogglePause() {
   if (FScreen != TScreenKind::scGame) return;
   FPaused = !FPaused;
   if (FPaused) {
-    FSound->PauseEngine();
+    Sound().PauseEngine();
   } else {
-    FSound->ResumeEngine();
+    Sound().ResumeEngine();
     FLastTick = NowMs();
   }
   Redraw();
@@ -238,21 +238,21 @@ void TFormMain::AppActivate(QObject*) {
   if (FAmEnde) return;
   FLastTick = NowMs();
   if (FScreen == TScreenKind::scGame && FAsk == TAskKind::askNone && !FPaused)
-    FSound->ResumeEngine();
+    Sound().ResumeEngine();
 }
 
 void TFormMain::AppDeactivate(QObject*) {
   if (FAmEnde) return;
-  if (FScreen == TScreenKind::scGame) FSound->PauseEngine();
+  if (FScreen == TScreenKind::scGame) Sound().PauseEngine();
 }
 
-void TFormMain::GameSound(TGameSound ASound) { FSound->Play(ASound); }
+void TFormMain::GameSound(TGameSound ASound) { Sound().Play(ASound); }
 
 void TFormMain::GameEngine(bool AOn) {
   if (AOn)
-    FSound->StartEngine();
+    Sound().StartEngine();
   else
-    FSound->StopEngine();
+    Sound().StopEngine();
 }
 
 void TFormMain::FastForward() {

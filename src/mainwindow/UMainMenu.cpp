@@ -77,7 +77,7 @@ void TFormMain::MenuProtocolClick() {
 void TFormMain::MenuSoundClick() {
   // The action has already toggled its own check mark.
   FOpt.Sound = MenuSound->isChecked();
-  FSound->SetEnabled(FOpt.Sound);
+  Sound().SetEnabled(FOpt.Sound);
   try {
     FUsers->SetUserString(OptionDefs.Sound.Key, FlagText(FOpt.Sound));
   } catch (const EUserStoreError& E) {
@@ -88,7 +88,7 @@ void TFormMain::MenuSoundClick() {
 
 void TFormMain::MenuEngineClick() {
   FOpt.Engine = MenuEngine->isChecked();
-  FSound->SetEngineEnabled(FOpt.Engine);
+  Sound().SetEngineEnabled(FOpt.Engine);
   try {
     FUsers->SetUserString(OptionDefs.Engine.Key, FlagText(FOpt.Engine));
   } catch (const EUserStoreError& E) {
@@ -104,7 +104,7 @@ void TFormMain::MenuAboutClick() {
                      "Training bei Neglect durch optokinetische Stimulation\r\n"
                      "\r\nGrafiken: ") +
       QString::fromStdString(FAssets->Folder()) + QStringLiteral("\r\n") +
-      QStringLiteral("Klänge: %1 von 12").arg(FSound->ReadyCount()) +
+      QStringLiteral("Klänge: %1 von 12").arg(Sound().ReadyCount()) +
       QStringLiteral("\r\nDaten: ") +
       QString::fromStdString(DataFolder());
   InformBox(QStringLiteral("Über Kometora"), text, false);

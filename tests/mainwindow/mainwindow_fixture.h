@@ -65,7 +65,7 @@ class TFormMainProbe {
   std::int64_t Frames() const { return F.FFrameCount; }
   TPlayerOptions& Opt() { return F.FOpt; }
   TUserManager& Users() { return *F.FUsers; }
-  TSoundPlayer& Sound() { return *F.FSound; }
+  TSoundPlayer& Sound() { return F.Sound(); }
   TKeyState& Keys() { return *F.FKeys; }
   bool PointerHidden() const { return F.cursor().shape() == Qt::BlankCursor; }
 

@@ -3,9 +3,11 @@
 
 #include <functional>
 #include <set>
+#include <thread>
 
 #include "sound_test_util.h"
 #include "USound.h"
+#include "USoundLoader.h"
 
 namespace kometora {
 namespace {
@@ -18,12 +20,14 @@ class TRecorder : public IMediaControl {
   bool Send(const std::string& ACommand) override {
     Sent.push_back(ACommand);
     if (ACommand.rfind("open ", 0) != 0) return true;
+    OpenedBy = std::this_thread::get_id();
     return !FailOpen || !FailOpen(ACommand);
   }
   TCommands Take() { return std::exchange(Sent, {}); }
 
   TCommands Sent;
   std::function<bool(const std::string&)> FailOpen;  // true: the open fails
+  std::thread::id OpenedBy;
 };
 
 bool EndsWith(const std::string& AText, const std::string& AEnd) {
@@ -63,6 +67,25 @@ TEST_F(SoundPlayerTest, MissingOrEmptyFolderIsSilentAndSendsNothing) {
       Player.StopAll();
     }
     EXPECT_EQ(Media.Take(), TCommands{}) << Folder;
+  }
+}
+
+// Made aside, the player opens the same devices, on another thread, and
+// closes them with the loader whether it was ever asked for or not.
+TEST_F(SoundPlayerTest, LoaderMakesThePlayerAsideWithTheSameCommands) {
+  TouchAll();
+  { TSoundPlayer Direct(Dir.Str(), Media); }
+  const TCommands Expected = Media.Take();
+  for (const bool Asked : {true, false}) {
+    Media.OpenedBy = std::this_thread::get_id();
+    {
+      TSoundPlayerLoader Loader(Dir.Str(), &Media);
+      if (Asked) {
+        EXPECT_EQ(Loader.Player().ReadyCount(), 12);
+      }
+    }
+    EXPECT_NE(Media.OpenedBy, std::this_thread::get_id()) << Asked;
+    EXPECT_EQ(Media.Take(), Expected) << Asked;
   }
 }
 

@@ -1,0 +1,28 @@
+#include "USoundLoader.h"
+
+namespace kometora {
+
+namespace {
+
+std::unique_ptr<TSoundPlayer> MakePlayer(const std::string& AFolder,
+                                         IMediaControl* AMedia) {
+  if (AMedia != nullptr) return std::make_unique<TSoundPlayer>(AFolder, *AMedia);
+  return std::make_unique<TSoundPlayer>(AFolder);
+}
+
+}  // namespace
+
+TSoundPlayerLoader::TSoundPlayerLoader(const std::string& AFolder,
+                                       IMediaControl* AMedia)
+    : FMaking(std::async(std::launch::async, MakePlayer, AFolder, AMedia)) {}
+
+TSoundPlayerLoader::~TSoundPlayerLoader() {
+  if (FMaking.valid()) FMaking.wait();
+}
+
+TSoundPlayer& TSoundPlayerLoader::Player() {
+  if (FMaking.valid()) FPlayer = FMaking.get();
+  return *FPlayer;
+}
+
+}  // namespace kometora

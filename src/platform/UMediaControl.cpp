@@ -1,13 +1,12 @@
 #include "UMediaControl.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cmath>
 #include <fstream>
+
+#include "USdlMixerLib.h"
 
 namespace kometora {
 
@@ -64,9 +63,6 @@ bool IsWaveFile(const std::string& APath) {
   return std::string(Head, 4) == "RIFF" && std::string(Head + 8, 4) == "WAVE";
 }
 
-struct TChunkDeleter {
-  void operator()(Mix_Chunk* AChunk) const { Mix_FreeChunk(AChunk); }
-};
 using TChunkPtr = std::shared_ptr<Mix_Chunk>;
 
 }  // namespace
@@ -81,13 +77,15 @@ struct TSdlMediaControl::TDevice {
 
 // Voices of one sound share the decoded file while any of them is open.
 struct TSdlMediaControl::TChunkCache {
+  const TSdlMixerLib& Sdl;
   std::map<std::string, std::weak_ptr<Mix_Chunk>> ByPath;
 
   TChunkPtr Load(const std::string& APath) {
     if (TChunkPtr Known = ByPath[APath].lock()) return Known;
-    Mix_Chunk* Raw = Mix_LoadWAV(APath.c_str());
+    Mix_Chunk* Raw = Sdl.Mix_LoadWAV(APath.c_str());
     if (Raw == nullptr) return nullptr;
-    TChunkPtr Chunk(Raw, TChunkDeleter());
+    const auto Free = Sdl.Mix_FreeChunk;
+    TChunkPtr Chunk(Raw, [Free](Mix_Chunk* AChunk) { Free(AChunk); });
     ByPath[APath] = Chunk;
     return Chunk;
   }
@@ -112,37 +110,46 @@ void ApplyGain(int, void* AStream, int ALength, void* AData) {
 
 }  // namespace
 
-TSdlMediaControl::TSdlMediaControl() : FChunks(std::make_unique<TChunkCache>()) {
-  if (GAudioTaken.exchange(true)) return;
-  // The audio subsystem brings SDL's event subsystem along, which would
-  // otherwise turn SIGINT and SIGTERM into quit events nobody reads.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+TSdlMediaControl::TSdlMediaControl()
+    : TSdlMediaControl(SdlMixerLibraryName) {}
+
+TSdlMediaControl::TSdlMediaControl(const char* AMixerLibrary)
+    : FSdl(LoadSdlMixerLib(AMixerLibrary)) {
+  if (!FSdl || GAudioTaken.exchange(true)) return;
+  FAudioOpen = OpenAudio();
+  if (!FAudioOpen) {
     GAudioTaken = false;
     return;
   }
-  Mix_Init(MIX_INIT_MP3);
-  // No format changes allowed: SDL converts, so the gain effect always sees
-  // 16-bit stereo.
-  if (Mix_OpenAudioDevice(SampleRate, AUDIO_S16SYS, 2, BufferSamples, nullptr,
-                          0) != 0) {
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    GAudioTaken = false;
-    return;
-  }
-  Mix_AllocateChannels(MaxDevices);
+  FChunks = std::make_unique<TChunkCache>(TChunkCache{*FSdl, {}});
   for (int Channel = MaxDevices - 1; Channel >= 0; --Channel)
     FFreeChannels.push_back(Channel);
-  FAudioOpen = true;
+}
+
+bool TSdlMediaControl::OpenAudio() {
+  // The audio subsystem brings SDL's event subsystem along, which would
+  // otherwise turn SIGINT and SIGTERM into quit events nobody reads.
+  FSdl->SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (FSdl->SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  FSdl->Mix_Init(MIX_INIT_MP3);
+  // No format changes allowed: SDL converts, so the gain effect always sees
+  // 16-bit stereo.
+  if (FSdl->Mix_OpenAudioDevice(SampleRate, AUDIO_S16SYS, 2, BufferSamples,
+                                nullptr, 0) != 0) {
+    FSdl->Mix_Quit();
+    FSdl->SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  FSdl->Mix_AllocateChannels(MaxDevices);
+  return true;
 }
 
 TSdlMediaControl::~TSdlMediaControl() {
   if (!FAudioOpen) return;
   while (!FDevices.empty()) Close(FDevices.begin()->first);
-  Mix_CloseAudio();
-  Mix_Quit();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  FSdl->Mix_CloseAudio();
+  FSdl->Mix_Quit();
+  FSdl->SDL_QuitSubSystem(SDL_INIT_AUDIO);
   GAudioTaken = false;
 }
 
@@ -162,9 +169,9 @@ bool TSdlMediaControl::Send(const std::string& ACommand) {
   if (Verb == "close") return Close(Words[1]);
   TDevice* Device = Find(Words[1]);
   if (Device == nullptr) return false;
-  if (Verb == "stop") Mix_HaltChannel(Device->Channel);
-  else if (Verb == "pause") Mix_Pause(Device->Channel);
-  else if (Verb == "resume") Mix_Resume(Device->Channel);
+  if (Verb == "stop") FSdl->Mix_HaltChannel(Device->Channel);
+  else if (Verb == "pause") FSdl->Mix_Pause(Device->Channel);
+  else if (Verb == "resume") FSdl->Mix_Resume(Device->Channel);
   else return false;
   return true;
 }
@@ -211,12 +218,12 @@ bool TSdlMediaControl::Play(const TWords& AWords) {
   const int Channel = Device->Channel;
   // Halting first drops the effects of the last playback, so the gain is
   // in place before the first sample of the new one is mixed.
-  Mix_HaltChannel(Channel);
-  Mix_UnregisterAllEffects(Channel);
-  Mix_RegisterEffect(Channel, ApplyGain, nullptr, Device);
-  if (Mix_PlayChannel(Channel, Device->Chunk.get(), Repeat ? -1 : 0) < 0)
+  FSdl->Mix_HaltChannel(Channel);
+  FSdl->Mix_UnregisterAllEffects(Channel);
+  FSdl->Mix_RegisterEffect(Channel, ApplyGain, nullptr, Device);
+  if (FSdl->Mix_PlayChannel(Channel, Device->Chunk.get(), Repeat ? -1 : 0) < 0)
     return false;
-  Mix_Resume(Channel);
+  FSdl->Mix_Resume(Channel);
   return true;
 }
 
@@ -242,8 +249,8 @@ bool TSdlMediaControl::Close(const std::string& AAlias) {
   const auto It = FDevices.find(Lower(AAlias));
   if (It == FDevices.end()) return false;
   const int Channel = It->second->Channel;
-  Mix_HaltChannel(Channel);
-  Mix_UnregisterAllEffects(Channel);
+  FSdl->Mix_HaltChannel(Channel);
+  FSdl->Mix_UnregisterAllEffects(Channel);
   FFreeChannels.push_back(Channel);
   FDevices.erase(It);  // frees the decoded file with its last voice
   return true;

@@ -18,15 +18,21 @@ class IMediaControl {
   virtual bool Send(const std::string& ACommand) = 0;
 };
 
+struct TSdlMixerLib;
+
 // Interprets the commands over SDL2_mixer: "open" decodes the file into
 // memory under the alias and reserves one mixer channel for it. Only one
 // instance holds the audio output at a time; a second one, or one created
-// when no sound device opens, fails every "open".
+// when no sound device opens or the library cannot be loaded, fails every
+// "open".
 class TSdlMediaControl : public IMediaControl {
  public:
   static constexpr int MaxDevices = 24;
 
+  // Over the system's SDL2_mixer.
   TSdlMediaControl();
+  // Over the SDL2_mixer library of that file name.
+  explicit TSdlMediaControl(const char* AMixerLibrary);
   ~TSdlMediaControl() override;
   TSdlMediaControl(const TSdlMediaControl&) = delete;
   TSdlMediaControl& operator=(const TSdlMediaControl&) = delete;
@@ -45,6 +51,9 @@ class TSdlMediaControl : public IMediaControl {
   bool Close(const std::string& AAlias);
   TDevice* Find(const std::string& AAlias);
 
+  bool OpenAudio();
+
+  std::unique_ptr<const TSdlMixerLib> FSdl;  // null: not loadable
   bool FAudioOpen = false;
   std::map<std::string, std::unique_ptr<TDevice>> FDevices;  // by alias
   std::vector<int> FFreeChannels;

@@ -145,5 +145,22 @@ TEST_F(MediaControlTest, WithoutSoundDeviceThePlayerRunsSilently) {
   EXPECT_EQ(Player.ReadyCount(), 0);
 }
 
+// Without the library, or with one that lacks its functions, everything
+// fails quietly and the audio output is left to the next media control.
+TEST_F(MediaControlTest, WithoutTheMixerLibraryThePlayerRunsSilently) {
+  for (const char* Library : {"libkein-mixer-2.0.so.0", "libz.so.1"}) {
+    {
+      TSdlMediaControl Media(Library);
+      EXPECT_FALSE(Media.AudioOpen()) << Library;
+      EXPECT_FALSE(Media.Send("open \"" + Wav + "\" alias w")) << Library;
+      EXPECT_FALSE(Media.Send("play w from 0")) << Library;
+      TSoundPlayer Player(KOMETORA_SOUND_DIR, Media);
+      EXPECT_EQ(Player.ReadyCount(), 0) << Library;
+    }
+    TSdlMediaControl Next;
+    EXPECT_TRUE(Next.AudioOpen()) << Library;
+  }
+}
+
 }  // namespace
 }  // namespace kometora

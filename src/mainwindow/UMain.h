@@ -190,7 +190,7 @@ class TFormMain : public QWidget {
   void TogglePause();
   void SampleInput();
   void GameSound(TGameSound ASound);
-  TSoundPlayer& Sound();  // waits for it on first use
+  TSoundPlayer& Sound();  // started if not yet; waits until it is made
   void GameEngine(bool AOn);
   void FastForward();
 

@@ -334,5 +334,25 @@ TEST_F(InputTest, ADataFolderThatCannotBeWrittenIsToldBeforeTheWelcome) {
   EXPECT_EQ(std::count(Infos.begin(), Infos.end(), warning), 1);
 }
 
+// The sounds are opened while the welcome dialog waits for a choice, not
+// before it appears; they are ready once a player is chosen.
+TEST_F(InputTest, TheWelcomeDoesNotWaitForTheSounds) {
+  auto c = Context();
+  std::size_t commandsAtWelcome = 0;
+  bool welcomed = false;
+  c.Welcome = [&](TUserManager&) {
+    welcomed = true;
+    commandsAtWelcome = Media.Log.size();
+    return Chosen;
+  };
+  Form = std::make_unique<TFormMain>(c);
+  Probe = std::make_unique<TFormMainProbe>(*Form);
+  Probe->FormShow();
+  ASSERT_TRUE(welcomed);
+  EXPECT_EQ(commandsAtWelcome, 0u);
+  EXPECT_EQ(Probe->Sound().ReadyCount(), 12);
+  EXPECT_GT(Media.Log.size(), 12u);
+}
+
 }  // namespace
 }  // namespace kometora

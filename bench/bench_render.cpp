@@ -43,6 +43,7 @@ class TFormMainProbe {
     return *F.FGame;
   }
   void SetAcc(double AAcc) { F.FAcc = AAcc; }
+  double Acc() const { return F.FAcc; }
   void SetPaused(bool APaused) { F.FPaused = APaused; }
   std::size_t LiveObjects() { return F.FGame->DrawOrder().size(); }
   void ShowEnd() { F.FScreen = TScreenKind::scEnd; }
@@ -222,7 +223,11 @@ void BM_Clear(benchmark::State& AState) {
 
 QString ScreensFolder;  // --screens=DIR: keep the frames measured, as PNG
 
-void FrameLoop(benchmark::State& AState, const QString& AName) {
+// With AOtherAcc >= 0 the frames alternate between the scene's time and
+// AOtherAcc ms after its step: what changes from frame to frame is drawn
+// anew in each.
+void FrameLoop(benchmark::State& AState, const QString& AName,
+               double AOtherAcc = -1) {
   TScene& s = Scene();
   const QSize size = FrameSize(AState);
   const QRectF dest(QPointF(0, 0), QSizeF(size));
@@ -235,7 +240,10 @@ void FrameLoop(benchmark::State& AState, const QString& AName) {
     img.save(QStringLiteral("%1/%2-%3.png")
                  .arg(ScreensFolder, AName)
                  .arg(size.height()));
+  const double acc = s.Probe->Acc();
+  bool other = false;
   SetRatio(AState, AName, TimedLoop(AState, [&] {
+    if (AOtherAcc >= 0) s.Probe->SetAcc((other = !other) ? AOtherAcc : acc);
     QPainter p(&img);
     s.Probe->Draw(p, dest);
     p.end();
@@ -253,11 +261,12 @@ void BM_GameFrame(benchmark::State& AState) {
 
 // The same moment the second argument's steps after the weapon fired: at 2
 // the flash over the whole room and a small ring, at 12 the fading flash
-// and a large ring, at 40 a ring wider than the screen.
+// and a large ring, at 40 a ring wider than the screen. The frames
+// alternate between two moments half a step apart, as the blast moves on.
 void BM_BlastFrame(benchmark::State& AState) {
   const int age = static_cast<int>(AState.range(1));
   Scene().BusyGame(FrameSize(AState), age);
-  FrameLoop(AState, QStringLiteral("blast-%1").arg(age));
+  FrameLoop(AState, QStringLiteral("blast-%1").arg(age), 0);
 }
 
 // The same moment paused: the veil and its two texts over it.

@@ -9,6 +9,10 @@
 #include <cmath>
 #include <functional>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace kometora {
 
 namespace {
@@ -90,7 +94,7 @@ std::size_t TRenderCache::Bytes() const {
   for (const auto& [key, p] : FSprites) n += p.Image.sizeInBytes();
   for (const auto& [key, img] : FPictures) n += img.sizeInBytes();
   for (const auto& [key, t] : FTexts) n += t.Image.sizeInBytes();
-  for (const auto& [key, img] : FTinted) n += img.sizeInBytes();
+  for (const auto& [key, copy] : FTinted) n += copy.Image.sizeInBytes();
   return n;
 }
 
@@ -321,30 +325,49 @@ QRgb Tinted(QRgb ABelow, std::span<const QRgb> ATints) {
   return ABelow;
 }
 
-// A times B / 255, rounded as ByteMul.
-int Mul255(int A, int B) {
-  const int t = A * B;
-  return (t + (t >> 8) + 0x80) >> 8;
+// Pixel AP of a premultiplied picture with the premultiplied tint AC laid
+// over it so that the picture drawn over any colour gives what the tint
+// over both would: the tint in proportion to the pixel's alpha, AKeep
+// (255 - the tint's alpha) of the pixel. Each channel is rounded once; the
+// alpha stays.
+QRgb TintPixel(QRgb AP, QRgb AC, std::uint32_t AKeep) {
+  const std::uint32_t a = qAlpha(AP);
+  std::uint32_t rb = (AC & 0x00FF00FFu) * a + (AP & 0x00FF00FFu) * AKeep;
+  rb = ((rb + ((rb >> 8) & 0x00FF00FFu) + 0x00800080u) >> 8) & 0x00FF00FFu;
+  std::uint32_t ag = ((AC >> 8) & 0x00FF00FFu) * a +
+                     ((AP >> 8) & 0x00FF00FFu) * AKeep;
+  ag = (ag + ((ag >> 8) & 0x00FF00FFu) + 0x00800080u) & 0xFF00FF00u;
+  return rb | ag;
 }
 
-// Lays ATint over the premultiplied pixels of AImage so that the picture
-// drawn over any colour gives what the tint over both would: each pixel
-// takes the tint in proportion to its alpha, and keeps its alpha.
-void TintPixels(QImage& AImage, QRgb ATint) {
-  const QRgb c = FillColor(ATint);
-  const int keep = 255 - qAlpha(c);
-  const auto tinted = [keep](int ATintPart, int APart, int AAlpha) {
-    return std::min(Mul255(ATintPart, AAlpha) + Mul255(APart, keep), AAlpha);
+// TintPixel over ACount pixels from ASource to ATarget (which may be the
+// same), four at a time where SSE2 is there: a flash tints every sprite
+// picture anew in each frame.
+void TintRow(const QRgb* ASource, QRgb* ATarget, int ACount, QRgb AC) {
+  const std::uint32_t keep = 255 - qAlpha(AC);
+  int i = 0;
+#ifdef __SSE2__
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i tint = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(AC)), zero);
+  const __m128i keeps = _mm_set1_epi16(static_cast<short>(keep));
+  const __m128i half = _mm_set1_epi16(0x80);
+  const auto channels = [&](__m128i APixels) {  // two pixels, 16 bits a channel
+    __m128i alpha = _mm_shufflelo_epi16(APixels, 0xFF);
+    alpha = _mm_shufflehi_epi16(alpha, 0xFF);
+    const __m128i v = _mm_add_epi16(_mm_mullo_epi16(tint, alpha),
+                                    _mm_mullo_epi16(APixels, keeps));
+    return _mm_srli_epi16(
+        _mm_add_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), half), 8);
   };
-  for (int y = 0; y < AImage.height(); ++y) {
-    auto* line = reinterpret_cast<QRgb*>(AImage.scanLine(y));
-    for (int x = 0; x < AImage.width(); ++x) {
-      const QRgb p = line[x];
-      const int a = qAlpha(p);
-      line[x] = qRgba(tinted(qRed(c), qRed(p), a), tinted(qGreen(c), qGreen(p), a),
-                      tinted(qBlue(c), qBlue(p), a), a);
-    }
+  for (; i + 4 <= ACount; i += 4) {
+    const __m128i p =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(ASource + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(ATarget + i),
+                     _mm_packus_epi16(channels(_mm_unpacklo_epi8(p, zero)),
+                                      channels(_mm_unpackhi_epi8(p, zero))));
   }
+#endif
+  for (; i < ACount; ++i) ATarget[i] = TintPixel(ASource[i], AC, keep);
 }
 
 }  // namespace
@@ -360,16 +383,25 @@ QRgb TRenderCache::TintedColor(QRgb AColor) const {
 
 const QImage& TRenderCache::TintedPicture(const QImage& APicture) {
   if (FTintedFor != FTints) {
-    FTinted.clear();
+    ++FTintGeneration;  // the copies are stale; their memory is reused
     FTintedFor = FTints;
   }
-  auto it = FTinted.find(&APicture);
-  if (it == FTinted.end()) {
-    QImage copy = APicture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    for (const QRgb tint : FTints) TintPixels(copy, tint);
-    it = FTinted.emplace(&APicture, std::move(copy)).first;
+  TTintedCopy& copy = FTinted[&APicture];
+  if (copy.Generation == FTintGeneration && !copy.Image.isNull())
+    return copy.Image;
+  if (copy.Image.size() != APicture.size())
+    copy.Image = QImage(APicture.size(), QImage::Format_ARGB32_Premultiplied);
+  copy.Image.setDevicePixelRatio(APicture.devicePixelRatio());
+  copy.Generation = FTintGeneration;
+  for (int y = 0; y < APicture.height() && !copy.Image.isNull(); ++y) {
+    const auto* source = reinterpret_cast<const QRgb*>(APicture.constScanLine(y));
+    auto* target = reinterpret_cast<QRgb*>(copy.Image.scanLine(y));
+    for (const QRgb tint : FTints) {
+      TintRow(source, target, APicture.width(), FillColor(tint));
+      source = target;
+    }
   }
-  return it->second;
+  return copy.Image;
 }
 
 bool TRenderCache::CanTintGradient(const QPainter& APainter,

@@ -186,8 +186,13 @@ class TRenderCache {
     std::vector<QRgb> Rows;
   } FGradientRows;
   std::vector<QRgb> FTints;
-  std::vector<QRgb> FTintedFor;  // the tints of the pictures in FTinted
-  std::unordered_map<const QImage*, QImage> FTinted;
+  struct TTintedCopy {
+    QImage Image;
+    int Generation = 0;  // up to date while FTintGeneration is the same
+  };
+  std::vector<QRgb> FTintedFor;  // the tints of the current generation
+  int FTintGeneration = 0;
+  std::unordered_map<const QImage*, TTintedCopy> FTinted;
 };
 
 }  // namespace kometora

@@ -11,22 +11,22 @@
 namespace kometora {
 namespace {
 
-using test::TTempDir;
+using test::TTempFolder;
 
 class MediaControlTest : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    Wav = Dir.Str() + "Ordner mit Lücke/Explosion ä.wav";
-    std::filesystem::create_directories(Dir.Path() / "Ordner mit Lücke");
+    Wav = Dir.Path() + "Ordner mit Lücke/Explosion ä.wav";
+    std::filesystem::create_directories(Dir.Dir() / "Ordner mit Lücke");
     test::WriteWav(Wav, test::Tone(0.2));
-    Mp3 = Dir.Str() + "Motor.mp3";
+    Mp3 = Dir.Path() + "Motor.mp3";
     const std::string Encode = "lame --quiet \"" + Wav + "\" \"" + Mp3 + "\"";
     ASSERT_EQ(std::system(Encode.c_str()), 0) << "lame is needed for the MP3 cases";
     Bad = Dir.Touch("Kaputt.wav");
   }
 
-  TTempDir Dir;
+  TTempFolder Dir;
   std::string Wav, Mp3, Bad;
 };
 
@@ -42,7 +42,7 @@ TEST_F(MediaControlTest, InterpretsCommandsAndRejectsMalformedOnes) {
       {"open " + Q(Mp3) + " alias u", true},
       {"open " + Q(Wav) + " alias uw", true},
       {"open " + Q(Wav) + " alias m", false},  // alias in use
-      {"open " + Q(Dir.Str() + "fehlt.wav") + " alias z", false},
+      {"open " + Q(Dir.Path() + "fehlt.wav") + " alias z", false},
       {"open " + Q(Bad) + " alias z", false},
       {"open \"" + Wav + " alias z", false},  // unterminated quote
       {"open " + Q(Wav) + " type cdaudio alias z", false},
@@ -128,11 +128,11 @@ TEST_F(MediaControlTest, LeavesTerminationSignalsToTheProgram) {
 TEST_F(MediaControlTest, WithoutSoundDeviceThePlayerRunsSilently) {
   setenv("SDL_AUDIODRIVER", "kein_geraet", 1);
   for (const TSoundDef& Sound : SoundDefs)
-    std::filesystem::copy_file(Wav, Dir.Str() + Sound.File + ".wav");
+    std::filesystem::copy_file(Wav, Dir.Path() + Sound.File + ".wav");
   TSdlMediaControl Media;
   EXPECT_FALSE(Media.AudioOpen());
   EXPECT_FALSE(Media.Send("open \"" + Wav + "\" alias w"));
-  TSoundPlayer Player(Dir.Str(), Media);
+  TSoundPlayer Player(Dir.Path(), Media);
   EXPECT_EQ(Player.ReadyCount(), 0);
   Player.SetStereo(true, true);
   Player.Play(TGameSound::gsExplosion);

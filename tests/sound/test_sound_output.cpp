@@ -15,7 +15,7 @@ namespace kometora {
 namespace {
 
 using namespace std::chrono_literals;
-using test::TTempDir;
+using test::TTempFolder;
 
 constexpr int Rate = 44100;
 constexpr double Amplitude = 12000.0;  // of the test tones
@@ -84,12 +84,12 @@ class TOutput {
 class SoundOutputTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    OutFile = Out.Str() + "ausgabe.raw";
+    OutFile = Out.Path() + "ausgabe.raw";
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", OutFile.c_str(), 1);
   }
   void Sound(const std::string& AName, const std::vector<std::int16_t>& ASamples) {
-    test::WriteWav(Folder.Str() + AName, ASamples);
+    test::WriteWav(Folder.Path() + AName, ASamples);
   }
   // Runs the scene on a fresh audio output and returns what it wrote.
   template <typename F>
@@ -97,13 +97,13 @@ class SoundOutputTest : public ::testing::Test {
     {
       TSdlMediaControl Media;
       EXPECT_TRUE(Media.AudioOpen());
-      TSoundPlayer Player(Folder.Str(), Media);
+      TSoundPlayer Player(Folder.Path(), Media);
       AScene(Player);
     }
     return TOutput(OutFile);
   }
 
-  TTempDir Folder, Out;
+  TTempFolder Folder, Out;
   std::string OutFile;
 };
 
@@ -186,10 +186,10 @@ TEST_F(SoundOutputTest, PauseSilencesTheEngineAndResumeBringsItBack) {
 }
 
 TEST_F(SoundOutputTest, Mp3EffectPlays) {
-  const std::string Wav = Out.Str() + "quelle.wav";
+  const std::string Wav = Out.Path() + "quelle.wav";
   test::WriteWav(Wav, test::Tone(0.4));
   const std::string Encode =
-      "lame --quiet -b 192 \"" + Wav + "\" \"" + Folder.Str() + "Explosion.mp3\"";
+      "lame --quiet -b 192 \"" + Wav + "\" \"" + Folder.Path() + "Explosion.mp3\"";
   ASSERT_EQ(std::system(Encode.c_str()), 0) << "lame is needed to make the MP3";
   int Ready = 0;
   const TOutput Output = Record([&](TSoundPlayer& Player) {

@@ -12,7 +12,7 @@
 namespace kometora {
 namespace {
 
-using test::TTempDir;
+using test::TTempFolder;
 using TCommands = std::vector<std::string>;
 
 class TRecorder : public IMediaControl {
@@ -38,7 +38,7 @@ bool EndsWith(const std::string& AText, const std::string& AEnd) {
 class SoundPlayerTest : public ::testing::Test {
  protected:
   std::string Open(const std::string& AFile, const std::string& ATail) {
-    return "open \"" + Dir.Str() + AFile + "\" " + ATail;
+    return "open \"" + Dir.Path() + AFile + "\" " + ATail;
   }
   // Every effect sound and the engine as WAV files.
   void TouchAll() {
@@ -46,12 +46,12 @@ class SoundPlayerTest : public ::testing::Test {
     Dir.Touch("Motor.wav");
   }
 
-  TTempDir Dir;
+  TTempFolder Dir;
   TRecorder Media;
 };
 
 TEST_F(SoundPlayerTest, MissingOrEmptyFolderIsSilentAndSendsNothing) {
-  for (const std::string& Folder : {Dir.Str() + "nowhere", Dir.Str()}) {
+  for (const std::string& Folder : {Dir.Path() + "nowhere", Dir.Path()}) {
     {
       TSoundPlayer Player(Folder, Media);
       EXPECT_EQ(Player.ReadyCount(), 0);
@@ -74,12 +74,12 @@ TEST_F(SoundPlayerTest, MissingOrEmptyFolderIsSilentAndSendsNothing) {
 // closes them with the loader whether it was ever asked for or not.
 TEST_F(SoundPlayerTest, LoaderMakesThePlayerAsideWithTheSameCommands) {
   TouchAll();
-  { TSoundPlayer Direct(Dir.Str(), Media); }
+  { TSoundPlayer Direct(Dir.Path(), Media); }
   const TCommands Expected = Media.Take();
   for (const bool Asked : {true, false}) {
     Media.OpenedBy = std::this_thread::get_id();
     {
-      TSoundPlayerLoader Loader(Dir.Str(), &Media);
+      TSoundPlayerLoader Loader(Dir.Path(), &Media);
       if (Asked) {
         EXPECT_EQ(Loader.Player().ReadyCount(), 12);
       }
@@ -90,15 +90,15 @@ TEST_F(SoundPlayerTest, LoaderMakesThePlayerAsideWithTheSameCommands) {
 }
 
 TEST_F(SoundPlayerTest, KeepsFolderWithTrailingDelimiter) {
-  TSoundPlayer Player(Dir.Path().string(), Media);
-  EXPECT_EQ(Player.Folder(), Dir.Str());
+  TSoundPlayer Player(Dir.Dir().string(), Media);
+  EXPECT_EQ(Player.Folder(), Dir.Path());
   EXPECT_TRUE(Player.Enabled());
   EXPECT_TRUE(Player.EngineEnabled());
 }
 
 TEST_F(SoundPlayerTest, OnlyMp3OpensAllVoicesAsMpegWithVolume) {
   Dir.Touch("Explosion.mp3");
-  TSoundPlayer Player(Dir.Str(), Media);
+  TSoundPlayer Player(Dir.Path(), Media);
   const TCommands Expected = {
       Open("Explosion.mp3", "type mpegvideo alias an_expl"),
       "setaudio an_expl volume to 900",
@@ -113,7 +113,7 @@ TEST_F(SoundPlayerTest, OnlyMp3OpensAllVoicesAsMpegWithVolume) {
 TEST_F(SoundPlayerTest, WavWinsOverMp3AndStereoOpensItAsMpeg) {
   Dir.Touch("Kristall.wav");
   Dir.Touch("Kristall.mp3");
-  TSoundPlayer Player(Dir.Str(), Media);
+  TSoundPlayer Player(Dir.Path(), Media);
   EXPECT_EQ(Media.Take(),
             TCommands{Open("Kristall.wav", "type waveaudio alias an_crystal")});
 
@@ -129,7 +129,7 @@ TEST_F(SoundPlayerTest, WavWinsOverMp3AndStereoOpensItAsMpeg) {
 TEST_F(SoundPlayerTest, EngineMp3WinsOverWavWithLeftFirstVolumes) {
   Dir.Touch("Motor.wav");
   Dir.Touch("Motor.mp3");
-  TSoundPlayer Player(Dir.Str(), Media);
+  TSoundPlayer Player(Dir.Path(), Media);
   EXPECT_EQ(Media.Take(),
             (TCommands{Open("Motor.mp3", "type mpegvideo alias an_engine"),
                        "setaudio an_engine volume to 700"}));
@@ -151,7 +151,7 @@ TEST_F(SoundPlayerTest, EngineMp3WinsOverWavWithLeftFirstVolumes) {
 
 TEST_F(SoundPlayerTest, AllSoundsAndEngineMakeTwelveReadyOnTwentyFourDevices) {
   TouchAll();
-  TSoundPlayer Player(Dir.Str(), Media);
+  TSoundPlayer Player(Dir.Path(), Media);
   EXPECT_EQ(Player.ReadyCount(), 12);
   int Opens = 0;
   for (const std::string& Command : Media.Take())
@@ -161,7 +161,7 @@ TEST_F(SoundPlayerTest, AllSoundsAndEngineMakeTwelveReadyOnTwentyFourDevices) {
 
 TEST_F(SoundPlayerTest, VoicesRotateAndTheFourthPlayRestartsTheFirst) {
   TouchAll();
-  TSoundPlayer Player(Dir.Str(), Media);
+  TSoundPlayer Player(Dir.Path(), Media);
   Media.Take();
   for (int I = 0; I < 4; ++I) Player.Play(TGameSound::gsExplosion);
   for (int I = 0; I < 2; ++I) Player.Play(TGameSound::gsCrystal);
@@ -176,7 +176,7 @@ TEST_F(SoundPlayerTest, VoicesRotateAndTheFourthPlayRestartsTheFirst) {
 
 TEST_F(SoundPlayerTest, RotationStartsAgainAtTheFirstVoiceAfterReopening) {
   Dir.Touch("Explosion.wav");
-  TSoundPlayer Player(Dir.Str(), Media);
+  TSoundPlayer Player(Dir.Path(), Media);
   Player.Play(TGameSound::gsExplosion);
   Player.SetStereo(true, false);
   Media.Take();
@@ -187,7 +187,7 @@ TEST_F(SoundPlayerTest, RotationStartsAgainAtTheFirstVoiceAfterReopening) {
 TEST_F(SoundPlayerTest, FailedSecondVoiceKeepsTheFirstAndSkipsTheThird) {
   Dir.Touch("Explosion.wav");
   Media.FailOpen = [](const std::string& C) { return EndsWith(C, "alias an_expl1"); };
-  TSoundPlayer Player(Dir.Str(), Media);
+  TSoundPlayer Player(Dir.Path(), Media);
   const TCommands Expected = {
       Open("Explosion.wav", "type waveaudio alias an_expl"),
       Open("Explosion.wav", "type waveaudio alias an_expl1"),
@@ -202,7 +202,7 @@ TEST_F(SoundPlayerTest, FailedSecondVoiceKeepsTheFirstAndSkipsTheThird) {
 TEST_F(SoundPlayerTest, UntypedOpenStandsInWhenTheTypedOneFails) {
   Dir.Touch("Schuss.mp3");
   Media.FailOpen = [](const std::string& C) { return C.find(" type ") != std::string::npos; };
-  TSoundPlayer Player(Dir.Str(), Media);
+  TSoundPlayer Player(Dir.Path(), Media);
   const TCommands Expected = {
       Open("Schuss.mp3", "type mpegvideo alias an_shot"),
       Open("Schuss.mp3", "alias an_shot"),
@@ -217,7 +217,7 @@ TEST_F(SoundPlayerTest, UntypedOpenStandsInWhenTheTypedOneFails) {
 TEST_F(SoundPlayerTest, UnopenableFilesLeaveSoundsAndEngineNotReady) {
   TouchAll();
   Media.FailOpen = [](const std::string&) { return true; };
-  TSoundPlayer Player(Dir.Str(), Media);
+  TSoundPlayer Player(Dir.Path(), Media);
   EXPECT_EQ(Player.ReadyCount(), 0);
   Media.Take();
   Player.Play(TGameSound::gsExplosion);
@@ -232,7 +232,7 @@ TEST_F(SoundPlayerTest, DisabledEffectsPlayNothingAndStopOnlyEffectVoices) {
   Dir.Touch("Explosion.wav");
   Dir.Touch("Kristall.wav");
   Dir.Touch("Motor.mp3");
-  TSoundPlayer Player(Dir.Str(), Media);
+  TSoundPlayer Player(Dir.Path(), Media);
   Player.StartEngine();
   Media.Take();
   Player.SetEnabled(false);
@@ -271,7 +271,7 @@ TEST_F(SoundPlayerTest, EngineOperationsFollowTheirConditions) {
   };
   Dir.Touch("Motor.wav");
   for (const TEngineCase& Case : Cases) {
-    TSoundPlayer Player(Dir.Str(), Media);
+    TSoundPlayer Player(Dir.Path(), Media);
     Media.Take();
     for (const char* Op = Case.Ops; *Op != '\0'; ++Op) {
       switch (*Op) {
@@ -289,7 +289,7 @@ TEST_F(SoundPlayerTest, EngineOperationsFollowTheirConditions) {
 TEST_F(SoundPlayerTest, SetStereoReopensOnlyWhenSomethingChanges) {
   Dir.Touch("Kristall.mp3");
   Dir.Touch("Motor.mp3");
-  TSoundPlayer Player(Dir.Str(), Media);
+  TSoundPlayer Player(Dir.Path(), Media);
   Media.Take();
   Player.SetStereo(false, true);  // off stays off: the side does not matter
   EXPECT_EQ(Media.Take(), TCommands{});
@@ -323,7 +323,7 @@ TEST_F(SoundPlayerTest, DestroyClosesEveryOpenDeviceInOrder) {
   Dir.Touch("Explosion.wav");
   Dir.Touch("Energieblitz.wav");
   Dir.Touch("Motor.wav");
-  { TSoundPlayer Player(Dir.Str(), Media); Media.Take(); }
+  { TSoundPlayer Player(Dir.Path(), Media); Media.Take(); }
   const TCommands Expected = {"close an_expl", "close an_expl1", "close an_expl2",
                               "close an_zap",  "close an_zap1",  "close an_engine"};
   EXPECT_EQ(Media.Take(), Expected);
@@ -347,8 +347,8 @@ TEST(FindSoundFolder, TakesTheFirstExistingCandidate) {
        "../../Assets/Sounds/"},
   };
   for (const TCase& Case : Cases) {
-    test::TTempDir Root;
-    const std::string Exe = Root.Str() + "a/b";
+    test::TTempFolder Root;
+    const std::string Exe = Root.Path() + "a/b";
     std::filesystem::create_directories(Exe);
     for (const std::string& D : Case.Dirs)
       std::filesystem::create_directories(Exe + "/" + D);

@@ -1,4 +1,4 @@
-// Temporary folders and generated sound files for the sound tests.
+// Generated sound files for the sound tests.
 #pragma once
 
 #include <cmath>
@@ -9,35 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "temp_folder.h"
+
 namespace kometora::test {
-
-class TTempDir {
- public:
-  TTempDir() {
-    std::string Pattern =
-        (std::filesystem::temp_directory_path() / "kometora-sound-XXXXXX").string();
-    if (mkdtemp(Pattern.data()) == nullptr) std::abort();
-    FPath = Pattern;
-  }
-  ~TTempDir() {
-    std::error_code Ec;
-    std::filesystem::remove_all(FPath, Ec);
-  }
-  TTempDir(const TTempDir&) = delete;
-  TTempDir& operator=(const TTempDir&) = delete;
-
-  const std::filesystem::path& Path() const { return FPath; }
-  std::string Str() const { return FPath.string() + "/"; }
-  std::string Touch(const std::string& AName) const {
-    const auto File = FPath / AName;
-    std::filesystem::create_directories(File.parent_path());
-    std::ofstream(File) << "x";
-    return File.string();
-  }
-
- private:
-  std::filesystem::path FPath;
-};
 
 inline void PutLe(std::ofstream& AOut, std::uint32_t AValue, int ABytes) {
   for (int I = 0; I < ABytes; ++I) AOut.put(static_cast<char>((AValue >> (8 * I)) & 0xFF));

@@ -494,11 +494,10 @@ struct TRingBands {
   double EmptyOut, FullOut, FullIn, EmptyIn;
 };
 
+// Without tests for the sure cases: away from the edges the coverage is
+// 1 or 0 all the same, and branches that flip at every edge cost more.
 QRgb RingPixel(const TRingBands& R, double ADx, double ADy) {
-  const double d2 = ADx * ADx + ADy * ADy;
-  if (d2 >= R.EmptyOut || d2 <= R.EmptyIn) return 0;
-  if (d2 <= R.FullOut && d2 >= R.FullIn) return R.Color;
-  const double d = std::sqrt(d2);
+  const double d = std::sqrt(ADx * ADx + ADy * ADy);
   return Covered(R.Color, Inside(d, R.Outer) - Inside(d, R.Inner));
 }
 

@@ -222,17 +222,18 @@ TEST_F(SoundOutputTest, ThreeVoicesOfOneSoundOverlap) {
 }
 
 TEST_F(SoundOutputTest, PlayingASingleVoiceAgainRestartsIt) {
-  Sound("Kristall.wav", test::Level(0.3, 3000));
+  // Long enough that a busy machine cannot let it end before the restart.
+  Sound("Kristall.wav", test::Level(0.6, 3000));
   const TOutput Output = Record([](TSoundPlayer& Player) {
     Player.Play(TGameSound::gsCrystal);
     std::this_thread::sleep_for(250ms);
     Player.Play(TGameSound::gsCrystal);
-    std::this_thread::sleep_for(450ms);
+    std::this_thread::sleep_for(750ms);
   });
   const auto Spans = Output.Spans();
   ASSERT_EQ(Spans.size(), 1u);
   EXPECT_NEAR(Output.PeakLeft(Spans[0]), 3000, 30);  // no second copy on top
-  EXPECT_GT(Spans[0].Seconds(), 0.4);  // the whole file again after the restart
+  EXPECT_GT(Spans[0].Seconds(), 0.7);  // the whole file again after the restart
 }
 
 }  // namespace

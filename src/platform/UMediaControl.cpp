@@ -153,6 +153,10 @@ TSdlMediaControl::~TSdlMediaControl() {
   GAudioTaken = false;
 }
 
+void TSdlMediaControl::ThreadEnding() {
+  if (FSdl) FSdl->SDL_TLSCleanup();
+}
+
 TSdlMediaControl::TDevice* TSdlMediaControl::Find(const std::string& AAlias) {
   const auto It = FDevices.find(Lower(AAlias));
   return It == FDevices.end() ? nullptr : It->second.get();

@@ -16,6 +16,9 @@ class IMediaControl {
   virtual ~IMediaControl() = default;
   // Executes one command; true on success. Never throws.
   virtual bool Send(const std::string& ACommand) = 0;
+  // The calling thread has used the media control for the last time and is
+  // about to end: what the layer keeps for that thread can go.
+  virtual void ThreadEnding() {}
 };
 
 struct TSdlMixerLib;
@@ -38,6 +41,9 @@ class TSdlMediaControl : public IMediaControl {
   TSdlMediaControl& operator=(const TSdlMediaControl&) = delete;
 
   bool Send(const std::string& ACommand) override;
+  // SDL keeps per-thread state (its last error) that it frees by itself
+  // only for the threads it started.
+  void ThreadEnding() override;
   bool AudioOpen() const { return FAudioOpen; }
 
   struct TDevice;

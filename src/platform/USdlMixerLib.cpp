@@ -16,6 +16,7 @@ bool TakeAll(void* AHandle, TSdlMixerLib& ALib) {
   return Take(AHandle, "SDL_SetHint", ALib.SDL_SetHint) &&
          Take(AHandle, "SDL_InitSubSystem", ALib.SDL_InitSubSystem) &&
          Take(AHandle, "SDL_QuitSubSystem", ALib.SDL_QuitSubSystem) &&
+         Take(AHandle, "SDL_TLSCleanup", ALib.SDL_TLSCleanup) &&
          Take(AHandle, "Mix_Init", ALib.Mix_Init) &&
          Take(AHandle, "Mix_Quit", ALib.Mix_Quit) &&
          Take(AHandle, "Mix_OpenAudioDevice", ALib.Mix_OpenAudioDevice) &&

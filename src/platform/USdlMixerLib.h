@@ -19,6 +19,7 @@ struct TSdlMixerLib {
   decltype(&::SDL_SetHint) SDL_SetHint;
   decltype(&::SDL_InitSubSystem) SDL_InitSubSystem;
   decltype(&::SDL_QuitSubSystem) SDL_QuitSubSystem;
+  decltype(&::SDL_TLSCleanup) SDL_TLSCleanup;
   decltype(&::Mix_Init) Mix_Init;
   decltype(&::Mix_Quit) Mix_Quit;
   decltype(&::Mix_OpenAudioDevice) Mix_OpenAudioDevice;

@@ -6,8 +6,10 @@ namespace {
 
 std::unique_ptr<TSoundPlayer> MakePlayer(const std::string& AFolder,
                                          IMediaControl* AMedia) {
-  if (AMedia != nullptr) return std::make_unique<TSoundPlayer>(AFolder, *AMedia);
-  return std::make_unique<TSoundPlayer>(AFolder);
+  IMediaControl& Media = AMedia != nullptr ? *AMedia : SystemMediaControl();
+  auto Player = std::make_unique<TSoundPlayer>(AFolder, Media);
+  Media.ThreadEnding();  // the worker ends with the player made
+  return Player;
 }
 
 }  // namespace

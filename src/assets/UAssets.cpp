@@ -199,7 +199,12 @@ void TAssets::KeepSprites(const std::vector<TLoad>& ALoads) {
   }
 }
 
+TAssets::~TAssets() {
+  if (FCacheWriter.joinable()) FCacheWriter.join();
+}
+
 void TAssets::LoadFolder(const std::string& AFolder, const std::string& ACacheFile) {
+  if (FCacheWriter.joinable()) FCacheWriter.join();
   FFolder = WithDelimiter(AFolder);
   FMissing.clear();
   std::vector<TLoadedFile> Files;
@@ -215,8 +220,19 @@ void TAssets::LoadFolder(const std::string& AFolder, const std::string& ACacheFi
   }
   if (!FFromCache) {
     Decode(Loads);
-    // A copy that cannot be written only costs the next start its speed.
-    if (!ACacheFile.empty()) WritePictureCache(ACacheFile, FFolder, Stamps, Files);
+    // The writer gets its own list: the pictures are shared and never
+    // change, the masks are copied. A copy that cannot be written only costs
+    // the next start its speed.
+    if (!ACacheFile.empty()) {
+      auto Write = [ACacheFile, Folder = FFolder, Stamps, Copy = Files] {
+        WritePictureCache(ACacheFile, Folder, Stamps, Copy);
+      };
+      try {
+        FCacheWriter = std::thread(Write);
+      } catch (const std::system_error&) {
+        Write();  // no thread to be had: write it now
+      }
+    }
   }
   KeepSprites(Loads);
   Keep(Loads[Loads.size() - 2], FBackground, nullptr);

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "UGame.h"
@@ -60,13 +61,16 @@ std::string FindAssetsFolder(const std::string& ABase);
 class TAssets {
  public:
   TAssets() = default;
+  // Waits for a cache file still being written.
+  ~TAssets();
   TAssets(const TAssets&) = delete;
   TAssets& operator=(const TAssets&) = delete;
 
   // Loads everything from AFolder, replacing what was loaded before. Never
   // stops early: missing and unreadable files are only listed in Missing().
   // With ACacheFile, the decoded pictures are taken from that copy when it
-  // is up to date, and the copy is written anew when it is not (see
+  // is up to date, and the copy is written anew when it is not, on a thread
+  // of its own so that the start does not wait for the disk (see
   // UPictureCache.h); the results are the same either way.
   void LoadFolder(const std::string& AFolder, const std::string& ACacheFile = {});
   // Whether the last LoadFolder took the pictures from the cache file.
@@ -109,6 +113,7 @@ class TAssets {
   TPicture FBackground;
   TPicture FLogo;
   bool FFromCache = false;
+  std::thread FCacheWriter;
 };
 
 }  // namespace kometora

@@ -216,8 +216,11 @@ TFileStamp StampOf(const std::string& APath) {
 
 std::string DefaultPictureCacheFile() {
   std::string base;
+  const char* home = std::getenv("HOME");
   if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && xdg[0] == '/') {
     base = xdg;
+  } else if (home && home[0] == '/') {
+    base = std::string(home) + "/.cache";
   } else if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir &&
                                                             user->pw_dir[0] == '/') {
     base = std::string(user->pw_dir) + "/.cache";

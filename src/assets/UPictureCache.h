@@ -39,8 +39,9 @@ struct TLoadedFile {
   TByteArr Mask;          // with WantMask, when the picture was decoded
 };
 
-// The copy's place: "kometora/pictures.cache" in $XDG_CACHE_HOME or else in
-// ~/.cache; empty when the user has no home folder.
+// The copy's place: "kometora/pictures.cache" in $XDG_CACHE_HOME, else in
+// $HOME/.cache, else in the home folder of the user's account; empty when
+// there is none.
 std::string DefaultPictureCacheFile();
 
 // Fills the pictures and masks of AFiles (Exists and WantMask set by the

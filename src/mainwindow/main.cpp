@@ -1,6 +1,6 @@
 // The program: one main window over the whole monitor. Takes no command-line
 // options; of the environment it reads only where the user's cache folder is
-// (XDG_CACHE_HOME, for the cache of decoded pictures).
+// (XDG_CACHE_HOME or HOME, for the cache of decoded pictures).
 #include <QApplication>
 #include <QDirIterator>
 #include <QGuiApplication>

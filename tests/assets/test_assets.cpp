@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
@@ -9,6 +11,7 @@
 #include "png_fixtures.h"
 #include "temp_folder.h"
 #include "UAssets.h"
+#include "UPictureCache.h"
 
 namespace kometora {
 namespace {
@@ -451,6 +454,34 @@ TEST_F(FolderFixture, DamagedCacheIsDecodedAgainAndRewritten) {
   std::filesystem::create_directories(Cache);
   EXPECT_EQ(ThroughCache(Dir.Path(), Cache, FromCache), Want);
   EXPECT_FALSE(FromCache);
+}
+
+TEST(PictureCache, LivesInTheUsersCacheFolder) {
+  struct TCase {
+    const char* Xdg;   // nullptr: unset
+    const char* Home;  // nullptr: unset
+    std::string Want;  // empty: the account's home folder
+  } Cases[] = {
+      {"/x/cache", "/home/anna", "/x/cache/kometora/pictures.cache"},
+      {"relative", "/home/anna", "/home/anna/.cache/kometora/pictures.cache"},
+      {nullptr, "/home/anna", "/home/anna/.cache/kometora/pictures.cache"},
+      {nullptr, nullptr, ""},
+  };
+  const std::string Account = std::string(getpwuid(getuid())->pw_dir) + "/.cache/kometora/pictures.cache";
+  const char* OldXdg = getenv("XDG_CACHE_HOME");
+  const char* OldHome = getenv("HOME");
+  const std::string SavedXdg = OldXdg ? OldXdg : "", SavedHome = OldHome ? OldHome : "";
+  auto Put = [](const char* AName, const char* AValue) {
+    if (AValue) setenv(AName, AValue, 1);
+    else unsetenv(AName);
+  };
+  for (const TCase& C : Cases) {
+    Put("XDG_CACHE_HOME", C.Xdg);
+    Put("HOME", C.Home);
+    EXPECT_EQ(DefaultPictureCacheFile(), C.Want.empty() ? Account : C.Want);
+  }
+  Put("XDG_CACHE_HOME", OldXdg ? SavedXdg.c_str() : nullptr);
+  Put("HOME", OldHome ? SavedHome.c_str() : nullptr);
 }
 
 TEST(FindAssetsFolder, TriesBesideThenOneAndTwoFoldersUpThenTheShareFolder) {

@@ -22,11 +22,6 @@ namespace {
 
 const char* const Unreadable = " (nicht lesbar)";
 
-bool IsFile(const std::string& APath) {
-  std::error_code Ec;
-  return fs::exists(APath, Ec) && !fs::is_directory(APath, Ec);
-}
-
 // x * a / 255, rounded, without a division.
 inline std::uint32_t MulAlpha(std::uint32_t X, std::uint32_t A) {
   const std::uint32_t T = X * A + 128;
@@ -100,7 +95,7 @@ struct TAssets::TLoad {
 };
 
 void TAssets::TLoad::Read() {
-  File->Exists = IsFile(Path);
+  File->Exists = StampOf(Path).Exists();
   HeaderRead = File->Exists && ReadWholeFile(Path, Bytes) &&
                ReadPngHeader(Bytes.data(), Bytes.size(), Header);
 }
@@ -213,8 +208,8 @@ void TAssets::LoadFolder(const std::string& AFolder, const std::string& ACacheFi
   FFromCache = false;
   if (!ACacheFile.empty()) {
     for (TLoad& L : Loads) {
-      L.File->Exists = IsFile(L.Path);
       Stamps.push_back(StampOf(L.Path));
+      L.File->Exists = Stamps.back().Exists();
     }
     FFromCache = ReadPictureCache(ACacheFile, FFolder, Stamps, Files);
   }

@@ -214,6 +214,8 @@ TFileStamp StampOf(const std::string& APath) {
   return stamp;
 }
 
+bool TFileStamp::Exists() const { return Type != 0 && Type != S_IFDIR; }
+
 std::string DefaultPictureCacheFile() {
   std::string base;
   const char* home = std::getenv("HOME");

@@ -27,6 +27,9 @@ struct TFileStamp {
   std::uint32_t Type = 0;  // the file-type bits of st_mode
   std::uint32_t Unused = 0;
   bool operator==(const TFileStamp&) const = default;
+  // Something that is not a folder is there (a link counts as what it
+  // points to).
+  bool Exists() const;
 };
 
 TFileStamp StampOf(const std::string& APath);

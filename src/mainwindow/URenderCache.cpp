@@ -2,12 +2,14 @@
 
 #include <QColor>
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -95,7 +97,7 @@ std::size_t TRenderCache::Bytes() const {
   for (const auto& [key, img] : FPictures) n += img.sizeInBytes();
   for (const auto& [key, t] : FTexts) n += t.Image.sizeInBytes();
   for (const auto& [key, copy] : FTinted) n += copy.Image.sizeInBytes();
-  return n;
+  return n + FScratch.sizeInBytes();
 }
 
 void TRenderCache::DrawScaled(QPainter& APainter, const QImage& AImage,
@@ -340,6 +342,16 @@ QRgb TintPixel(QRgb AP, QRgb AC, std::uint32_t AKeep) {
   return rb | ag;
 }
 
+#ifdef __SSE2__
+// Each 16-bit lane of AV (at most 255 * 255) divided by 255, rounded as
+// ByteMul rounds.
+__m128i DivideBy255(__m128i AV) {
+  const __m128i half = _mm_set1_epi16(0x80);
+  return _mm_srli_epi16(
+      _mm_add_epi16(_mm_add_epi16(AV, _mm_srli_epi16(AV, 8)), half), 8);
+}
+#endif
+
 // TintPixel over ACount pixels from ASource to ATarget (which may be the
 // same), four at a time where SSE2 is there: a flash tints every sprite
 // picture anew in each frame.
@@ -350,14 +362,11 @@ void TintRow(const QRgb* ASource, QRgb* ATarget, int ACount, QRgb AC) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i tint = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(AC)), zero);
   const __m128i keeps = _mm_set1_epi16(static_cast<short>(keep));
-  const __m128i half = _mm_set1_epi16(0x80);
   const auto channels = [&](__m128i APixels) {  // two pixels, 16 bits a channel
     __m128i alpha = _mm_shufflelo_epi16(APixels, 0xFF);
     alpha = _mm_shufflehi_epi16(alpha, 0xFF);
-    const __m128i v = _mm_add_epi16(_mm_mullo_epi16(tint, alpha),
-                                    _mm_mullo_epi16(APixels, keeps));
-    return _mm_srli_epi16(
-        _mm_add_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), half), 8);
+    return DivideBy255(_mm_add_epi16(_mm_mullo_epi16(tint, alpha),
+                                     _mm_mullo_epi16(APixels, keeps)));
   };
   for (; i + 4 <= ACount; i += 4) {
     const __m128i p =
@@ -368,6 +377,34 @@ void TintRow(const QRgb* ASource, QRgb* ATarget, int ACount, QRgb AC) {
   }
 #endif
   for (; i < ACount; ++i) ATarget[i] = TintPixel(ASource[i], AC, keep);
+}
+
+// The premultiplied colour AColor laid over APixel as Qt's source-over
+// blend lays it, to the bit.
+void BlendPixel(QRgb& APixel, QRgb AColor) {
+  APixel = AColor + ByteMul(APixel, 255 - qAlpha(AColor));
+}
+
+// BlendPixel over ACount pixels, four at a time where SSE2 is there.
+void BlendRun(QRgb* ALine, int ACount, QRgb AColor) {
+  int i = 0;
+#ifdef __SSE2__
+  const std::uint32_t keep = 255 - qAlpha(AColor);
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i color = _mm_set1_epi32(static_cast<int>(AColor));
+  const __m128i keeps = _mm_set1_epi16(static_cast<short>(keep));
+  for (; i + 4 <= ACount; i += 4) {
+    auto* at = reinterpret_cast<__m128i*>(ALine + i);
+    const __m128i p = _mm_loadu_si128(at);
+    const __m128i low =
+        DivideBy255(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), keeps));
+    const __m128i high =
+        DivideBy255(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), keeps));
+    // No channel carries: a premultiplied channel is at most the alpha.
+    _mm_storeu_si128(at, _mm_add_epi8(_mm_packus_epi16(low, high), color));
+  }
+#endif
+  for (; i < ACount; ++i) BlendPixel(ALine[i], AColor);
 }
 
 }  // namespace
@@ -461,15 +498,13 @@ void TRenderCache::FillTintedGradient(QPainter& APainter, const QRectF& ARect,
   }
 }
 
-struct TRenderCache::TRing {
-  double CX, CY;        // centre, device px
-  double Outer, Inner;  // radii, device px
-  QRgb Color;           // premultiplied
-};
-
 namespace {
 
 constexpr int RingStripRows = 16;
+
+// How far inside its sure bands a pixel must lie to be filled without
+// working it out: a hair's breadth against rounding.
+constexpr double RingMargin = 1.0 / 1024;
 
 // How much of a pixel whose centre lies ADistance from a circle's centre is
 // inside the circle of radius ARadius: a box filter one pixel wide across
@@ -486,17 +521,25 @@ std::uint32_t Covered(std::uint32_t APremultiplied, double ACoverage) {
   return rb | ag;
 }
 
-// A ring about column CX (device px) and the squared distances from its
-// centre beyond which a pixel is surely empty or surely full.
-struct TRingBands {
-  double CX, Outer, Inner;
-  QRgb Color;  // premultiplied
+// A ring in device pixels, and the squared distances from its centre
+// beyond which a pixel is surely empty or surely full.
+struct TRing {
+  double CX, CY;        // centre
+  double Outer, Inner;  // radii
+  QRgb Color;           // premultiplied
   double EmptyOut, FullOut, FullIn, EmptyIn;
+
+  TRing(double ACX, double ACY, double AOuter, double AInner, QRgb AColor)
+      : CX(ACX), CY(ACY), Outer(AOuter), Inner(AInner), Color(AColor),
+        EmptyOut(std::pow(AOuter + 0.5, 2)),
+        FullOut(std::pow(std::max(0.0, AOuter - 0.5), 2)),
+        FullIn(std::pow(AInner + 0.5, 2)),
+        EmptyIn(AInner > 0.5 ? std::pow(AInner - 0.5, 2) : -1.0) {}
 };
 
 // Without tests for the sure cases: away from the edges the coverage is
 // 1 or 0 all the same, and branches that flip at every edge cost more.
-QRgb RingPixel(const TRingBands& R, double ADx, double ADy) {
+QRgb RingPixel(const TRing& R, double ADx, double ADy) {
   const double d = std::sqrt(ADx * ADx + ADy * ADy);
   return Covered(R.Color, Inside(d, R.Outer) - Inside(d, R.Inner));
 }
@@ -507,39 +550,46 @@ double HalfChord(double AR2, double ADy) {
   return AR2 > ADy * ADy ? std::sqrt(AR2 - ADy * ADy) : -1;
 }
 
-// One row of the ring's coverage, ADy below its centre: AWidth pixels from
-// column ALeft. Pixels a pixel clear of every edge are surely full or
-// surely empty and are filled as runs; the others are worked out one by
-// one, by the same rule, so the row is that of working out every pixel.
-void RingRow(QRgb* ALine, int ALeft, int AWidth, double ADy,
-             const TRingBands& R) {
-  std::fill_n(ALine, AWidth, 0u);
+// One row of the ring, ADy below its centre, over AWidth pixels from
+// column ALeft: hands each run of full pixels and each pixel at an edge
+// to APaint(column, count, premultiplied colour), columns counted from
+// ALeft; empty pixels are left out. Pixels inside the sure bands are full
+// or empty; the others are worked out one by one, by the same rule, so
+// the row is that of working out every pixel.
+template <typename TPaint>
+void RingRow(int ALeft, int AWidth, double ADy, const TRing& R,
+             TPaint&& APaint) {
   const double reach = HalfChord(R.EmptyOut, ADy);
   if (reach < 0) return;
   const double hole = HalfChord(R.EmptyIn, ADy);
   const double fullOut = HalfChord(R.FullOut, ADy);
   const double fullIn = std::max(HalfChord(R.FullIn, ADy), 0.0);
   const double cx = R.CX - ALeft - 0.5;  // column of the centre
-  const auto from = [cx](double AX) { return static_cast<int>(std::ceil(cx + AX)); };
-  const auto to = [cx](double AX) { return static_cast<int>(std::floor(cx + AX)); };
+  const auto from = [cx](double AX) {
+    return static_cast<int>(std::ceil(cx + AX + RingMargin));
+  };
+  const auto to = [cx](double AX) {
+    return static_cast<int>(std::floor(cx + AX - RingMargin));
+  };
   struct TRun {
     int From, To;
     QRgb Color;
   };
-  const TRun runs[] = {{from(1 - fullOut), to(-fullIn - 1), R.Color},
-                       {from(1 - hole), to(hole - 1), 0},
-                       {from(fullIn + 1), to(fullOut - 1), R.Color}};
-  int col = std::max(0, from(-reach - 1));
-  const int last = std::min(AWidth - 1, to(reach + 1));
+  const TRun runs[] = {{from(-fullOut), to(-fullIn), R.Color},
+                       {from(-hole), to(hole), 0},
+                       {from(fullIn), to(fullOut), R.Color}};
+  int col = std::max(0, from(-reach));
+  const int last = std::min(AWidth - 1, to(reach));
   const auto exact = [&](int AEnd) {
     for (; col < AEnd; ++col)
-      ALine[col] = RingPixel(R, ALeft + col + 0.5 - R.CX, ADy);
+      if (const QRgb p = RingPixel(R, ALeft + col + 0.5 - R.CX, ADy); p != 0)
+        APaint(col, 1, p);
   };
   for (const TRun& run : runs) {
     const int first = std::max(run.From, col), end = std::min(run.To, last);
     if (first > end) continue;
     exact(first);
-    std::fill(ALine + first, ALine + end + 1, run.Color);
+    if (run.Color != 0) APaint(first, end + 1 - first, run.Color);
     col = end + 1;
   }
   exact(last + 1);
@@ -554,49 +604,10 @@ double RowDistance(double ACentre, int ATop, int ABottom, bool AFarthest) {
   return std::min(std::abs(top), std::abs(bottom));
 }
 
-}  // namespace
-
-void TRenderCache::FillRing(QPainter& APainter, const QPointF& ACentre,
-                            qreal ARadius, qreal AWidth, QRgb AColor) {
-  const QTransform t = APainter.deviceTransform();
-  const qreal ratio = PixelRatio(APainter);
-  if (t.type() > QTransform::TxScale || t.m11() != t.m22() || t.m11() <= 0) {
-    QPainterPath ring;  // a rotated or stretched ring: Qt's own way
-    ring.setFillRule(Qt::OddEvenFill);
-    ring.addEllipse(ACentre, ARadius + AWidth / 2, ARadius + AWidth / 2);
-    ring.addEllipse(ACentre, ARadius - AWidth / 2, ARadius - AWidth / 2);
-    APainter.fillPath(ring, QColor::fromRgba(AColor));
-    return;
-  }
-  const QPointF c = t.map(ACentre);
-  const TRing ring{c.x(), c.y(), (ARadius + AWidth / 2) * t.m11(),
-                   std::max(0.0, (ARadius - AWidth / 2) * t.m11()),
-                   qPremultiply(AColor)};
-  QRectF area(0, 0, APainter.device()->width() * ratio,
-              APainter.device()->height() * ratio);
-  if (APainter.hasClipping()) area &= t.mapRect(APainter.clipBoundingRect());
-  const double reach = ring.Outer + 1;
-  const QRect box = QRectF(c.x() - reach, c.y() - reach, 2 * reach, 2 * reach)
-                        .intersected(area)
-                        .toAlignedRect();
-  const QTransform world = APainter.worldTransform();
-  APainter.setWorldTransform(QTransform());
-  for (int top = box.top(); top <= box.bottom(); top += RingStripRows) {
-    const int bottom = std::min(top + RingStripRows, box.bottom() + 1);
-    for (const bool left : {true, false}) {
-      const QRect strip =
-          RingStripExtent(ring, top, bottom, left).intersected(box);
-      if (!strip.isEmpty()) FillRingStrip(APainter, ring, strip);
-    }
-  }
-  APainter.setWorldTransform(world);
-}
-
 // The columns of rows ATop .. ABottom - 1 that the ring may cover, on its
 // left (ALeft) or right side of the centre; where no row of the strip
 // reaches the hole, one side takes all of it and the other is empty.
-QRect TRenderCache::RingStripExtent(const TRing& ARing, int ATop, int ABottom,
-                                    bool ALeft) {
+QRect RingStripExtent(const TRing& ARing, int ATop, int ABottom, bool ALeft) {
   const double nearRow = RowDistance(ARing.CY, ATop, ABottom, false);
   const double farRow = RowDistance(ARing.CY, ATop, ABottom, true);
   const double outer = ARing.Outer + 0.5;
@@ -614,29 +625,143 @@ QRect TRenderCache::RingStripExtent(const TRing& ARing, int ATop, int ABottom,
   return QRect(x0, ATop, x1 - x0, ABottom - ATop);
 }
 
-void TRenderCache::FillRingStrip(QPainter& APainter, const TRing& ARing,
-                                 const QRect& ARect) {
-  if (FScratch.width() < ARect.width() || FScratch.height() < ARect.height())
-    FScratch = QImage(std::max(FScratch.width(), ARect.width()),
-                      std::max(FScratch.height(), RingStripRows),
-                      QImage::Format_ARGB32_Premultiplied);
-  if (FScratch.isNull()) return;
-  const TRingBands bands{ARing.CX,
-                         ARing.Outer,
-                         ARing.Inner,
-                         ARing.Color,
-                         std::pow(ARing.Outer + 0.5, 2),
-                         std::pow(std::max(0.0, ARing.Outer - 0.5), 2),
-                         std::pow(ARing.Inner + 0.5, 2),
-                         ARing.Inner > 0.5 ? std::pow(ARing.Inner - 0.5, 2)
-                                           : -1.0};
-  for (int row = 0; row < ARect.height(); ++row)
-    RingRow(reinterpret_cast<QRgb*>(FScratch.scanLine(row)), ARect.left(),
-            ARect.width(), ARect.top() + row + 0.5 - ARing.CY, bands);
+// The image the painter draws into, when the ring may be blended into it
+// directly, and the device pixels where it may: those no clip can cut,
+// with a pixel's margin inside the painter's clip rectangle, whose edges
+// Qt rounds. Empty where Qt must blend.
+QRect DirectArea(const QPainter& APainter, QImage*& AImage) {
+  AImage = nullptr;
+  QPaintEngine* engine = APainter.paintEngine();
+  if (engine == nullptr || engine->type() != QPaintEngine::Raster ||
+      engine->paintDevice() == nullptr ||
+      engine->paintDevice()->devType() != QInternal::Image ||
+      APainter.compositionMode() != QPainter::CompositionMode_SourceOver ||
+      APainter.opacity() != 1)
+    return {};
+  auto* image = static_cast<QImage*>(engine->paintDevice());
+  if (image->format() != QImage::Format_RGB32 &&
+      image->format() != QImage::Format_ARGB32_Premultiplied)
+    return {};
+  QRect area = image->rect();
+  const QRegion system = engine->systemClip();  // a widget's exposed part
+  if (!system.isEmpty()) {
+    if (system.rectCount() != 1) return {};
+    area &= system.boundingRect();
+  }
+  if (APainter.hasClipping()) {
+    if (APainter.clipRegion().rectCount() != 1) return {};
+    const QRectF clip =
+        APainter.deviceTransform().mapRect(APainter.clipBoundingRect());
+    area &= QRect(QPoint(static_cast<int>(std::ceil(clip.left())) + 1,
+                         static_cast<int>(std::ceil(clip.top())) + 1),
+                  QPoint(static_cast<int>(std::floor(clip.right())) - 2,
+                         static_cast<int>(std::floor(clip.bottom())) - 2));
+  }
+  AImage = image;
+  return area;
+}
+
+// ARing blended into AImage over ARect, row by row.
+void BlendRing(QImage& AImage, const TRing& ARing, const QRect& ARect) {
+  for (int y = ARect.top(); y <= ARect.bottom(); ++y) {
+    // The buffer the painter draws into: scanLine() would detach a shared
+    // image from it.
+    QRgb* line = reinterpret_cast<QRgb*>(const_cast<uchar*>(
+                     AImage.constScanLine(y))) + ARect.left();
+    RingRow(ARect.left(), ARect.width(), y + 0.5 - ARing.CY, ARing,
+            [line](int ACol, int ACount, QRgb AColor) {
+              if (ACount == 1)  // an edge pixel: no call for it
+                BlendPixel(line[ACol], AColor);
+              else
+                BlendRun(line + ACol, ACount, AColor);
+            });
+  }
+}
+
+// ARing over ARect (device px), through the painter, which clips: drawn
+// into AScratch a strip of rows at a time, only where the ring is.
+// AToPainter maps device pixels to the painter's units.
+void FillRingThroughPainter(QPainter& APainter, QImage& AScratch,
+                            const QTransform& AToPainter, const TRing& ARing,
+                            const QRect& ARect) {
+  for (int top = ARect.top(); top <= ARect.bottom(); top += RingStripRows) {
+    const int bottom = std::min(top + RingStripRows, ARect.bottom() + 1);
+    for (const bool left : {true, false}) {
+      const QRect strip =
+          RingStripExtent(ARing, top, bottom, left).intersected(ARect);
+      if (strip.isEmpty()) continue;
+      if (AScratch.width() < strip.width() || AScratch.height() < RingStripRows)
+        AScratch = QImage(std::max(AScratch.width(), strip.width()),
+                          RingStripRows, QImage::Format_ARGB32_Premultiplied);
+      if (AScratch.isNull()) return;
+      for (int row = 0; row < strip.height(); ++row) {
+        auto* line = reinterpret_cast<QRgb*>(AScratch.scanLine(row));
+        std::fill_n(line, strip.width(), 0u);
+        RingRow(strip.left(), strip.width(),
+                strip.top() + row + 0.5 - ARing.CY, ARing,
+                [line](int ACol, int ACount, QRgb AColor) {
+                  std::fill_n(line + ACol, ACount, AColor);
+                });
+      }
+      APainter.drawImage(AToPainter.mapRect(QRectF(strip)), AScratch,
+                         QRectF(QPointF(0, 0), QSizeF(strip.size())));
+    }
+  }
+}
+
+// ABox without its part AInner: up to four rectangles around it.
+std::vector<QRect> Around(const QRect& ABox, const QRect& AInner) {
+  if (AInner.isEmpty()) return {ABox};
+  std::vector<QRect> parts{
+      QRect(QPoint(ABox.left(), ABox.top()),
+            QPoint(ABox.right(), AInner.top() - 1)),
+      QRect(QPoint(ABox.left(), AInner.bottom() + 1),
+            QPoint(ABox.right(), ABox.bottom())),
+      QRect(QPoint(ABox.left(), AInner.top()),
+            QPoint(AInner.left() - 1, AInner.bottom())),
+      QRect(QPoint(AInner.right() + 1, AInner.top()),
+            QPoint(ABox.right(), AInner.bottom()))};
+  std::erase_if(parts, [](const QRect& APart) { return APart.isEmpty(); });
+  return parts;
+}
+
+}  // namespace
+
+void TRenderCache::FillRing(QPainter& APainter, const QPointF& ACentre,
+                            qreal ARadius, qreal AWidth, QRgb AColor) {
+  const QTransform t = APainter.deviceTransform();
   const qreal ratio = PixelRatio(APainter);
-  APainter.drawImage(QRectF(ARect.left() / ratio, ARect.top() / ratio,
-                            ARect.width() / ratio, ARect.height() / ratio),
-                     FScratch, QRectF(QPointF(0, 0), QSizeF(ARect.size())));
+  if (t.type() > QTransform::TxScale || t.m11() != t.m22() || t.m11() <= 0) {
+    QPainterPath ring;  // a rotated or stretched ring: Qt's own way
+    ring.setFillRule(Qt::OddEvenFill);
+    ring.addEllipse(ACentre, ARadius + AWidth / 2, ARadius + AWidth / 2);
+    ring.addEllipse(ACentre, ARadius - AWidth / 2, ARadius - AWidth / 2);
+    APainter.fillPath(ring, QColor::fromRgba(AColor));
+    return;
+  }
+  const QPointF c = t.map(ACentre);
+  const TRing ring(c.x(), c.y(), (ARadius + AWidth / 2) * t.m11(),
+                   std::max(0.0, (ARadius - AWidth / 2) * t.m11()),
+                   qPremultiply(AColor));
+  QRectF area(0, 0, APainter.device()->width() * ratio,
+              APainter.device()->height() * ratio);
+  if (APainter.hasClipping()) area &= t.mapRect(APainter.clipBoundingRect());
+  const double reach = ring.Outer + 1;
+  const QRect box = QRectF(c.x() - reach, c.y() - reach, 2 * reach, 2 * reach)
+                        .intersected(area)
+                        .toAlignedRect();
+  if (box.isEmpty()) return;
+  // Straight into the image where no clip can cut: a blend through Qt
+  // costs a call and a pass over a scratch picture per strip.
+  QImage* image = nullptr;
+  const QRect direct = DirectArea(APainter, image).intersected(box);
+  if (!direct.isEmpty()) BlendRing(*image, ring, direct);
+  const QTransform world = APainter.worldTransform();
+  APainter.setWorldTransform(QTransform());
+  const QTransform toPainter = APainter.deviceTransform().inverted();
+  for (const QRect& part : Around(box, direct))
+    FillRingThroughPainter(APainter, FScratch, toPainter, ring, part);
+  APainter.setWorldTransform(world);
 }
 
 }  // namespace kometora

@@ -79,7 +79,8 @@ class TRenderCache {
   // aliased. Qt rasterizes a large ring and blends it span by span at
   // several times the cost of a whole clear; here the ring's coverage is
   // worked out in device pixels, row by row, only where the ring is, and
-  // blended a strip of rows at a time.
+  // blended straight into the painter's image where no clip can cut it,
+  // elsewhere by the painter a strip of rows at a time.
   void FillRing(QPainter& APainter, const QPointF& ACentre, qreal ARadius,
                 qreal AWidth, QRgb AColor);
 
@@ -108,7 +109,7 @@ class TRenderCache {
     return FSprites.size() + FPictures.size() + FTexts.size() +
            FTinted.size();
   }
-  // Memory held by the prepared pictures, in bytes.
+  // Memory held by the prepared pictures and FillRing's strips, in bytes.
   std::size_t Bytes() const;
 
  private:
@@ -168,16 +169,11 @@ class TRenderCache {
   const std::vector<QRgb>& GradientRows(const QPainter& APainter,
                                         const QRectF& ARect,
                                         const QLinearGradient& AGradient);
-  struct TRing;  // a ring in device pixels
-  void FillRingStrip(QPainter& APainter, const TRing& ARing, const QRect& ARect);
-  static QRect RingStripExtent(const TRing& ARing, int ATop, int ABottom,
-                               bool ALeft);
-
   double FScale = 0;
   std::unordered_map<TSpriteKey, TPrepared, THash> FSprites;
   std::unordered_map<TPictureKey, QImage, THash> FPictures;
   std::unordered_map<TTextKey, TPreparedText, THash> FTexts;
-  QImage FScratch;  // reused by FillRing, grown as needed
+  QImage FScratch;  // the strips FillRing hands the painter, grown as needed
   struct TGradientRows {
     QLinearGradient Gradient;
     QRectF Rect;

@@ -240,7 +240,8 @@ TEST_F(RenderCacheTest, RingLooksLikeFillingTheRingPath) {
   struct TCase {
     double Radius, Width;
     int Alpha;
-  } cases[] = {{87.5, 15, 230}, {87.5, 15, 60}, {30, 22, 140}, {400, 5, 200}};
+  } cases[] = {{87.5, 15, 230}, {87.5, 15, 60}, {30, 22, 140}, {400, 5, 200},
+               {160, 15, 230}};  // the last crosses three edges of the clip
   for (const TCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.Radius << " " << c.Width << " "
                                     << c.Alpha);
@@ -280,6 +281,46 @@ TEST_F(RenderCacheTest, RingLooksLikeFillingTheRingPath) {
     EXPECT_LE(std::abs(qtInk.top() - ourInk.top()), 1);
     EXPECT_LE(std::abs(qtInk.right() - ourInk.right()), 1);
     EXPECT_LE(std::abs(qtInk.bottom() - ourInk.bottom()), 1);
+  }
+}
+
+TEST_F(RenderCacheTest, RingBlendedIntoTheImageIsQtsBlendToTheBit) {
+  // Where no clip can cut, the ring goes straight into the image; a clip
+  // that is not a rectangle leaves all of it to Qt's blend. Over a
+  // picture, on an opaque and on a translucent target, the two must agree
+  // exactly.
+  for (const QImage::Format format :
+       {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+    for (const int alpha : {230, 97}) {
+      SCOPED_TRACE(testing::Message() << "format " << format << " alpha " << alpha);
+      const QRgb color = (static_cast<QRgb>(alpha) << 24) | 0x80E0FF;
+      QImage plain(640, 400, format);
+      plain.fill(format == QImage::Format_RGB32 ? QColor(Qt::black)
+                                                : QColor(40, 0, 90, 120));
+      {
+        QPainter p(&plain);
+        RoomTransform(p, 1.40625);
+        p.drawImage(QPointF(60, 20),
+                    ToQImage(*Assets->Frame(TSpriteId::spAst1, 0)));
+      }
+      QImage direct = plain.copy(), byQt = plain.copy();
+      for (QImage* img : {&direct, &byQt}) {
+        TRenderCache cache;
+        QPainter p(img);
+        RoomTransform(p, 1.40625);
+        if (img == &byQt) {
+          QPainterPath all;  // round, so Qt clips; wider than the image
+          all.addEllipse(QPointF(200, 130), 800, 800);
+          p.setClipPath(all);
+        }
+        cache.FillRing(p, QPointF(150, 100), 87.5, 15, color);
+        cache.FillRing(p, QPointF(500, -30), 300, 9, color);  // beyond the edge
+        // Only Qt's way needs strips to hand over.
+        EXPECT_EQ(cache.Bytes() == 0, img == &direct);
+      }
+      EXPECT_EQ(direct, byQt);
+      EXPECT_GT(test::MeanDiff(direct, plain), 1.0);  // the rings are there
+    }
   }
 }
 

@@ -422,6 +422,8 @@ const QImage& TRenderCache::TintedPicture(const QImage& APicture) {
   if (FTintedFor != FTints) {
     ++FTintGeneration;  // the copies are stale; their memory is reused
     FTintedFor = FTints;
+    FTintFills.clear();
+    for (const QRgb tint : FTints) FTintFills.push_back(FillColor(tint));
   }
   TTintedCopy& copy = FTinted[&APicture];
   if (copy.Generation == FTintGeneration && !copy.Image.isNull())
@@ -433,8 +435,8 @@ const QImage& TRenderCache::TintedPicture(const QImage& APicture) {
   for (int y = 0; y < APicture.height() && !copy.Image.isNull(); ++y) {
     const auto* source = reinterpret_cast<const QRgb*>(APicture.constScanLine(y));
     auto* target = reinterpret_cast<QRgb*>(copy.Image.scanLine(y));
-    for (const QRgb tint : FTints) {
-      TintRow(source, target, APicture.width(), FillColor(tint));
+    for (const QRgb fill : FTintFills) {
+      TintRow(source, target, APicture.width(), fill);
       source = target;
     }
   }
@@ -663,13 +665,19 @@ QRect DirectArea(const QPainter& APainter, QImage*& AImage) {
 
 // ARing blended into AImage over ARect, row by row.
 void BlendRing(QImage& AImage, const TRing& ARing, const QRect& ARect) {
+  // The ring moves little from one row to the next: asking for the pixels
+  // a few rows below while blending these hides most of the wait for them.
+  constexpr int Ahead = 4;
+  const auto stride = AImage.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
   for (int y = ARect.top(); y <= ARect.bottom(); ++y) {
     // The buffer the painter draws into: scanLine() would detach a shared
     // image from it.
     QRgb* line = reinterpret_cast<QRgb*>(const_cast<uchar*>(
                      AImage.constScanLine(y))) + ARect.left();
+    const qsizetype ahead = y + Ahead <= ARect.bottom() ? Ahead * stride : 0;
     RingRow(ARect.left(), ARect.width(), y + 0.5 - ARing.CY, ARing,
-            [line](int ACol, int ACount, QRgb AColor) {
+            [line, ahead](int ACol, int ACount, QRgb AColor) {
+              __builtin_prefetch(line + ACol + ahead, 1);
               if (ACount == 1)  // an edge pixel: no call for it
                 BlendPixel(line[ACol], AColor);
               else

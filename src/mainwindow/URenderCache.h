@@ -187,6 +187,7 @@ class TRenderCache {
     int Generation = 0;  // up to date while FTintGeneration is the same
   };
   std::vector<QRgb> FTintedFor;  // the tints of the current generation
+  std::vector<QRgb> FTintFills;  // the same, premultiplied as fills take them
   int FTintGeneration = 0;
   std::unordered_map<const QImage*, TTintedCopy> FTinted;
 };

@@ -1,22 +1,33 @@
 #include "USoundLoader.h"
 
+#include <system_error>
+
 namespace kometora {
 
 namespace {
 
-std::unique_ptr<TSoundPlayer> MakePlayer(const std::string& AFolder,
-                                         IMediaControl* AMedia) {
-  IMediaControl& Media = AMedia != nullptr ? *AMedia : SystemMediaControl();
-  auto Player = std::make_unique<TSoundPlayer>(AFolder, Media);
-  Media.ThreadEnding();  // the worker ends with the player made
+IMediaControl& MediaOf(IMediaControl* AMedia) {
+  return AMedia != nullptr ? *AMedia : SystemMediaControl();
+}
+
+std::unique_ptr<TSoundPlayer> MakePlayerAside(const std::string& AFolder,
+                                              IMediaControl* AMedia) {
+  auto Player = std::make_unique<TSoundPlayer>(AFolder, MediaOf(AMedia));
+  MediaOf(AMedia).ThreadEnding();  // the worker ends with the player made
   return Player;
 }
 
 }  // namespace
 
 TSoundPlayerLoader::TSoundPlayerLoader(const std::string& AFolder,
-                                       IMediaControl* AMedia)
-    : FMaking(std::async(std::launch::async, MakePlayer, AFolder, AMedia)) {}
+                                       IMediaControl* AMedia) {
+  try {
+    FMaking = std::async(std::launch::async, MakePlayerAside, AFolder, AMedia);
+  } catch (const std::system_error&) {
+    // No thread to be had: made here, which only costs the start its speed.
+    FPlayer = std::make_unique<TSoundPlayer>(AFolder, MediaOf(AMedia));
+  }
+}
 
 TSoundPlayerLoader::~TSoundPlayerLoader() {
   if (FMaking.valid()) FMaking.wait();

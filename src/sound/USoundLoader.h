@@ -16,7 +16,8 @@ namespace kometora {
 class TSoundPlayerLoader {
  public:
   // Starts making the player for the folder, over the given media control
-  // (which must outlive the loader) or, when null, the program's.
+  // (which must outlive the loader) or, when null, the program's. Where no
+  // thread can be started, the player is made before this returns.
   TSoundPlayerLoader(const std::string& AFolder, IMediaControl* AMedia);
   // Waits for the worker; the player goes with the loader.
   ~TSoundPlayerLoader();

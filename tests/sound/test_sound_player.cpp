@@ -1,6 +1,10 @@
 // The player's command sequences, checked against a recording media control.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <thread>
@@ -87,6 +91,37 @@ TEST_F(SoundPlayerTest, LoaderMakesThePlayerAsideWithTheSameCommands) {
     EXPECT_NE(Media.OpenedBy, std::this_thread::get_id()) << Asked;
     EXPECT_EQ(Media.Take(), Expected) << Asked;
   }
+}
+
+// Leaves this process a megabyte of address space to spare: enough to make
+// a player, not enough for a thread's stack. False where it cannot.
+bool LeaveNoRoomForAThread() {
+  std::ifstream Status("/proc/self/status");
+  std::string Word;
+  long SizeKb = -1;
+  while (SizeKb < 0 && Status >> Word)
+    if (Word == "VmSize:") Status >> SizeKb;
+  const rlim_t Limit = static_cast<rlim_t>(SizeKb + 1024) * 1024;
+  const rlimit Space{Limit, Limit};
+  return SizeKb >= 0 && setrlimit(RLIMIT_AS, &Space) == 0;
+}
+
+// Where no thread can be started, the loader makes the player in line
+// rather than ending the program.
+TEST_F(SoundPlayerTest, LoaderWithoutAThreadMakesThePlayerInLine) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "the sanitizer's shadow memory needs the address space";
+#endif
+  TouchAll();
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        if (!LeaveNoRoomForAThread()) std::_Exit(2);
+        TSoundPlayerLoader Loader(Dir.Path(), &Media);
+        const bool InLine = Media.OpenedBy == std::this_thread::get_id();
+        std::_Exit(InLine && Loader.Player().ReadyCount() == 12 ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 TEST_F(SoundPlayerTest, KeepsFolderWithTrailingDelimiter) {

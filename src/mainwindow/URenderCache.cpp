@@ -371,9 +371,12 @@ void TintRow(const QRgb* ASource, QRgb* ATarget, int ACount, QRgb AC) {
   for (; i + 4 <= ACount; i += 4) {
     const __m128i p =
         _mm_loadu_si128(reinterpret_cast<const __m128i*>(ASource + i));
+    // Empty pixels stay empty, and sprites have many.
+    const bool empty = _mm_movemask_epi8(_mm_cmpeq_epi32(p, zero)) == 0xFFFF;
     _mm_storeu_si128(reinterpret_cast<__m128i*>(ATarget + i),
-                     _mm_packus_epi16(channels(_mm_unpacklo_epi8(p, zero)),
-                                      channels(_mm_unpackhi_epi8(p, zero))));
+                     empty ? zero
+                           : _mm_packus_epi16(channels(_mm_unpacklo_epi8(p, zero)),
+                                              channels(_mm_unpackhi_epi8(p, zero))));
   }
 #endif
   for (; i < ACount; ++i) ATarget[i] = TintPixel(ASource[i], AC, keep);

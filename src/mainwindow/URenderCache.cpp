@@ -666,26 +666,33 @@ QRect DirectArea(const QPainter& APainter, QImage*& AImage) {
   return area;
 }
 
-// ARing blended into AImage over ARect, row by row.
+// ARing blended into AImage over ARect, row by row; strips of rows where
+// it has no pixel in ARect (all in its hole, or beyond) are passed over.
 void BlendRing(QImage& AImage, const TRing& ARing, const QRect& ARect) {
   // The ring moves little from one row to the next: asking for the pixels
   // a few rows below while blending these hides most of the wait for them.
   constexpr int Ahead = 4;
   const auto stride = AImage.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
-  for (int y = ARect.top(); y <= ARect.bottom(); ++y) {
-    // The buffer the painter draws into: scanLine() would detach a shared
-    // image from it.
-    QRgb* line = reinterpret_cast<QRgb*>(const_cast<uchar*>(
-                     AImage.constScanLine(y))) + ARect.left();
-    const qsizetype ahead = y + Ahead <= ARect.bottom() ? Ahead * stride : 0;
-    RingRow(ARect.left(), ARect.width(), y + 0.5 - ARing.CY, ARing,
-            [line, ahead](int ACol, int ACount, QRgb AColor) {
-              __builtin_prefetch(line + ACol + ahead, 1);
-              if (ACount == 1)  // an edge pixel: no call for it
-                BlendPixel(line[ACol], AColor);
-              else
-                BlendRun(line + ACol, ACount, AColor);
-            });
+  for (int top = ARect.top(); top <= ARect.bottom(); top += RingStripRows) {
+    const int bottom = std::min(top + RingStripRows, ARect.bottom() + 1);
+    if (!RingStripExtent(ARing, top, bottom, true).intersects(ARect) &&
+        !RingStripExtent(ARing, top, bottom, false).intersects(ARect))
+      continue;
+    for (int y = top; y < bottom; ++y) {
+      // The buffer the painter draws into: scanLine() would detach a
+      // shared image from it.
+      QRgb* line = reinterpret_cast<QRgb*>(const_cast<uchar*>(
+                       AImage.constScanLine(y))) + ARect.left();
+      const qsizetype ahead = y + Ahead <= ARect.bottom() ? Ahead * stride : 0;
+      RingRow(ARect.left(), ARect.width(), y + 0.5 - ARing.CY, ARing,
+              [line, ahead](int ACol, int ACount, QRgb AColor) {
+                __builtin_prefetch(line + ACol + ahead, 1);
+                if (ACount == 1)  // an edge pixel: no call for it
+                  BlendPixel(line[ACol], AColor);
+                else
+                  BlendRun(line + ACol, ACount, AColor);
+              });
+    }
   }
 }
 

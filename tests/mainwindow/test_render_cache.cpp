@@ -240,12 +240,15 @@ TEST_F(RenderCacheTest, RingLooksLikeFillingTheRingPath) {
   struct TCase {
     double Radius, Width;
     int Alpha;
+    QPointF Centre = QPointF(150, 100);
   } cases[] = {{87.5, 15, 230}, {87.5, 15, 60}, {30, 22, 140}, {400, 5, 200},
-               {160, 15, 230}};  // the last crosses three edges of the clip
+               {160, 15, 230},   // crosses three edges of the clip
+               {165, 10, 230},   // only in the corners: the middle rows in the hole
+               {140, 12, 230, QPointF(-60, 100)}};  // only its right side
   for (const TCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.Radius << " " << c.Width << " "
-                                    << c.Alpha);
-    const QPointF centre(150, 100);
+                                    << c.Alpha << " at " << c.Centre.x());
+    const QPointF centre = c.Centre;
     const QRgb color = (static_cast<QRgb>(c.Alpha) << 24) | 0x80E0FF;
     QImage qt = Black(), ours = Black();
     TRenderCache cache;

@@ -317,13 +317,16 @@ QRgb FillColor(QRgb ATint) {
   return QColor::fromRgba(ATint).rgba64().premultiplied().toArgb32();
 }
 
-// The colour a solid fill of ATints, one after the other, leaves over the
-// opaque colour ABelow.
-QRgb Tinted(QRgb ABelow, std::span<const QRgb> ATints) {
-  for (const QRgb tint : ATints) {
-    const QRgb c = FillColor(tint);
-    ABelow = c + ByteMul(ABelow, 255 - qAlpha(c));
-  }
+// The premultiplied colour AColor laid over APixel as Qt's source-over
+// blend lays it, to the bit.
+void BlendPixel(QRgb& APixel, QRgb AColor) {
+  APixel = AColor + ByteMul(APixel, 255 - qAlpha(AColor));
+}
+
+// The colour solid fills of AFills (premultiplied, see FillColor), one
+// after the other, leave over the opaque colour ABelow.
+QRgb Tinted(QRgb ABelow, std::span<const QRgb> AFills) {
+  for (const QRgb fill : AFills) BlendPixel(ABelow, fill);
   return ABelow;
 }
 
@@ -382,12 +385,6 @@ void TintRow(const QRgb* ASource, QRgb* ATarget, int ACount, QRgb AC) {
   for (; i < ACount; ++i) ATarget[i] = TintPixel(ASource[i], AC, keep);
 }
 
-// The premultiplied colour AColor laid over APixel as Qt's source-over
-// blend lays it, to the bit.
-void BlendPixel(QRgb& APixel, QRgb AColor) {
-  APixel = AColor + ByteMul(APixel, 255 - qAlpha(AColor));
-}
-
 // BlendPixel over ACount pixels, four at a time where SSE2 is there.
 void BlendRun(QRgb* ALine, int ACount, QRgb AColor) {
   int i = 0;
@@ -414,10 +411,12 @@ void BlendRun(QRgb* ALine, int ACount, QRgb AColor) {
 
 void TRenderCache::SetTints(std::span<const QRgb> ATints) {
   FTints.assign(ATints.begin(), ATints.end());
+  FTintFills.clear();
+  for (const QRgb tint : FTints) FTintFills.push_back(FillColor(tint));
 }
 
 QRgb TRenderCache::TintedColor(QRgb AColor) const {
-  return (Tinted(AColor | 0xFF000000u, FTints) & 0x00FFFFFFu) |
+  return (Tinted(AColor | 0xFF000000u, FTintFills) & 0x00FFFFFFu) |
          (AColor & 0xFF000000u);
 }
 
@@ -425,8 +424,6 @@ const QImage& TRenderCache::TintedPicture(const QImage& APicture) {
   if (FTintedFor != FTints) {
     ++FTintGeneration;  // the copies are stale; their memory is reused
     FTintedFor = FTints;
-    FTintFills.clear();
-    for (const QRgb tint : FTints) FTintFills.push_back(FillColor(tint));
   }
   TTintedCopy& copy = FTinted[&APicture];
   if (copy.Generation == FTintGeneration && !copy.Image.isNull())
@@ -499,7 +496,7 @@ void TRenderCache::FillTintedGradient(QPainter& APainter, const QRectF& ARect,
     if (qAlpha(rows[y]) == 0) continue;
     APainter.fillRect(QRectF(ARect.left(), (y - t.dy()) / t.m22(),
                              ARect.width(), (end - y) / t.m22()),
-                      QColor::fromRgb(Tinted(rows[y], FTints)));
+                      QColor::fromRgb(Tinted(rows[y], FTintFills)));
   }
 }
 
@@ -613,15 +610,11 @@ double RowDistance(double ACentre, int ATop, int ABottom, bool AFarthest) {
 // left (ALeft) or right side of the centre; where no row of the strip
 // reaches the hole, one side takes all of it and the other is empty.
 QRect RingStripExtent(const TRing& ARing, int ATop, int ABottom, bool ALeft) {
-  const double nearRow = RowDistance(ARing.CY, ATop, ABottom, false);
-  const double farRow = RowDistance(ARing.CY, ATop, ABottom, true);
-  const double outer = ARing.Outer + 0.5;
-  if (nearRow >= outer) return QRect();
-  const double reach = std::sqrt(outer * outer - nearRow * nearRow);
-  const double hole = ARing.Inner - 0.5 > farRow
-                          ? std::sqrt(std::pow(ARing.Inner - 0.5, 2) -
-                                      farRow * farRow)
-                          : 0;
+  const double reach =
+      HalfChord(ARing.EmptyOut, RowDistance(ARing.CY, ATop, ABottom, false));
+  if (reach < 0) return QRect();
+  const double hole = std::max(
+      HalfChord(ARing.EmptyIn, RowDistance(ARing.CY, ATop, ABottom, true)), 0.0);
   if (hole < 1 && !ALeft) return QRect();
   const double from = ALeft ? ARing.CX - reach : ARing.CX + hole;
   const double to = ALeft && hole >= 1 ? ARing.CX - hole : ARing.CX + reach;

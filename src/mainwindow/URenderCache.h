@@ -182,12 +182,12 @@ class TRenderCache {
     std::vector<QRgb> Rows;
   } FGradientRows;
   std::vector<QRgb> FTints;
+  std::vector<QRgb> FTintFills;  // the same, premultiplied as fills take them
   struct TTintedCopy {
     QImage Image;
     int Generation = 0;  // up to date while FTintGeneration is the same
   };
   std::vector<QRgb> FTintedFor;  // the tints of the current generation
-  std::vector<QRgb> FTintFills;  // the same, premultiplied as fills take them
   int FTintGeneration = 0;
   std::unordered_map<const QImage*, TTintedCopy> FTinted;
 };

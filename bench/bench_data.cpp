@@ -28,7 +28,7 @@ TProtocolEntry SomeRun() {
   entry.Minutes = 10;
   entry.PlayedSec = 600;
   entry.Completed = true;
-  entry.Score = 1234;
+  entry.Figures.Score = 1234;
   return entry;
 }
 

@@ -163,7 +163,7 @@ void BM_FastForward60Busiest(benchmark::State& State) {
     }
     State.ResumeTiming();
     G->FastForward(60);
-    benchmark::DoNotOptimize(G->Score());
+    benchmark::DoNotOptimize(G->Figures().Score);
   }
   State.counters["from_second"] = From;
 }

@@ -7,6 +7,7 @@
 
 #include "UGame.h"
 #include "UGameMath.h"
+#include "UNumberText.h"
 
 namespace kometora {
 
@@ -73,11 +74,10 @@ void TGame::Configure(double ATempo, TDriftMode ADrift, bool ADiagonal,
 void TGame::Start() {
   DestroyAll();
   FRoom = TGameRoom::grGame;
-  FScore = FExploded = FPills = FEnemiesHit = FAstHit = FPassed = 0;
+  FFigures = {};
   FSteps = 0;
-  FSecCount = FCrystals = FWeaponUsed = FBlasted = 0;
-  FNextCrystal = FNextHunter = FHunters = FShots = FShotHits = FUfoZaps = 0;
-  FSkippedSec = 0;
+  FSecCount = 0;
+  FNextCrystal = FNextHunter = FUfoZaps = 0;
   FFinished = false;
   FWeapon = false;
   FBlastStep = -1;
@@ -249,9 +249,9 @@ void TGame::ShipLossPenalty() {
   FTLPos -= 3000;
   KillAllOfKind(okShip);
   FWeapon = false;
-  AddChecked(FScore, -300);
-  AddChecked(FExploded, 1);
-  if (FScore < 0) FScore = 0;
+  AddChecked(FFigures.Score, -300);
+  AddChecked(FFigures.Exploded, 1);
+  if (FFigures.Score < 0) FFigures.Score = 0;
 }
 
 void TGame::SpawnList(std::span<const TPlacement> ATable) {
@@ -279,7 +279,7 @@ TInst* TGame::FindShip() const {
 double TGame::HomeX() const { return (FReverse ? 400 : 640) * FK; }
 
 double TGame::TableX(double AX) const {
-  return AX <= BaseRoomWidth / 2 ? AX : FRoomW - BaseRoomWidth + AX;
+  return AX <= HalfBaseRoomWidth ? AX : FRoomW - BaseRoomWidth + AX;
 }
 
 std::int32_t TGame::PlayedSeconds() const {

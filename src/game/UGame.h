@@ -11,6 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "UGameSound.h"
+#include "URunFigures.h"
+
 namespace kometora {
 
 // The clock: game time is counted in whole steps.
@@ -21,6 +24,9 @@ constexpr double StepMs = 1000.0 / StepsPerSecond;  // 12.5 ms
 // screen wider than 4:3.
 constexpr std::int32_t RoomHeight = 768;
 constexpr std::int32_t BaseRoomWidth = 1024;
+// The middle of a 4:3 room: across from its left edge, down from the top.
+constexpr std::int32_t HalfBaseRoomWidth = BaseRoomWidth / 2;
+constexpr std::int32_t HalfRoomHeight = RoomHeight / 2;
 
 enum class TSpriteId {
   spShip, spShipBlink, spAst1, spAst2, spAst3, spAst4, spDebris, spPill,
@@ -52,12 +58,6 @@ constexpr bool IsAsteroid(TObjKind AKind) {
 constexpr std::int32_t AsteroidPoints(TObjKind AKind) {
   return AKind == TObjKind::okAst3 ? 15 : AKind == TObjKind::okAst4 ? 20 : 10;
 }
-
-enum class TGameSound {
-  gsExplosion, gsBubblePop, gsPill, gsEnemy1, gsEnemy2, gsImpact, gsOncoming,
-  gsCrystal, gsBlast, gsShot, gsZap
-};
-constexpr int GameSoundCount = 11;
 
 enum class TDriftMode { dmNone, dmHalf, dmNormal, dmFar };
 enum class TGameRoom { grGame, grEnd };
@@ -185,28 +185,16 @@ class TGame {
   bool Reverse() const { return FReverse; }
   std::int32_t Minutes() const { return FMinutes; }
   TGameRoom Room() const { return FRoom; }
-  std::int32_t Score() const { return FScore; }
-  std::int32_t Exploded() const { return FExploded; }
+  const TRunFigures& Figures() const { return FFigures; }
   std::int32_t Zeit() const { return FZeit; }
   bool Finished() const { return FFinished; }
-  std::int32_t Pills() const { return FPills; }
-  std::int32_t EnemiesHit() const { return FEnemiesHit; }
-  std::int32_t AstHit() const { return FAstHit; }
-  std::int32_t Passed() const { return FPassed; }
   std::int64_t Steps() const { return FSteps; }
   bool WeaponReady() const { return FWeapon; }
-  std::int32_t Crystals() const { return FCrystals; }
-  std::int32_t WeaponUsed() const { return FWeaponUsed; }
-  std::int32_t Blasted() const { return FBlasted; }
   std::int32_t BlastStep() const { return FBlastStep; }
   double BlastX() const { return FBlastX; }
   double BlastY() const { return FBlastY; }
   bool Emergency() const { return FEmergency; }
-  std::int32_t Hunters() const { return FHunters; }
-  std::int32_t Shots() const { return FShots; }
-  std::int32_t ShotHits() const { return FShotHits; }
   std::int32_t UfoZaps() const { return FUfoZaps; }
-  std::int32_t SkippedSec() const { return FSkippedSec; }
   double TimelinePos() const { return FTLPos; }
   double TimelineSpeed() const { return FTLSpeed; }
   const TInstList& Instances() const { return FInst; }
@@ -303,32 +291,20 @@ class TGame {
   double FTLSpeed = 0;
   bool FTLRunning = false;
   bool FRoomSwitched = false;
-  std::int32_t FScore = 0;
-  std::int32_t FExploded = 0;
+  TRunFigures FFigures;
   std::int32_t FZeit = 0;
-  std::int32_t FPills = 0;
-  std::int32_t FEnemiesHit = 0;
-  std::int32_t FAstHit = 0;
-  std::int32_t FPassed = 0;
   bool FFinished = false;
   double FTempo = 1.0;
   TDriftMode FDrift = TDriftMode::dmNormal;
   bool FDiagonal = false;
   bool FEmergency = false;
   bool FWeapon = false;
-  std::int32_t FCrystals = 0;
-  std::int32_t FWeaponUsed = 0;
-  std::int32_t FBlasted = 0;
   std::int32_t FNextCrystal = 0;
   bool FHunter = true;
   std::int32_t FNextHunter = 0;
-  std::int32_t FHunters = 0;
-  std::int32_t FShots = 0;
-  std::int32_t FShotHits = 0;
   std::int32_t FUfoZaps = 0;
   bool FMute = false;
   bool FInvulnerable = false;
-  std::int32_t FSkippedSec = 0;
   std::int32_t FBlastStep = -1;  // steps since the weapon fired, -1 none
   double FBlastX = 0, FBlastY = 0;
   TGameSoundEvent FOnSound;

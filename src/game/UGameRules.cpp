@@ -6,6 +6,7 @@
 
 #include "UGame.h"
 #include "UGameMath.h"
+#include "UNumberText.h"
 
 namespace kometora {
 
@@ -78,15 +79,15 @@ void TGame::HandleHit(TInst& A, TInst& B) {
 void TGame::TakeCrystal(TInst& ACrystal) {
   ACrystal.Dead = true;
   FWeapon = true;
-  AddChecked(FCrystals, 1);
-  AddChecked(FScore, 100);
+  AddChecked(FFigures.Crystals, 1);
+  AddChecked(FFigures.Score, 100);
   RaiseSound(TGameSound::gsPill);
 }
 
 void TGame::ShipTouches(TInst& AShip, TInst& B) {
   if (B.Kind == okPill) {
-    AddChecked(FScore, 50);
-    AddChecked(FPills, 1);
+    AddChecked(FFigures.Score, 50);
+    AddChecked(FFigures.Pills, 1);
     RaiseSound(TGameSound::gsPill);
     KillAllOfKind(okPill);
     CreateInst(okBubble, AShip.X + 3, AShip.Y);
@@ -104,8 +105,8 @@ void TGame::AsteroidTouches(TInst& A, TInst& B) {
     A.Dead = true;
     BubbleHit();
     SpawnDebris(A, BubbleShatterOf(A.Kind));
-    AddChecked(FScore, 50);
-    AddChecked(FAstHit, 1);
+    AddChecked(FFigures.Score, 50);
+    AddChecked(FFigures.AstHit, 1);
   } else if (B.Kind == okEnemy) {  // the enemy is unharmed
     A.Dead = true;
     SpawnDebris(A, Shatter);
@@ -118,8 +119,8 @@ void TGame::EnemyTouches(TInst& A, const TInst& B) {
     A.Dead = true;
     CreateInst(okEnemyExplosion, A.X, A.Y);
     BubbleHit();
-    AddChecked(FScore, 200);
-    AddChecked(FEnemiesHit, 1);
+    AddChecked(FFigures.Score, 200);
+    AddChecked(FFigures.EnemiesHit, 1);
   } else if (B.Kind == okPill) {
     KillAllOfKind(okPill);  // the enemy takes the pill away
   }
@@ -143,8 +144,8 @@ void TGame::HunterTouches(TInst& A, TInst& B) {
     A.Dead = true;
     CreateInst(okEnemyExplosion, A.X, A.Y);
     BubbleHit();
-    AddChecked(FScore, 300);
-    AddChecked(FEnemiesHit, 1);
+    AddChecked(FFigures.Score, 300);
+    AddChecked(FFigures.EnemiesHit, 1);
   } else if (IsAsteroid(B.Kind) && !B.Dead) {  // the UFO is unharmed
     B.Dead = true;
     AddChecked(FUfoZaps, 1);
@@ -156,7 +157,7 @@ void TGame::HunterTouches(TInst& A, TInst& B) {
 // The explosion's creation applies the penalty (see InitInstance).
 void TGame::ShipLost(TInst& AShip, const TInst& B) {
   AShip.Dead = true;
-  if (B.Kind == okShot) AddChecked(FShotHits, 1);
+  if (B.Kind == okShot) AddChecked(FFigures.ShotHits, 1);
   CreateInst(okExplosion, AShip.X, AShip.Y);
 }
 
@@ -207,7 +208,7 @@ void TGame::HunterThink(TInst& I) {
   TInst* shot = CreateInst(okShot, I.X + dx / d * 34, I.Y + dy / d * 14);
   shot->HSpeed = dx / d * 3 * FTempo;
   shot->VSpeed = dy / d * 3 * FTempo;
-  AddChecked(FShots, 1);
+  AddChecked(FFigures.Shots, 1);
   RaiseSound(TGameSound::gsShot);
 }
 
@@ -215,7 +216,7 @@ bool TGame::FireWeapon() {
   const TInst* s = FindShip();
   if (!FWeapon || FRoom != TGameRoom::grGame || !s) return false;
   FWeapon = false;
-  AddChecked(FWeaponUsed, 1);
+  AddChecked(FFigures.WeaponUsed, 1);
   FBlastStep = 0;
   FBlastX = s->X;
   FBlastY = s->Y;
@@ -227,8 +228,8 @@ bool TGame::FireWeapon() {
   for (TInst* i : copy) {
     if (!IsAsteroid(i->Kind) || i->Dead || IsOutside(*i)) continue;
     i->Dead = true;
-    AddChecked(FBlasted, 1);
-    AddChecked(FScore, AsteroidPoints(i->Kind));
+    AddChecked(FFigures.Blasted, 1);
+    AddChecked(FFigures.Score, AsteroidPoints(i->Kind));
     TDebrisSpread spread = Shatter;  // the blast adds to each speed by chance
     for (TDebrisPiece& p : spread) p.Speed += RandomReal(3);
     SpawnDebris(*i, spread);

@@ -213,15 +213,15 @@ void TGame::AnimationEnd(TInst& I) {
 void TGame::LeftRoom(TInst& I) {
   auto passed = [&](std::int32_t APoints) {
     I.Dead = true;
-    AddChecked(FScore, APoints);
-    AddChecked(FPassed, 1);
+    AddChecked(FFigures.Score, APoints);
+    AddChecked(FFigures.Passed, 1);
   };
   switch (I.Kind) {
     case okAst1: case okAst2: case okAst3: case okAst4:
       passed(AsteroidPoints(I.Kind));
       break;
-    case okOncoming: I.Dead = true; AddChecked(FScore, 20); break;
-    case okHunter: I.Dead = true; AddChecked(FScore, 50); break;
+    case okOncoming: I.Dead = true; AddChecked(FFigures.Score, 20); break;
+    case okHunter: I.Dead = true; AddChecked(FFigures.Score, 50); break;
     case okDebris: case okPill: case okEnemy: case okCrystal: case okShot:
       I.Dead = true;
       break;
@@ -259,7 +259,7 @@ void TGame::AdvanceTimeline() {
 }
 
 void TGame::SpawnEntry(const TTimelineEntry& E) {
-  if (E.MinScore > 0 && FScore <= E.MinScore) return;
+  if (E.MinScore > 0 && FFigures.Score <= E.MinScore) return;
   const double x = TableX(E.X);
   const double y = EntryHeight(E.Y);
   if (E.Kind == okEnemy) {
@@ -282,7 +282,7 @@ double TGame::DiagonalChance() const {
 void TGame::MakeDiagonal(TInst& I) {
   const double a = (10 + RandomReal(10)) * std::numbers::pi / 180;
   I.VSpeed = std::tan(a) * std::fabs(I.HSpeed);
-  if (I.Y > 384) I.VSpeed = -I.VSpeed;
+  if (I.Y > HalfRoomHeight) I.VSpeed = -I.VSpeed;
 }
 
 void TGame::SecondTick() {
@@ -315,7 +315,7 @@ void TGame::ScheduleHunter() {
   if (PlayedSeconds() < FMinutes * HunterAt[FNextHunter] * 60) return;
   if (!FindShip() || CountAlive(okHunter) > 0) return;
   ++FNextHunter;
-  AddChecked(FHunters, 1);
+  AddChecked(FFigures.Hunters, 1);
   const double x = FReverse ? -55.0 : FRoomW + 55.0;
   CreateInst(okHunter, x, RandomReal(308) + 230);
 }
@@ -347,7 +347,7 @@ void TGame::FastForward(std::int32_t ASeconds) {
     }
   }
   // A negative request skips nothing, so it counts as nothing.
-  AddChecked(FSkippedSec, std::max(ASeconds, 0));
+  AddChecked(FFigures.SkippedSec, std::max(ASeconds, 0));
   for (auto& i : FInst) {
     i->PrevX = i->X;
     i->PrevY = i->Y;

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <vector>
 
-#include "UGameMath.h"
 #include "UMain.h"
 #include "UMainRender.h"
 #include "UNumberText.h"
@@ -120,7 +119,7 @@ void TFormMain::DrawInstances(QPainter& ACanvas) {
 
 void TFormMain::DrawHud(QPainter& ACanvas) {
   const float h = static_cast<float>(FGame->HudOffset());
-  DrawLabel(ACanvas, QStringLiteral("Punkte:  ") + QString::number(FGame->Score()),
+  DrawLabel(ACanvas, QStringLiteral("Punkte:  ") + QString::number(FGame->Figures().Score),
             h + 10, 10, FFontHud, HudColor, 0);
   if (FGame->Zeit() >= 0) {
     DrawLabel(ACanvas, QStringLiteral("Zeit: "), h + 150, 10, FFontHud,
@@ -129,7 +128,7 @@ void TFormMain::DrawHud(QPainter& ACanvas) {
               h + 200, 10, FFontHud, HudColor, 0);
   }
   DrawLabel(ACanvas,
-            QStringLiteral("Explodiert: ") + QString::number(FGame->Exploded()),
+            QStringLiteral("Explodiert: ") + QString::number(FGame->Figures().Exploded),
             h + 300, 10, FFontHud, HudColor, 0);
 }
 

@@ -12,6 +12,7 @@
 #include "UMain.h"
 #include "UNumberText.h"
 #include "UProtocol.h"
+#include "USettings.h"
 #include "USound.h"
 #include "UUserManager.h"
 
@@ -97,7 +98,7 @@ void TFormMain::StartRun(bool AReverse) {
   FScreen = TScreenKind::scGame;
   FGame->Start();
   try {
-    FUsers->SetUserString("Seite", AReverse ? "rechts" : "links");
+    FUsers->SetUserString(SideKey, AReverse ? SideRightValue : SideLeftValue);
   } catch (const EUserStoreError&) {
     // the side is only a remembered preference
   }
@@ -111,9 +112,9 @@ void TFormMain::FinishRun() {
   ProtocolRun(true);
   try {
     const std::string& player = FUsers->CurrentUser();
-    std::int32_t games = StrToIntDef(FUsers->GetUserString(player, "Spiele", "0"), 0);
+    std::int32_t games = StrToIntDef(FUsers->GetUserString(player, GamesKey, "0"), 0);
     if (games < std::numeric_limits<std::int32_t>::max()) ++games;
-    FUsers->SetUserString("Spiele", std::to_string(games));
+    FUsers->SetUserString(GamesKey, std::to_string(games));
   } catch (const EUserStoreError&) {
     // the count is informative; the run itself is in the protocol
   }
@@ -146,24 +147,12 @@ void TFormMain::ProtocolRun(bool ACompleted) {
   e.Minutes = g.Minutes();
   e.PlayedSec = g.PlayedSeconds();
   e.Completed = ACompleted;
-  e.Score = g.Score();
-  e.Exploded = g.Exploded();
-  e.Pills = g.Pills();
-  e.Passed = g.Passed();
-  e.AstHit = g.AstHit();
-  e.EnemiesHit = g.EnemiesHit();
+  e.Figures = g.Figures();
   e.Wide = g.RoomW() > BaseRoomWidth;
-  e.Crystals = g.Crystals();
-  e.WeaponUsed = g.WeaponUsed();
-  e.Blasted = g.Blasted();
   e.Tempo = FOpt.Tempo;
   e.Drift = FOpt.Drift;
   e.Diagonal = FOpt.Diagonal;
   e.Stereo = FOpt.Stereo;
-  e.Hunters = g.Hunters();
-  e.Shots = g.Shots();
-  e.ShotHits = g.ShotHits();
-  e.SkippedSec = g.SkippedSec();
   if (!WriteProtocol(e)) ReportUnstoredRun(ProtocolFile(e.Player));
 }
 

@@ -178,8 +178,8 @@ void TFormMain::DrawFooter(QPainter& ACanvas, float AOff) {
                        QString::fromStdString(FUsers->CurrentUser());
   // Centred under the explanation; a long name shrinks it, never cuts it.
   const float w = std::min(TextWidth(text, FFontSmall), 600.0f);
-  DrawLabel(ACanvas, text, AOff + 512 - w / 2, 742, FFontSmall, 0xFFFFFFFF,
-            600);
+  DrawLabel(ACanvas, text, AOff + HalfBaseRoomWidth - w / 2, 742, FFontSmall,
+            0xFFFFFFFF, 600);
 }
 
 void TFormMain::DrawEndScreen(QPainter& ACanvas) {
@@ -188,10 +188,10 @@ void TFormMain::DrawEndScreen(QPainter& ACanvas) {
   DrawInstances(ACanvas);
   const float off = static_cast<float>(FGame->RoomW() - BaseRoomWidth) / 2;
   const QString result =
-      FGame->Exploded() == 0
+      FGame->Figures().Exploded == 0
           ? QStringLiteral("Das Raumschiff ist kein einziges Mal explodiert!")
           : QStringLiteral("Das Raumschiff ist %1-mal explodiert.")
-                .arg(FGame->Exploded());
+                .arg(FGame->Figures().Exploded);
   DrawEndLine(ACanvas, QStringLiteral("Das Asteroidenfeld wurde durchquert!"),
               120, 300);
   DrawEndLine(ACanvas, result, 130, 400);
@@ -201,7 +201,7 @@ void TFormMain::DrawEndScreen(QPainter& ACanvas) {
               QStringLiteral("Das Programm mit \u201EEsc\u201C verlassen."),
               120, 650);
   DrawLabel(ACanvas,
-            QStringLiteral("Punkte:  ") + QString::number(FGame->Score()),
+            QStringLiteral("Punkte:  ") + QString::number(FGame->Figures().Score),
             off + 380, 10, FFontEnd, EndTextColor, 0);
 }
 

@@ -1,7 +1,11 @@
-// Numbers as the program stores and shows them in text.
+// Numbers as the program stores and shows them in text, and the one rounding
+// of a real value to a whole number that the game, the window and the
+// history's charts share. Free of Qt.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 
 namespace kometora {
@@ -15,5 +19,18 @@ std::int32_t StrToIntDef(const std::string& AText, std::int32_t ADefault);
 
 // Seconds as "m:ss"; negative counts as 0.
 std::string FormatMinSec(std::int32_t ASeconds);
+
+// A real value as a 32-bit integer; out of range (or NaN) is an error.
+inline std::int32_t ToInt32(double AValue) {
+  if (!(AValue >= -2147483648.0 && AValue < 2147483648.0))
+    throw std::overflow_error("value out of integer range");
+  return static_cast<std::int32_t>(AValue);
+}
+
+// Round half to even (the default rounding mode of the FPU); a result out of
+// the 32-bit range is an error.
+inline std::int32_t RoundEvenChecked(double AValue) {
+  return ToInt32(std::nearbyint(AValue));
+}
 
 }  // namespace kometora

@@ -10,18 +10,12 @@
 #include <QPushButton>
 #include <QShowEvent>
 
+#include "UUiFont.h"
 #include "UUserManager.h"
 
 namespace kometora {
 
 namespace {
-
-QFont UiFont(int APixels, bool ABold = false) {
-  QFont font("Segoe UI");
-  font.setPixelSize(APixels);
-  font.setBold(ABold);
-  return font;
-}
 
 QString Trimmed(const QString& AText) {
   // Blanks and control characters around a name are never part of it.

@@ -8,7 +8,6 @@
 #include <sstream>
 
 #include "UFileUtil.h"
-#include "UGameMath.h"
 #include "UNumberText.h"
 #include "UProtocol.h"
 

@@ -56,24 +56,24 @@ constexpr TColumnDef Columns[] = {
     {C::pcPlayed,      "Gespielt",                [](TRun R) { return FormatMinSec(R.PlayedSec); }},
     {C::pcPlayedSec,   "Gespielt (s)",            [](TRun R) { return Decimal(R.PlayedSec); }},
     {C::pcEnd,         "Ende",                    [](TRun R) { return std::string(R.Completed ? CompletedText : AbortedText); }},
-    {C::pcScore,       "Punkte",                  [](TRun R) { return Decimal(R.Score); }},
-    {C::pcExploded,    "Explodiert",              [](TRun R) { return Decimal(R.Exploded); }},
-    {C::pcPills,       "Energiepillen",           [](TRun R) { return Decimal(R.Pills); }},
-    {C::pcPassed,      "Asteroiden ausgewichen",  [](TRun R) { return Decimal(R.Passed); }},
-    {C::pcAstHit,      "Asteroiden mit Blase",    [](TRun R) { return Decimal(R.AstHit); }},
-    {C::pcEnemiesHit,  "Feinde mit Blase",        [](TRun R) { return Decimal(R.EnemiesHit); }},
+    {C::pcScore,       "Punkte",                  [](TRun R) { return Decimal(R.Figures.Score); }},
+    {C::pcExploded,    "Explodiert",              [](TRun R) { return Decimal(R.Figures.Exploded); }},
+    {C::pcPills,       "Energiepillen",           [](TRun R) { return Decimal(R.Figures.Pills); }},
+    {C::pcPassed,      "Asteroiden ausgewichen",  [](TRun R) { return Decimal(R.Figures.Passed); }},
+    {C::pcAstHit,      "Asteroiden mit Blase",    [](TRun R) { return Decimal(R.Figures.AstHit); }},
+    {C::pcEnemiesHit,  "Feinde mit Blase",        [](TRun R) { return Decimal(R.Figures.EnemiesHit); }},
     {C::pcWide,        "Breitbild",               [](TRun R) { return YesNo(R.Wide); }},
-    {C::pcCrystals,    "Notfallkristalle",        [](TRun R) { return Decimal(R.Crystals); }},
-    {C::pcWeaponUsed,  "Notfallwaffe benutzt",    [](TRun R) { return Decimal(R.WeaponUsed); }},
-    {C::pcBlasted,     "Asteroiden durch Waffe",  [](TRun R) { return Decimal(R.Blasted); }},
+    {C::pcCrystals,    "Notfallkristalle",        [](TRun R) { return Decimal(R.Figures.Crystals); }},
+    {C::pcWeaponUsed,  "Notfallwaffe benutzt",    [](TRun R) { return Decimal(R.Figures.WeaponUsed); }},
+    {C::pcBlasted,     "Asteroiden durch Waffe",  [](TRun R) { return Decimal(R.Figures.Blasted); }},
     {C::pcTempo,       "Tempo",                   [](TRun R) { return Decimal(R.Tempo) + " %"; }},
     {C::pcDrift,       "Wandern",                 [](TRun R) { return DriftName(R.Drift); }},
     {C::pcDiagonal,    "Schräge Asteroiden",      [](TRun R) { return YesNo(R.Diagonal); }},
     {C::pcStereo,      "Stereo",                  [](TRun R) { return YesNo(R.Stereo); }},
-    {C::pcHunters,     "Ufos",                    [](TRun R) { return Decimal(R.Hunters); }},
-    {C::pcShots,       "Ufo-Schüsse",             [](TRun R) { return Decimal(R.Shots); }},
-    {C::pcShotHits,    "Treffer durch Schüsse",   [](TRun R) { return Decimal(R.ShotHits); }},
-    {C::pcSkippedSec,  "Vorgespult (s)",          [](TRun R) { return Decimal(R.SkippedSec); }},
+    {C::pcHunters,     "Ufos",                    [](TRun R) { return Decimal(R.Figures.Hunters); }},
+    {C::pcShots,       "Ufo-Schüsse",             [](TRun R) { return Decimal(R.Figures.Shots); }},
+    {C::pcShotHits,    "Treffer durch Schüsse",   [](TRun R) { return Decimal(R.Figures.ShotHits); }},
+    {C::pcSkippedSec,  "Vorgespult (s)",          [](TRun R) { return Decimal(R.Figures.SkippedSec); }},
 };
 
 constexpr bool RowsInColumnOrder() {
@@ -82,6 +82,9 @@ constexpr bool RowsInColumnOrder() {
   return std::size(Columns) == ProtocolColumnCount;
 }
 static_assert(RowsInColumnOrder(), "one row per column, in column order");
+// Twelve columns tell when, how long and under which options the run was
+// played; each of the others carries one of its figures.
+static_assert(ProtocolColumnCount == 12 + RunFigureCount, "a column for every figure");
 
 // The headers joined by ";" at compile time, so that the header is ready
 // before any other file's initialisation reads it.

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "URunFigures.h"
+
 namespace kometora {
 
 struct TProtocolEntry {
@@ -18,24 +20,12 @@ struct TProtocolEntry {
   std::int32_t Minutes = 0;
   std::int32_t PlayedSec = 0;
   bool Completed = false;
-  std::int32_t Score = 0;
-  std::int32_t Exploded = 0;
-  std::int32_t Pills = 0;
-  std::int32_t Passed = 0;
-  std::int32_t AstHit = 0;
-  std::int32_t EnemiesHit = 0;
+  TRunFigures Figures;
   bool Wide = false;  // the room really was wider than 1024 units
-  std::int32_t Crystals = 0;
-  std::int32_t WeaponUsed = 0;
-  std::int32_t Blasted = 0;
   std::int32_t Tempo = 100;  // percent
   std::int32_t Drift = 2;
   bool Diagonal = false;
   bool Stereo = false;
-  std::int32_t Hunters = 0;
-  std::int32_t Shots = 0;
-  std::int32_t ShotHits = 0;
-  std::int32_t SkippedSec = 0;
 };
 
 // The columns of a run line, in the order written; the writer's column

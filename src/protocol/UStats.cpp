@@ -15,6 +15,7 @@
 #include "UPainterCanvas.h"
 #include "UProtocol.h"
 #include "UProtocolOpen.h"
+#include "UUiFont.h"
 
 namespace kometora {
 
@@ -22,12 +23,6 @@ namespace {
 
 constexpr int PanelHeight = 44;
 constexpr int DesignWidth = 1000;
-
-QFont UiFont(int APixels) {
-  QFont font("Segoe UI");
-  font.setPixelSize(APixels);
-  return font;
-}
 
 void SetBackground(QWidget* AWidget, const QColor& AColor) {
   AWidget->setAutoFillBackground(true);

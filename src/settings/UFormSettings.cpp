@@ -12,23 +12,12 @@
 #include <memory>
 
 #include "USettings.h"
+#include "UUiFont.h"
 #include "UUserManager.h"
 
 namespace kometora {
 
 namespace {
-
-const char* const DriftChoices[4] = {
-    "gar nicht - das Schiff bleibt am Start", "halb so weit",
-    "normal (wie in den älteren Versionen)",
-    "weiter als in den älteren Versionen"};
-
-QFont UiFont(int APixels, bool ABold = false) {
-  QFont font("Segoe UI");
-  font.setPixelSize(APixels);
-  font.setBold(ABold);
-  return font;
-}
 
 QString MinuteText(int AMinutes) {
   return AMinutes == 10
@@ -175,7 +164,7 @@ void TFormSettings::Fill() {
   TrackTempo->setValue(options.Tempo);
   TrackTempoChange();
   ComboDrift->clear();
-  for (const char* choice : DriftChoices) ComboDrift->addItem(choice);
+  for (const TDriftText& text : DriftTexts) ComboDrift->addItem(text.Choice);
   ComboDrift->setCurrentIndex(options.Drift);
 }
 

@@ -1,16 +1,10 @@
 #include "USettings.h"
 
-#include <algorithm>
-
 #include "UIniFile.h"
 #include "UNumberText.h"
 #include "UUserManager.h"
 
 namespace kometora {
-
-const std::array<const char*, 4> DriftNames = {"gar nicht", "halb so weit",
-                                               "normal", "weiter"};
-static_assert(DriftNames.size() == OptionDefs.Drift.Max + 1, "a name for every drift");
 
 namespace {
 
@@ -81,17 +75,13 @@ TPlayerOptions LoadPlayerOptions(const TUserManager& AUsers,
 }
 
 bool SpeakersSwapped(const TUserManager& AUsers) {
-  std::string text = AUsers.GetProgramString(SpeakersKey, "");
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {
-    return static_cast<char>((c >= 'A' && c <= 'Z') ? c + 32 : c);
-  });
-  return text == SpeakersSwappedText;
+  return IniSameText(AUsers.GetProgramString(SpeakersKey, ""), SpeakersSwappedText);
 }
 
 std::string DriftName(std::int32_t ADrift) {
   const TOptionDef& drift = OptionDefs.Drift;
   if (ADrift < drift.Min || ADrift > drift.Max) ADrift = drift.Default;
-  return DriftNames[static_cast<std::size_t>(ADrift)];
+  return DriftTexts[static_cast<std::size_t>(ADrift)].Name;
 }
 
 }  // namespace kometora

@@ -40,6 +40,33 @@ struct TOptionDefs {
 };
 inline constexpr TOptionDefs OptionDefs{};
 
+// What else the player's section holds, written by the window: the side of
+// the latest run ("links" or "rechts") and how many runs were completed.
+inline constexpr const char* SideKey = "Seite";
+inline constexpr const char* SideLeftValue = "links";
+inline constexpr const char* SideRightValue = "rechts";
+inline constexpr const char* GamesKey = "Spiele";
+
+// The drift modes in the order of the option's values: the name the
+// protocol writes and the choice the settings dialog offers.
+struct TDriftText {
+  const char* Name;
+  const char* Choice;
+};
+inline constexpr std::array<TDriftText, OptionDefs.Drift.Max + 1> DriftTexts{{
+    // Name            Choice
+    {"gar nicht",      "gar nicht - das Schiff bleibt am Start"},
+    {"halb so weit",   "halb so weit"},
+    {"normal",         "normal (wie in den älteren Versionen)"},
+    {"weiter",         "weiter als in den älteren Versionen"},
+}};
+constexpr bool EveryDriftHasTexts() {
+  for (const TDriftText& text : DriftTexts)
+    if (text.Name == nullptr || text.Choice == nullptr) return false;
+  return OptionDefs.Drift.Min == 0;
+}
+static_assert(EveryDriftHasTexts(), "texts for every value of the drift option");
+
 struct TPlayerOptions {
   bool Sound = OptionDefs.Sound.DefaultFlag();
   bool Engine = OptionDefs.Engine.DefaultFlag();
@@ -58,9 +85,6 @@ inline constexpr const char* SpeakersKey = "Lautsprecher";
 inline constexpr const char* SpeakersSwappedText = "getauscht";
 inline constexpr const char* SpeakersNormalText = "normal";
 
-// Names of the drift modes as the protocol writes them, indexed by Drift.
-extern const std::array<const char*, 4> DriftNames;
-
 // True exactly when the stored text (or ADefault when absent) is "1".
 bool ReadFlag(const TUserManager& AUsers, const std::string& AUsername,
               const std::string& AKey, const std::string& ADefault);
@@ -73,7 +97,7 @@ TPlayerOptions LoadPlayerOptions(const TUserManager& AUsers,
                                  const std::string& AUsername);
 // "Lautsprecher" = "getauscht" in any letter case.
 bool SpeakersSwapped(const TUserManager& AUsers);
-// DriftNames[ADrift]; out of range gives "normal".
+// DriftTexts[ADrift].Name; out of range gives the default's, "normal".
 std::string DriftName(std::int32_t ADrift);
 
 }  // namespace kometora

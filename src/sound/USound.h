@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-#include "UGame.h"
+#include "UGameSound.h"
 #include "UMediaControl.h"
 
 namespace kometora {

@@ -46,12 +46,12 @@ TEST_F(GameRules, ShipLostOnAnAsteroid) {
     TGameProbe::Score(G) = C.Score;
     TGameProbe::TLPos(G) = 5000;
     TGameProbe::Weapon(G) = true;
-    const int Before = G.Exploded();
+    const int Before = G.Figures().Exploded;
     TInst* Ship = Still(okShip, 640, 300);
     Still(okAst2, 690, 300);
     G.Step();
-    EXPECT_EQ(G.Exploded(), Before + 1);
-    EXPECT_EQ(G.Score(), C.After);
+    EXPECT_EQ(G.Figures().Exploded, Before + 1);
+    EXPECT_EQ(G.Figures().Score, C.After);
     EXPECT_DOUBLE_EQ(G.TimelinePos(), 2000);
     EXPECT_FALSE(G.WeaponReady());
     EXPECT_EQ(Count(okShip), 0);
@@ -62,7 +62,7 @@ TEST_F(GameRules, ShipLostOnAnAsteroid) {
     for (TInst* D : OfKind(G, okDebris))
       EXPECT_NEAR(std::hypot(D->HSpeed, D->VSpeed), 3 * 1.2, 1e-12);
     EXPECT_EQ(Log.Sounds, std::vector<TGameSound>{TGameSound::gsExplosion});
-    EXPECT_EQ(G.ShotHits(), 0);
+    EXPECT_EQ(G.Figures().ShotHits, 0);
     (void)Ship;
   }
 }
@@ -71,8 +71,8 @@ TEST_F(GameRules, PillGivesTheBubbleAndNoPillShowsWhileItLives) {
   Still(okShip, 640, 300);
   Still(okPill, 680, 290);
   G.Step();
-  EXPECT_EQ(G.Score(), 50);
-  EXPECT_EQ(G.Pills(), 1);
+  EXPECT_EQ(G.Figures().Score, 50);
+  EXPECT_EQ(G.Figures().Pills, 1);
   EXPECT_EQ(Count(okPill), 0);
   ASSERT_EQ(Count(okBubble), 1);
   EXPECT_DOUBLE_EQ(OfKind(G, okBubble)[0]->X, 646);
@@ -94,16 +94,16 @@ TEST_F(GameRules, BubbleCountdownStartsOnceAndPopsAfterTwentySteps) {
   TInst* Bubble = Still(okBubble, 640, 300);  // box [584,702) x [241,359)
   Still(okAst3, 640, 236);  // above the ship's box [626,700) x [283,318)
   G.Step();
-  EXPECT_EQ(G.Score(), 50);
-  EXPECT_EQ(G.AstHit(), 1);
+  EXPECT_EQ(G.Figures().Score, 50);
+  EXPECT_EQ(G.Figures().AstHit, 1);
   EXPECT_EQ(Log.Count(TGameSound::gsImpact), 1);
   EXPECT_EQ(Bubble->Timer, 20);
   EXPECT_EQ(Count(okDebris), 4);
   for (int i = 0; i < 10; ++i) G.Step();
   Still(okAst1, 640, 225);
   G.Step();
-  EXPECT_EQ(G.Score(), 100);
-  EXPECT_EQ(G.AstHit(), 2);
+  EXPECT_EQ(G.Figures().Score, 100);
+  EXPECT_EQ(G.Figures().AstHit, 2);
   EXPECT_EQ(Bubble->Timer, 9);  // not restarted
   for (int i = 0; i < 8; ++i) G.Step();
   EXPECT_FALSE(Bubble->Dead);
@@ -111,7 +111,7 @@ TEST_F(GameRules, BubbleCountdownStartsOnceAndPopsAfterTwentySteps) {
   G.Step();  // the 20th step after the hit
   EXPECT_EQ(Count(okBubble), 0);
   EXPECT_EQ(Log.Count(TGameSound::gsBubblePop), 1);
-  EXPECT_EQ(G.Exploded(), 0);
+  EXPECT_EQ(G.Figures().Exploded, 0);
 }
 
 TEST_F(GameRules, EachAsteroidSizeBreaksOnTheBubbleInItsOwnPattern) {
@@ -177,8 +177,8 @@ TEST_F(GameRules, ShotTouchingShipAndBubbleStillDestroysTheShip) {
   Still(okBubble, 640, 300);
   Still(okShot, 660, 300);
   G.Step();
-  EXPECT_EQ(G.Exploded(), 1);
-  EXPECT_EQ(G.ShotHits(), 1);
+  EXPECT_EQ(G.Figures().Exploded, 1);
+  EXPECT_EQ(G.Figures().ShotHits, 1);
   EXPECT_EQ(Count(okShot), 0);
 }
 
@@ -192,7 +192,7 @@ TEST_F(GameRules, OncomingShipPassesTheBubbleAndExplodesOnTheShip) {
   Onc->X = 740;
   G.Step();
   EXPECT_EQ(Count(okShip), 0);
-  EXPECT_EQ(G.Exploded(), 1);
+  EXPECT_EQ(G.Figures().Exploded, 1);
   EXPECT_EQ(Count(okOncoming), 0);
   EXPECT_EQ(Count(okEnemyExplosion), 1);
   EXPECT_EQ(Log.Count(TGameSound::gsExplosion), 2);
@@ -208,7 +208,7 @@ TEST_F(GameRules, EnemyTakesPillsAwayAndSmashesAsteroids) {
   EXPECT_EQ(Count(okAst4), 0);
   EXPECT_EQ(Count(okEnemy), 1);
   EXPECT_EQ(Count(okDebris), 4);
-  EXPECT_EQ(G.Score(), 0);
+  EXPECT_EQ(G.Figures().Score, 0);
   EXPECT_EQ(Log.Count(TGameSound::gsImpact), 1);
 }
 
@@ -221,11 +221,11 @@ TEST_F(GameRules, BubbleDestroysEnemiesAndUfos) {
     Still(okBubble, 640, 300);
     TInst* E = Still(C.K, 600, 300);
     E->BaseY = 300;
-    const int Hit = G.EnemiesHit();
+    const int Hit = G.Figures().EnemiesHit;
     G.Step();
     EXPECT_EQ(Count(C.K), 0);
-    EXPECT_EQ(G.Score(), C.Points);
-    EXPECT_EQ(G.EnemiesHit(), Hit + 1);
+    EXPECT_EQ(G.Figures().Score, C.Points);
+    EXPECT_EQ(G.Figures().EnemiesHit, Hit + 1);
     EXPECT_EQ(Count(okEnemyExplosion), 1);
     EXPECT_EQ(Log.Count(TGameSound::gsExplosion), 1);
     EXPECT_EQ(OfKind(G, okBubble)[0]->Timer, 20);
@@ -252,7 +252,7 @@ TEST_F(GameRules, UfoZapsAsteroidsItTouches) {
   EXPECT_EQ(Count(okZap), 1);
   EXPECT_EQ(Count(okDebris), 4);
   EXPECT_EQ(Log.Count(TGameSound::gsZap), 1);
-  EXPECT_EQ(G.Score(), 0);
+  EXPECT_EQ(G.Figures().Score, 0);
 }
 
 TEST_F(GameRules, CrystalMakesTheWeaponReady) {
@@ -260,8 +260,8 @@ TEST_F(GameRules, CrystalMakesTheWeaponReady) {
   Still(okCrystal, 640, 300);
   G.Step();
   EXPECT_TRUE(G.WeaponReady());
-  EXPECT_EQ(G.Crystals(), 1);
-  EXPECT_EQ(G.Score(), 100);
+  EXPECT_EQ(G.Figures().Crystals, 1);
+  EXPECT_EQ(G.Figures().Score, 100);
   EXPECT_EQ(Count(okCrystal), 0);
   EXPECT_EQ(Log.Count(TGameSound::gsPill), 1);
 }
@@ -275,9 +275,9 @@ TEST_F(GameRules, WeaponClearsTheAsteroidsInTheRoom) {
   EXPECT_FALSE(G.FireWeapon());
   TGameProbe::Weapon(G) = true;
   EXPECT_TRUE(G.FireWeapon());
-  EXPECT_EQ(G.Blasted(), 2);
-  EXPECT_EQ(G.WeaponUsed(), 1);
-  EXPECT_EQ(G.Score(), 35);
+  EXPECT_EQ(G.Figures().Blasted, 2);
+  EXPECT_EQ(G.Figures().WeaponUsed, 1);
+  EXPECT_EQ(G.Figures().Score, 35);
   EXPECT_EQ(G.BlastStep(), 0);
   EXPECT_DOUBLE_EQ(G.BlastX(), 640);
   EXPECT_DOUBLE_EQ(G.BlastY(), 300);
@@ -291,7 +291,7 @@ TEST_F(GameRules, WeaponClearsTheAsteroidsInTheRoom) {
   }
   EXPECT_EQ(Log.Count(TGameSound::gsBlast), 1);
   EXPECT_FALSE(G.FireWeapon());
-  EXPECT_EQ(G.WeaponUsed(), 1);
+  EXPECT_EQ(G.Figures().WeaponUsed, 1);
   for (int i = 0; i < 60; ++i) G.Step();
   EXPECT_EQ(G.BlastStep(), 60);
   G.Step();
@@ -303,7 +303,7 @@ TEST_F(GameRules, WeaponNeedsAShipAndTheGameRoom) {
   Still(okAst3, 300, 100);
   EXPECT_FALSE(G.FireWeapon());  // no ship
   EXPECT_TRUE(G.WeaponReady());
-  EXPECT_EQ(G.Blasted(), 0);
+  EXPECT_EQ(G.Figures().Blasted, 0);
   EXPECT_EQ(G.BlastStep(), -1);
   Still(okShipBlink, 640, 300);  // the blinking ship counts as the ship
   EXPECT_TRUE(G.FireWeapon());
@@ -313,7 +313,7 @@ TEST_F(GameRules, UfoFliesAWaveAndShootsAtTheShip) {
   for (double Tempo : {0.7, 1.0, 1.2}) {
     TGameProbe::Clear(G);
     Configure(Tempo);
-    const int Shots = G.Shots();
+    const int Shots = G.Figures().Shots;
     TInst* Ship = Still(okShip, 300, 600);
     TInst* Ufo = TGameProbe::Create(G, okHunter, 1024 + 55, 300);
     EXPECT_EQ(Ufo->Timer, std::lround(60 / Tempo));
@@ -325,7 +325,7 @@ TEST_F(GameRules, UfoFliesAWaveAndShootsAtTheShip) {
       double L, T, R, B;
       G.BBox(*Ufo, L, T, R, B);
       if (Inside < 0 && L >= 0 && R <= 1024) Inside = Step;
-      if (G.Shots() > Shots) FirstShot = Step;
+      if (G.Figures().Shots > Shots) FirstShot = Step;
     }
     ASSERT_GT(Inside, 0);
     // Inside is seen after the movement of a step; the UFO notices it in
@@ -338,7 +338,7 @@ TEST_F(GameRules, UfoFliesAWaveAndShootsAtTheShip) {
     EXPECT_NEAR(std::hypot(Shot->HSpeed, Shot->VSpeed), 3 * Tempo, 1e-9);
     const double DX = Ship->X - Shot->PrevX, DY = Ship->Y - Shot->PrevY;
     EXPECT_NEAR(Shot->HSpeed * DY - Shot->VSpeed * DX, 0, 40 * Tempo);
-    EXPECT_EQ(Log.Count(TGameSound::gsShot), G.Shots());
+    EXPECT_EQ(Log.Count(TGameSound::gsShot), G.Figures().Shots);
     EXPECT_EQ(Ufo->Timer, std::lround(200 / Tempo));
   }
 }
@@ -349,12 +349,12 @@ TEST_F(GameRules, UfoAboveTheShipResetsItsTimerWithoutFiring) {
   Ufo->BaseY = 300;
   Ufo->Timer = 1;
   G.Step();
-  EXPECT_EQ(G.Shots(), 0);
+  EXPECT_EQ(G.Figures().Shots, 0);
   EXPECT_EQ(Ufo->Timer, 200);
   Ufo->X = 700;  // now 200 to the side
   Ufo->Timer = 1;
   G.Step();
-  EXPECT_EQ(G.Shots(), 1);
+  EXPECT_EQ(G.Figures().Shots, 1);
 }
 
 TEST_F(GameRules, UfoHoldsFireWithThreeShotsAlive) {
@@ -364,7 +364,7 @@ TEST_F(GameRules, UfoHoldsFireWithThreeShotsAlive) {
   Ufo->BaseY = 300;
   Ufo->Timer = 1;
   G.Step();
-  EXPECT_EQ(G.Shots(), 0);
+  EXPECT_EQ(G.Figures().Shots, 0);
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ void CheckRun(const TSimOptions& O) {
   TSimResult R;
   try {
     R = RunSim(O, [&](const TGame& G) {
-      NegativeScore |= G.Score() < 0;
+      NegativeScore |= G.Figures().Score < 0;
       Monotonic &= G.Steps() >= LastSteps;
       LastSteps = G.Steps();
       if (G.Room() == TGameRoom::grEnd) {
@@ -84,12 +84,12 @@ void CheckRun(const TSimOptions& O) {
   EXPECT_EQ(R.GameSteps, Want);
   EXPECT_EQ(R.PlayedSeconds, O.Minutes * 60 + 7);
   EXPECT_FALSE(NegativeScore);
-  EXPECT_GE(R.Score, 0);
+  EXPECT_GE(R.Figures.Score, 0);
   EXPECT_TRUE(Monotonic);
   // On at the start and after each return of the ship; a loss near the end
   // may leave the last return undone.
-  EXPECT_LE(R.EngineOn, 1 + R.Exploded);
-  EXPECT_GE(R.EngineOn, R.Exploded);
+  EXPECT_LE(R.EngineOn, 1 + R.Figures.Exploded);
+  EXPECT_GE(R.EngineOn, R.Figures.Exploded);
   EXPECT_GE(R.EngineOn, 1);
   if (O.SkipEverySec == 0) {  // a skip may hide a whole blinking phase
     EXPECT_EQ(R.EngineOn, 1 + static_cast<int>(Blinks.size()) - BlinkingAtEnd);
@@ -99,21 +99,21 @@ void CheckRun(const TSimOptions& O) {
   EXPECT_LT(R.MaxInstances, 200u);  // a leak would grow without end
   EXPECT_GE(R.MaxInstances, 44u);
   if (O.SkipEverySec == 0) {
-    EXPECT_EQ(R.SkippedSec, 0);
+    EXPECT_EQ(R.Figures.SkippedSec, 0);
   } else {
-    EXPECT_GT(R.SkippedSec, 0);
-    EXPECT_EQ(R.SkippedSec % 60, 0);
+    EXPECT_GT(R.Figures.SkippedSec, 0);
+    EXPECT_EQ(R.Figures.SkippedSec % 60, 0);
   }
   if (!O.Emergency) {
-    EXPECT_EQ(R.Crystals + R.WeaponUsed + R.Blasted, 0);
+    EXPECT_EQ(R.Figures.Crystals + R.Figures.WeaponUsed + R.Figures.Blasted, 0);
   }
   if (!O.Hunter) {
-    EXPECT_EQ(R.Hunters + R.Shots + R.ShotHits + R.UfoZaps, 0);
+    EXPECT_EQ(R.Figures.Hunters + R.Figures.Shots + R.Figures.ShotHits + R.UfoZaps, 0);
   }
-  EXPECT_LE(R.Crystals, 3);
-  EXPECT_LE(R.WeaponUsed, R.Crystals);
-  EXPECT_LE(R.Hunters, 3);
-  EXPECT_LE(R.ShotHits, R.Exploded);
+  EXPECT_LE(R.Figures.Crystals, 3);
+  EXPECT_LE(R.Figures.WeaponUsed, R.Figures.Crystals);
+  EXPECT_LE(R.Figures.Hunters, 3);
+  EXPECT_LE(R.Figures.ShotHits, R.Figures.Exploded);
 }
 
 TEST(GameRuns, ShortRunsUnderEveryOptionSet) {
@@ -131,15 +131,15 @@ TEST(GameRuns, SameSeedReplaysTheSameRun) {
   O.Diagonal = O.Emergency = O.Hunter = true;
   O.Steering = TSteering::stRandom;
   const TSimResult A = RunSim(O), B = RunSim(O);
-  EXPECT_EQ(A.Score, B.Score);
-  EXPECT_EQ(A.Exploded, B.Exploded);
-  EXPECT_EQ(A.Passed, B.Passed);
-  EXPECT_EQ(A.Shots, B.Shots);
+  EXPECT_EQ(A.Figures.Score, B.Figures.Score);
+  EXPECT_EQ(A.Figures.Exploded, B.Figures.Exploded);
+  EXPECT_EQ(A.Figures.Passed, B.Figures.Passed);
+  EXPECT_EQ(A.Figures.Shots, B.Figures.Shots);
   EXPECT_EQ(A.SoundEvents, B.SoundEvents);
   O.Seed = 78;
   const TSimResult C = RunSim(O);
-  EXPECT_NE(std::tie(A.Score, A.Passed, A.SoundEvents),
-            std::tie(C.Score, C.Passed, C.SoundEvents));
+  EXPECT_NE(std::tie(A.Figures.Score, A.Figures.Passed, A.SoundEvents),
+            std::tie(C.Figures.Score, C.Figures.Passed, C.SoundEvents));
 }
 
 }  // namespace

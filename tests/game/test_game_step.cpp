@@ -268,8 +268,8 @@ TEST(GameStep, AsteroidCountsAsPassedOnlyAfterEnteringAndLeaving) {
     LastX = A->X;
     G.Step();
   }
-  EXPECT_EQ(G.Passed(), 1);
-  EXPECT_EQ(G.Score(), 15);
+  EXPECT_EQ(G.Figures().Passed, 1);
+  EXPECT_EQ(G.Figures().Score, 15);
   // It left in the step its box's right edge (X + 42) went below 0.
   EXPECT_GE(LastX + 42, 0);
   EXPECT_LT(LastX - 2.2 + 42, 0);
@@ -292,8 +292,8 @@ TEST(GameStep, LeavingTheRoomScoresAndRemovesByKind) {
     ASSERT_FALSE(I->Outside);
     I->X = -500;  // left the room during this step's movement
     G.Step();
-    EXPECT_EQ(G.Score(), C.Score) << static_cast<int>(C.K);
-    EXPECT_EQ(G.Passed(), C.Passed) << static_cast<int>(C.K);
+    EXPECT_EQ(G.Figures().Score, C.Score) << static_cast<int>(C.K);
+    EXPECT_EQ(G.Figures().Passed, C.Passed) << static_cast<int>(C.K);
     EXPECT_EQ(CountKind(G, C.K), C.Stays ? 1 : 0) << static_cast<int>(C.K);
   }
 }
@@ -428,7 +428,7 @@ TEST(GameSchedule, CrystalsAndUfosOnlyWhenEnabled) {
     TGameProbe::StopTimeline(G);
     for (int i = 0; i < 25 * 80; ++i) G.Step();  // due at 15 s and 18 s
     EXPECT_EQ(TGameProbe::NextCrystal(G), On ? 1 : 0);
-    EXPECT_EQ(G.Hunters(), On ? 1 : 0);
+    EXPECT_EQ(G.Figures().Hunters, On ? 1 : 0);
   }
 }
 
@@ -490,10 +490,10 @@ TEST(GameFastForward, SkipsSilentlyAndTheShipSurvives) {
   G.FastForward(60);
   EXPECT_TRUE(Log.Sounds.empty());
   EXPECT_EQ(G.Steps(), 4800);
-  EXPECT_EQ(G.Exploded(), 0);
-  EXPECT_EQ(G.SkippedSec(), 60);
+  EXPECT_EQ(G.Figures().Exploded, 0);
+  EXPECT_EQ(G.Figures().SkippedSec, 60);
   EXPECT_EQ(G.PlayedSeconds(), 60);
-  EXPECT_GT(G.Passed(), 0);
+  EXPECT_GT(G.Figures().Passed, 0);
   for (const auto& I : G.Instances()) {
     EXPECT_EQ(I->PrevX, I->X);
     EXPECT_EQ(I->PrevY, I->Y);
@@ -501,7 +501,7 @@ TEST(GameFastForward, SkipsSilentlyAndTheShipSurvives) {
   // Sound and danger are back afterwards.
   TGameProbe::Create(G, okExplosion, 300, 300);
   EXPECT_EQ(Log.Count(TGameSound::gsExplosion), 1);
-  EXPECT_EQ(G.Exploded(), 1);
+  EXPECT_EQ(G.Figures().Exploded, 1);
 }
 
 TEST(GameFastForward, AsteroidBreaksOnTheShipPillAndCrystalAreTaken) {
@@ -512,16 +512,16 @@ TEST(GameFastForward, AsteroidBreaksOnTheShipPillAndCrystalAreTaken) {
   TInst* Ship = TGameProbe::FindShip(G);
   TGameProbe::Create(G, okAst2, Ship->X + 30, Ship->Y);
   G.FastForward(1);
-  EXPECT_EQ(G.Exploded(), 0);
+  EXPECT_EQ(G.Figures().Exploded, 0);
   EXPECT_FALSE(Ship->Dead);
   EXPECT_EQ(CountKind(G, okAst2), 0);
   TGameProbe::Create(G, okPill, Ship->X + 40, Ship->Y - 15);
   G.FastForward(1);
-  EXPECT_EQ(G.Pills(), 1);
+  EXPECT_EQ(G.Figures().Pills, 1);
   EXPECT_EQ(CountKind(G, okBubble), 1);
   TGameProbe::Create(G, okCrystal, Ship->X - 10, Ship->Y);
   G.FastForward(1);
-  EXPECT_EQ(G.Crystals(), 1);
+  EXPECT_EQ(G.Figures().Crystals, 1);
   EXPECT_TRUE(G.WeaponReady());
 }
 
@@ -536,10 +536,10 @@ TEST(GameFastForward, RunEndingInsideItStopsAndCountsTheFullSkip) {
   G.FastForward(60);
   EXPECT_EQ(G.Room(), TGameRoom::grEnd);
   EXPECT_EQ(G.Steps(), 5360);
-  EXPECT_EQ(G.SkippedSec(), 60);
+  EXPECT_EQ(G.Figures().SkippedSec, 60);
   EXPECT_EQ(Log.Engine, (std::vector<bool>{true, false}));
   G.FastForward(60);  // outside the game room: nothing
-  EXPECT_EQ(G.SkippedSec(), 60);
+  EXPECT_EQ(G.Figures().SkippedSec, 60);
   EXPECT_EQ(G.Instances().size(), 56u);
 }
 
@@ -550,7 +550,7 @@ TEST(GameFastForward, NothingOrNegativeSkipsNothing) {
   G.FastForward(0);
   G.FastForward(-5);
   EXPECT_EQ(G.Steps(), 0);
-  EXPECT_EQ(G.SkippedSec(), 0);
+  EXPECT_EQ(G.Figures().SkippedSec, 0);
 }
 
 TEST(GameFastForward, RestoresSoundAndDangerWhenAStepFails) {

@@ -6,7 +6,6 @@
 #include <stdexcept>
 #include <utility>
 
-#include "UGameMath.h"
 #include "game_probe.h"
 
 namespace kometora {
@@ -88,7 +87,7 @@ TEST(GameStart, AgainBeginsAFreshRunAndKeepsTheSerialCount) {
   TGameProbe::Score(G) = 999;
   const int SerialBefore = TGameProbe::Serial(G);
   G.Start();
-  EXPECT_EQ(G.Score(), 0);
+  EXPECT_EQ(G.Figures().Score, 0);
   EXPECT_EQ(G.Steps(), 0);
   EXPECT_EQ(G.Instances().size(), 44u);
   EXPECT_EQ(G.Instances()[0]->Serial, SerialBefore + 1);
@@ -212,14 +211,6 @@ TEST(GameQueries, HudOffsetAndHome) {
   EXPECT_DOUBLE_EQ(M.HudOffset(), 1200);
   EXPECT_DOUBLE_EQ(TGameProbe::HomeX(N), 1280);
   EXPECT_DOUBLE_EQ(TGameProbe::HomeX(M), 800);
-}
-
-TEST(GameMath, RoundsHalvesToEvenAndChecksTheRange) {
-  const std::pair<double, int> cases[] = {
-      {22.5, 22}, {23.5, 24}, {-2.5, -2}, {2.4999, 2}, {18.0, 18}, {-0.5, 0}};
-  for (const auto& [in, out] : cases) EXPECT_EQ(RoundEvenChecked(in), out) << in;
-  EXPECT_THROW(RoundEvenChecked(2147483647.5), std::overflow_error);
-  EXPECT_THROW(RoundEvenChecked(std::nan("")), std::overflow_error);
 }
 
 TEST(GameRandom, UniformInRangeAndReplayableFromTheSeed) {

@@ -353,11 +353,11 @@ TEST_F(LoopTest, PauseStopsTheEngineAndTheWeapon) {
   EXPECT_EQ(Media.Count("pause an_engine"), 1);
   // Fast-forward is refused while paused.
   Probe->Key(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
-  EXPECT_EQ(Probe->Game()->SkippedSec(), 0);
+  EXPECT_EQ(Probe->Game()->Figures().SkippedSec, 0);
   Probe->TogglePause();
   EXPECT_EQ(Media.Count("resume an_engine"), 1);
   Probe->Key(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
-  EXPECT_EQ(Probe->Game()->SkippedSec(), 60);
+  EXPECT_EQ(Probe->Game()->Figures().SkippedSec, 60);
   EXPECT_EQ(Probe->Acc(), 0);
 }
 

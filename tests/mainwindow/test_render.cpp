@@ -561,8 +561,8 @@ TEST_F(RenderTest, EndScreenShowsTheRunsResult) {
   Probe->SetClient(1920, 1080);
   TGame& g = Probe->NewGame(1365, false, 10);
   // Without steering the ship is hit now and then; take a run with three.
-  while (g.Exploded() < 3 && g.Room() == TGameRoom::grGame) g.Step();
-  ASSERT_EQ(g.Exploded(), 3);
+  while (g.Figures().Exploded < 3 && g.Room() == TGameRoom::grGame) g.Step();
+  ASSERT_EQ(g.Figures().Exploded, 3);
   for (const int exploded : {3, 0}) {
     SCOPED_TRACE(exploded);
     if (exploded == 0) g.Start();  // a fresh run: nothing exploded

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
+#include <stdexcept>
+#include <utility>
 
 #include "UNumberText.h"
 
@@ -23,4 +26,12 @@ TEST(NumberText, MinutesAndSeconds) {
       {-5, "0:00"}, {0, "0:00"}, {59, "0:59"}, {60, "1:00"}, {125, "2:05"},
       {3600, "60:00"}, {INT32_MIN, "0:00"}, {INT32_MAX, "35791394:07"}};
   for (const TCase& c : cases) EXPECT_EQ(FormatMinSec(c.In), c.Out) << c.In;
+}
+
+TEST(NumberText, RoundsHalvesToEvenAndChecksTheRange) {
+  const std::pair<double, int> cases[] = {
+      {22.5, 22}, {23.5, 24}, {-2.5, -2}, {2.4999, 2}, {18.0, 18}, {-0.5, 0}};
+  for (const auto& [in, out] : cases) EXPECT_EQ(RoundEvenChecked(in), out) << in;
+  EXPECT_THROW(RoundEvenChecked(2147483647.5), std::overflow_error);
+  EXPECT_THROW(RoundEvenChecked(std::nan("")), std::overflow_error);
 }

@@ -138,7 +138,7 @@ TEST_F(HistoryFiles, AnUnterminatedLastLineAndTwoMoreRunsGiveThreeRuns) {
   entry.Player = "Anna";
   entry.Started = std::chrono::system_clock::now();
   for (const int score : {20, 30}) {
-    entry.Score = score;
+    entry.Figures.Score = score;
     ASSERT_TRUE(WriteProtocolFile(entry, Path("Anna.csv")));
   }
   std::ifstream in(Path("Anna.csv"), std::ios::binary);

@@ -89,7 +89,7 @@ class OddFileTest : public ::testing::Test {
     TProtocolEntry entry;
     entry.Player = "Anna";
     entry.Started = std::chrono::system_clock::now();
-    entry.Score = AScore;
+    entry.Figures.Score = AScore;
     return entry;
   }
 

@@ -56,30 +56,30 @@ TProtocolEntry ExampleRun() {
   entry.Minutes = 10;
   entry.PlayedSec = 600;
   entry.Completed = true;
-  entry.Score = 1234;
-  entry.Exploded = 3;
-  entry.Pills = 5;
-  entry.Passed = 210;
-  entry.AstHit = 4;
-  entry.EnemiesHit = 2;
+  entry.Figures.Score = 1234;
+  entry.Figures.Exploded = 3;
+  entry.Figures.Pills = 5;
+  entry.Figures.Passed = 210;
+  entry.Figures.AstHit = 4;
+  entry.Figures.EnemiesHit = 2;
   entry.Wide = true;
-  entry.Crystals = 1;
-  entry.WeaponUsed = 1;
-  entry.Blasted = 6;
+  entry.Figures.Crystals = 1;
+  entry.Figures.WeaponUsed = 1;
+  entry.Figures.Blasted = 6;
   entry.Tempo = 100;
   entry.Drift = 2;
   entry.Diagonal = true;
   entry.Stereo = false;
-  entry.Hunters = 2;
-  entry.Shots = 7;
-  entry.ShotHits = 1;
-  entry.SkippedSec = 0;
+  entry.Figures.Hunters = 2;
+  entry.Figures.Shots = 7;
+  entry.Figures.ShotHits = 1;
+  entry.Figures.SkippedSec = 0;
   return entry;
 }
 
 TProtocolEntry RunWithScore(std::int32_t AScore) {
   TProtocolEntry entry = ExampleRun();
-  entry.Score = AScore;
+  entry.Figures.Score = AScore;
   return entry;
 }
 
@@ -110,12 +110,12 @@ TEST(ProtocolLineTest, FieldsOfOtherRuns) {
       {[](TProtocolEntry& e) { e.Completed = false; }, 7, "abgebrochen"},
       {[](TProtocolEntry& e) { e.Reverse = true; }, 3, "Neglect rechts"},
       {[](TProtocolEntry& e) { e.Wide = false; }, 14, "nein"},
-      {[](TProtocolEntry& e) { e.Score = -12; }, 8, "-12"},
+      {[](TProtocolEntry& e) { e.Figures.Score = -12; }, 8, "-12"},
       {[](TProtocolEntry& e) { e.Tempo = 85; }, 18, "85 %"},
       {[](TProtocolEntry& e) { e.Drift = 0; }, 19, "gar nicht"},
       {[](TProtocolEntry& e) { e.Drift = 7; }, 19, "normal"},
       {[](TProtocolEntry& e) { e.Stereo = true; }, 21, "ja"},
-      {[](TProtocolEntry& e) { e.SkippedSec = 42; }, 25, "42"},
+      {[](TProtocolEntry& e) { e.Figures.SkippedSec = 42; }, 25, "42"},
       {[](TProtocolEntry& e) { e.Started = LocalTime(2024, 12, 31, 23, 59, 58); }, 1, "31.12.2024"},
       {[](TProtocolEntry& e) { e.Started = LocalTime(2024, 12, 31, 23, 59, 58); }, 2, "23:59:58"},
   };
@@ -175,7 +175,7 @@ TEST(ProtocolNamesTest, OverLongNamesGetShortUniqueFilesAndKeepTheirRuns) {
     // With a folder in the protocol's place the run waits in the pending file.
     fs::rename(file, file + ".alt");
     fs::create_directory(file);
-    entry.Score += 1;
+    entry.Figures.Score += 1;
     ASSERT_TRUE(WriteProtocol(entry)) << name;
     EXPECT_EQ(ReadFile(PendingFile(file)), ProtocolLine(entry)) << name;
     fs::remove(file);
@@ -196,7 +196,7 @@ TEST(ProtocolNamesTest, OnePlayerInAnyLetterCaseHasOneProtocol) {
   TProtocolEntry entry = ExampleRun();
   for (const char* name : {"ANNA", "anna", "Jürgen", "JÜRGEN"}) {
     entry.Player = name;
-    entry.Score += 1;
+    entry.Figures.Score += 1;
     ASSERT_TRUE(WriteProtocol(entry)) << name;
   }
   EXPECT_EQ(ProtocolFile("Anna"), protocols + "ANNA.csv");

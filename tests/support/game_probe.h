@@ -25,7 +25,7 @@ struct TGameProbe {
   static void StopTimeline(TGame& G) { G.FTLRunning = false; }
   static double& TLPos(TGame& G) { return G.FTLPos; }
   static double& TLSpeed(TGame& G) { return G.FTLSpeed; }
-  static std::int32_t& Score(TGame& G) { return G.FScore; }
+  static std::int32_t& Score(TGame& G) { return G.FFigures.Score; }
   static std::int32_t& Zeit(TGame& G) { return G.FZeit; }
   static bool& Weapon(TGame& G) { return G.FWeapon; }
   static bool& Invulnerable(TGame& G) { return G.FInvulnerable; }

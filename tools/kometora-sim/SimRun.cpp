@@ -71,7 +71,7 @@ void TSteerer::Dodge(TGame& AGame) {
   const TInst* Ship = FindShipOf(AGame);
   if (!Ship) return;
   const double Dir = AGame.Reverse() ? -1 : 1;  // the ship faces this way
-  double Escape = 0, Goal = 384, BestDist = 1e9;
+  double Escape = 0, Goal = HalfRoomHeight, BestDist = 1e9;
   bool HasGoal = false;
   int Near = 0;
   for (const auto& Owned : AGame.Instances()) {
@@ -131,45 +131,37 @@ TSimResult RunSim(const TSimOptions& O,
     R.MaxInstances = std::max(R.MaxInstances, Game.Instances().size());
     if (AAfterStep) AAfterStep(Game);
   }
-  R.Score = Game.Score();
-  R.Exploded = Game.Exploded();
-  R.Pills = Game.Pills();
-  R.Passed = Game.Passed();
-  R.AstHit = Game.AstHit();
-  R.EnemiesHit = Game.EnemiesHit();
-  R.Crystals = Game.Crystals();
-  R.WeaponUsed = Game.WeaponUsed();
-  R.Blasted = Game.Blasted();
-  R.Hunters = Game.Hunters();
-  R.Shots = Game.Shots();
-  R.ShotHits = Game.ShotHits();
+  R.Figures = Game.Figures();
   R.UfoZaps = Game.UfoZaps();
   R.PlayedSeconds = Game.PlayedSeconds();
-  R.SkippedSec = Game.SkippedSec();
   R.GameSteps = Game.Steps();
   R.Finished = Game.Finished();
   return R;
 }
 
 std::string FormatResult(const TSimOptions& O, const TSimResult& R) {
+  // Every figure by name: one added to TRunFigures is missing here until it
+  // has its line.
+  const auto& [Score, Exploded, Pills, Passed, AstHit, EnemiesHit, Crystals,
+               WeaponUsed, Blasted, Hunters, Shots, ShotHits, SkippedSec] = R.Figures;
   std::ostringstream S;
   S << "run: " << O.Minutes << " min, " << (O.Reverse ? "Neglect rechts" : "Neglect links")
     << ", tempo " << std::lround(O.Tempo * 100) << " %, seed " << O.Seed << "\n"
-    << "score            " << R.Score << "\n"
-    << "explosions       " << R.Exploded << "\n"
-    << "pills            " << R.Pills << "\n"
-    << "passed           " << R.Passed << "\n"
-    << "bubble asteroids " << R.AstHit << "\n"
-    << "bubble enemies   " << R.EnemiesHit << "\n"
-    << "crystals         " << R.Crystals << "\n"
-    << "weapon uses      " << R.WeaponUsed << "\n"
-    << "blasted          " << R.Blasted << "\n"
-    << "UFOs             " << R.Hunters << "\n"
-    << "UFO shots        " << R.Shots << "\n"
-    << "shot hits        " << R.ShotHits << "\n"
+    << "score            " << Score << "\n"
+    << "explosions       " << Exploded << "\n"
+    << "pills            " << Pills << "\n"
+    << "passed           " << Passed << "\n"
+    << "bubble asteroids " << AstHit << "\n"
+    << "bubble enemies   " << EnemiesHit << "\n"
+    << "crystals         " << Crystals << "\n"
+    << "weapon uses      " << WeaponUsed << "\n"
+    << "blasted          " << Blasted << "\n"
+    << "UFOs             " << Hunters << "\n"
+    << "UFO shots        " << Shots << "\n"
+    << "shot hits        " << ShotHits << "\n"
     << "UFO zaps         " << R.UfoZaps << "\n"
     << "played seconds   " << R.PlayedSeconds << "\n"
-    << "skipped seconds  " << R.SkippedSec << "\n"
+    << "skipped seconds  " << SkippedSec << "\n"
     << "finished         " << (R.Finished ? "yes" : "no") << "\n";
   return S.str();
 }

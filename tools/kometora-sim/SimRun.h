@@ -33,10 +33,8 @@ struct TSimOptions {
 };
 
 struct TSimResult {
-  std::int32_t Score = 0, Exploded = 0, Pills = 0, Passed = 0;
-  std::int32_t AstHit = 0, EnemiesHit = 0, Crystals = 0, WeaponUsed = 0;
-  std::int32_t Blasted = 0, Hunters = 0, Shots = 0, ShotHits = 0;
-  std::int32_t UfoZaps = 0, PlayedSeconds = 0, SkippedSec = 0;
+  TRunFigures Figures;
+  std::int32_t UfoZaps = 0, PlayedSeconds = 0;
   std::int64_t GameSteps = 0;      // steps in the game room, skipped included
   std::int64_t StepCalls = 0;      // Step calls made by the driver
   int EngineOn = 0, EngineOff = 0;

@@ -1,26 +1,58 @@
-# libFuzzer targets are built with clang beside the gcc build and run as a
-# CTest test for a bounded time with a fixed seed, so a CI run is repeatable.
+# libFuzzer targets. They link the same library targets as the program,
+# built by clang for coverage in a build of their own: the "fuzzing" preset
+# (KOMETORA_FUZZ). Every other build with tests and clang makes that build
+# in <build>/fuzz and runs each fuzzer as a CTest test for a bounded time
+# with a fixed seed, so a CI run is repeatable.
+find_program(KOMETORA_CLANG NAMES clang clang-14)
 find_program(KOMETORA_CLANGXX NAMES clang++ clang++-14)
 
-# kometora_add_fuzzer(<name> MAX_LEN <bytes> SOURCES <files> [DEPENDS <headers>] [LIBS <flags>])
-# builds <name> from <name>.cpp in the current source folder and the given
-# sources; seeds come from fuzz_seeds/<name>/ beside it.
-function(kometora_add_fuzzer NAME)
-  if(NOT KOMETORA_CLANGXX)
+if(KOMETORA_FUZZ)
+  add_custom_target(kometora_fuzzers)
+endif()
+
+# The fuzzing build inside this one, configured by the "fuzzing" preset with
+# this build's generator, compilers found above and compiler launcher.
+function(kometora_add_fuzz_build)
+  if(TARGET kometora_fuzz_build)
     return()
   endif()
-  cmake_parse_arguments(FUZZ "" "MAX_LEN" "SOURCES;DEPENDS;LIBS" ${ARGN})
-  set(binary ${CMAKE_CURRENT_BINARY_DIR}/${NAME})
-  add_custom_command(
-    OUTPUT ${binary}
-    COMMAND ${KOMETORA_CLANGXX} -std=c++20 -O1 -g
-            -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
-            -I${CMAKE_SOURCE_DIR}/src/platform
-            ${CMAKE_CURRENT_SOURCE_DIR}/${NAME}.cpp ${FUZZ_SOURCES} ${FUZZ_LIBS}
-            -o ${binary}
-    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${NAME}.cpp ${FUZZ_SOURCES} ${FUZZ_DEPENDS}
-    COMMENT "Building ${NAME} with clang")
-  add_custom_target(${NAME}_build ALL DEPENDS ${binary})
+  include(ExternalProject)
+  set(options -G ${CMAKE_GENERATOR}
+      -DCMAKE_C_COMPILER=${KOMETORA_CLANG} -DCMAKE_CXX_COMPILER=${KOMETORA_CLANGXX})
+  foreach(lang C CXX)
+    if(CMAKE_${lang}_COMPILER_LAUNCHER)
+      list(APPEND options
+        -DCMAKE_${lang}_COMPILER_LAUNCHER=${CMAKE_${lang}_COMPILER_LAUNCHER})
+    endif()
+  endforeach()
+  ExternalProject_Add(kometora_fuzz_build
+    SOURCE_DIR ${PROJECT_SOURCE_DIR}
+    BINARY_DIR ${CMAKE_BINARY_DIR}/fuzz
+    CONFIGURE_COMMAND ${CMAKE_COMMAND} --preset fuzzing
+                      -S <SOURCE_DIR> -B <BINARY_DIR> ${options}
+    BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target kometora_fuzzers
+    INSTALL_COMMAND ""
+    BUILD_ALWAYS ON)
+endfunction()
+
+# kometora_add_fuzzer(<name> MAX_LEN <bytes> LIBS <targets>)
+# builds <name> from <name>.cpp in the current source folder, linked with
+# the given targets; seeds come from fuzz_seeds/<name>/ beside it.
+function(kometora_add_fuzzer NAME)
+  cmake_parse_arguments(FUZZ "" "MAX_LEN" "LIBS" ${ARGN})
+  if(KOMETORA_FUZZ)
+    add_executable(${NAME} ${NAME}.cpp)
+    target_link_libraries(${NAME} PRIVATE ${FUZZ_LIBS})
+    target_link_options(${NAME} PRIVATE -fsanitize=fuzzer)
+    add_dependencies(kometora_fuzzers ${NAME})
+    set(binary $<TARGET_FILE:${NAME}>)
+  elseif(KOMETORA_CLANG AND KOMETORA_CLANGXX)
+    kometora_add_fuzz_build()
+    file(RELATIVE_PATH folder ${CMAKE_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR})
+    set(binary ${CMAKE_BINARY_DIR}/fuzz/${folder}/${NAME})
+  else()
+    return()
+  endif()
   set(corpus ${CMAKE_CURRENT_BINARY_DIR}/${NAME}_corpus)
   file(MAKE_DIRECTORY ${corpus})
   add_test(NAME ${NAME}

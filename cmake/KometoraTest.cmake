@@ -8,11 +8,11 @@ function(kometora_add_gtest NAME)
   add_executable(${NAME} ${T_SOURCES})
   target_link_libraries(${NAME} PRIVATE ${T_LIBS})
   if(T_GUI)
+    set_target_properties(${NAME} PROPERTIES AUTOMOC ON)
     set(environment QT_QPA_PLATFORM=offscreen ${T_ENVIRONMENT})
     gtest_discover_tests(${NAME} DISCOVERY_TIMEOUT 60
       PROPERTIES LABELS gui TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${environment}")
   else()
-    set_target_properties(${NAME} PROPERTIES AUTOMOC OFF)
     gtest_discover_tests(${NAME} DISCOVERY_TIMEOUT 60
       PROPERTIES TIMEOUT ${T_TIMEOUT})
   endif()

@@ -1,8 +1,9 @@
 # kometora_add_gtest(<name> [GUI] SOURCES <files> LIBS <libraries>
 #                    TIMEOUT <seconds> [ENVIRONMENT <vars>])
 # builds the GoogleTest binary <name> and registers each of its tests with
-# CTest. GUI tests run on Qt's offscreen platform and carry the label "gui";
-# the others need no Qt, so the sanitizer build runs them too.
+# CTest. GUI tests are Qt targets (moc included), run on Qt's offscreen
+# platform and carry the label "gui"; the others need no Qt, so the
+# sanitizer build runs them too.
 function(kometora_add_gtest NAME)
   cmake_parse_arguments(T "GUI" "TIMEOUT" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   add_executable(${NAME} ${T_SOURCES})

@@ -46,7 +46,7 @@ function(kometora_add_fuzzer NAME)
     target_link_options(${NAME} PRIVATE -fsanitize=fuzzer)
     add_dependencies(kometora_fuzzers ${NAME})
     set(binary $<TARGET_FILE:${NAME}>)
-  elseif(KOMETORA_CLANG AND KOMETORA_CLANGXX)
+  elseif(KOMETORA_CLANG AND KOMETORA_CLANGXX AND NOT WIN32)  # libFuzzer runs on Linux
     kometora_add_fuzz_build()
     file(RELATIVE_PATH folder ${CMAKE_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR})
     set(binary ${CMAKE_BINARY_DIR}/fuzz/${folder}/${NAME})

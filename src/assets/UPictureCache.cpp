@@ -1,10 +1,5 @@
 #include "UPictureCache.h"
 
-#include <fcntl.h>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdlib>
 #include <algorithm>
@@ -71,19 +66,6 @@ std::uint64_t CheckOf(const THeader& AHeader, const std::string& AFolder,
   return Fnv1a(AEntries.data(), AEntries.size() * sizeof(TEntry), hash);
 }
 
-bool ReadAt(int AFd, void* ATo, std::size_t ACount, std::uint64_t AOffset) {
-  auto* to = static_cast<char*>(ATo);
-  while (ACount > 0) {
-    const ssize_t got = ::pread(AFd, to, ACount, static_cast<off_t>(AOffset));
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    to += got;
-    ACount -= static_cast<std::size_t>(got);
-    AOffset += static_cast<std::uint64_t>(got);
-  }
-  return true;
-}
-
 std::size_t Area(const TEntry& AEntry) {
   return std::size_t(AEntry.Width) * std::size_t(AEntry.Height);
 }
@@ -100,7 +82,7 @@ bool EntryFits(const TEntry& AEntry, const TFileStamp& AStamp, const TLoadedFile
 
 class TCacheReader {
  public:
-  explicit TCacheReader(int AFd) : FFd(AFd) {}
+  explicit TCacheReader(const TReadFile& AFile) : FFile(AFile) {}
 
   bool Read(const std::string& AFolder, const std::vector<TFileStamp>& AStamps,
             std::vector<TLoadedFile>& AFiles) {
@@ -111,14 +93,14 @@ class TCacheReader {
 
  private:
   bool ReadHeader(const std::string& AFolder, std::size_t AFiles) {
-    if (!ReadAt(FFd, &FHeader, sizeof FHeader, 0) ||
+    if (!FFile.ReadAt(&FHeader, sizeof FHeader, 0) ||
         std::memcmp(FHeader.Magic, Magic, sizeof Magic) != 0 ||
         FHeader.Version != FormatVersion || FHeader.Files != AFiles ||
         FHeader.FolderBytes != AFolder.size() || AFolder.size() > MaxFolderBytes)
       return false;
     std::string folder(AFolder.size(), '\0');
     FOffset = sizeof FHeader;
-    if (!ReadAt(FFd, folder.data(), folder.size(), FOffset)) return false;
+    if (!FFile.ReadAt(folder.data(), folder.size(), FOffset)) return false;
     FOffset += folder.size();
     return folder == AFolder;
   }
@@ -126,7 +108,7 @@ class TCacheReader {
   bool ReadEntries(const std::vector<TFileStamp>& AStamps,
                    const std::vector<TLoadedFile>& AFiles) {
     FEntries.resize(AStamps.size());
-    if (!ReadAt(FFd, FEntries.data(), FEntries.size() * sizeof(TEntry), FOffset))
+    if (!FFile.ReadAt(FEntries.data(), FEntries.size() * sizeof(TEntry), FOffset))
       return false;
     FOffset += FEntries.size() * sizeof(TEntry);
     std::uint64_t pixels = 0, maskBytes = 0;
@@ -140,18 +122,15 @@ class TCacheReader {
   }
 
   bool SizeMatches() const {
-    struct stat st {};
-    return ::fstat(FFd, &st) == 0 &&
-           std::uint64_t(st.st_size) ==
-               FOffset + FHeader.Pixels * 4 + FHeader.MaskBytes;
+    return FFile.Size() == FOffset + FHeader.Pixels * 4 + FHeader.MaskBytes;
   }
 
   bool ReadPictures(std::vector<TLoadedFile>& AFiles) {
     const auto arena = std::make_shared<TPixelArena>(FHeader.Pixels);
     std::uint32_t* pixels = arena->Take(FHeader.Pixels);
     TByteArr masks(FHeader.MaskBytes);
-    if (!ReadAt(FFd, pixels, FHeader.Pixels * 4, FOffset) ||
-        !ReadAt(FFd, masks.data(), masks.size(), FOffset + FHeader.Pixels * 4))
+    if (!FFile.ReadAt(pixels, FHeader.Pixels * 4, FOffset) ||
+        !FFile.ReadAt(masks.data(), masks.size(), FOffset + FHeader.Pixels * 4))
       return false;
     const std::uint8_t* mask = masks.data();
     for (std::size_t i = 0; i < FEntries.size(); ++i) {
@@ -174,7 +153,7 @@ class TCacheReader {
     return true;
   }
 
-  int FFd;
+  const TReadFile& FFile;
   THeader FHeader{};
   std::uint64_t FOffset = 0;
   std::vector<TEntry> FEntries;
@@ -201,46 +180,19 @@ TEntry EntryOf(const TFileStamp& AStamp, const TLoadedFile& AFile) {
 
 }  // namespace
 
-TFileStamp StampOf(const std::string& APath) {
-  struct stat st {};
-  TFileStamp stamp;
-  if (::stat(APath.c_str(), &st) != 0) return stamp;
-  stamp.Size = std::uint64_t(st.st_size);
-  stamp.Inode = std::uint64_t(st.st_ino);
-  stamp.Device = std::uint64_t(st.st_dev);
-  stamp.ModifiedNs = std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-  stamp.ChangedNs = std::int64_t(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
-  stamp.Type = std::uint32_t(st.st_mode & S_IFMT);
-  return stamp;
-}
-
-bool TFileStamp::Exists() const { return Type != 0 && Type != S_IFDIR; }
-
 std::string DefaultPictureCacheFile() {
-  std::string base;
-  const char* home = std::getenv("HOME");
-  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && xdg[0] == '/') {
-    base = xdg;
-  } else if (home && home[0] == '/') {
-    base = std::string(home) + "/.cache";
-  } else if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir &&
-                                                            user->pw_dir[0] == '/') {
-    base = std::string(user->pw_dir) + "/.cache";
-  } else {
-    return {};
-  }
-  return base + "/kometora/pictures.cache";
+  const std::string base = UserCacheFolder();
+  return base.empty() ? std::string() : base + "/kometora/pictures.cache";
 }
 
 bool ReadPictureCache(const std::string& ACacheFile, const std::string& AFolder,
                       const std::vector<TFileStamp>& AStamps,
                       std::vector<TLoadedFile>& AFiles) {
   if (AStamps.size() != AFiles.size()) return false;
-  const int fd = OpenRegularFile(ACacheFile, O_RDONLY);
-  if (fd < 0) return false;
+  const TReadFile file(ACacheFile);
+  if (!file.IsOpen()) return false;
   std::vector<TLoadedFile> files = AFiles;
-  const bool read = TCacheReader(fd).Read(AFolder, AStamps, files);
-  ::close(fd);
+  const bool read = TCacheReader(file).Read(AFolder, AStamps, files);
   // Element by element: callers may hold pointers to the entries.
   if (read) std::move(files.begin(), files.end(), AFiles.begin());
   return read;
@@ -276,7 +228,7 @@ bool WritePictureCache(const std::string& ACacheFile, const std::string& AFolder
       Append(bytes, AFiles[i].Mask.data(), AFiles[i].Mask.size());
     }
   std::error_code error;
-  std::filesystem::create_directories(std::filesystem::path(ACacheFile).parent_path(), error);
+  std::filesystem::create_directories(PathOf(FolderOf(ACacheFile)), error);
   return ReplaceFileAtomically(ACacheFile, bytes);
 }
 

@@ -13,26 +13,9 @@
 #include <vector>
 
 #include "UAssets.h"
+#include "UFileStamp.h"
 
 namespace kometora {
-
-// What identifies one version of a file: a file replaced, rewritten or
-// touched has another stamp. A missing file has the all-zero stamp.
-struct TFileStamp {
-  std::uint64_t Size = 0;
-  std::uint64_t Inode = 0;
-  std::uint64_t Device = 0;
-  std::int64_t ModifiedNs = 0;
-  std::int64_t ChangedNs = 0;
-  std::uint32_t Type = 0;  // the file-type bits of st_mode
-  std::uint32_t Unused = 0;
-  bool operator==(const TFileStamp&) const = default;
-  // Something that is not a folder is there (a link counts as what it
-  // points to).
-  bool Exists() const;
-};
-
-TFileStamp StampOf(const std::string& APath);
 
 // What loading one file gave.
 struct TLoadedFile {
@@ -42,9 +25,8 @@ struct TLoadedFile {
   TByteArr Mask;          // with WantMask, when the picture was decoded
 };
 
-// The copy's place: "kometora/pictures.cache" in $XDG_CACHE_HOME, else in
-// $HOME/.cache, else in the home folder of the user's account; empty when
-// there is none.
+// The copy's place: "kometora/pictures.cache" in the user's cache folder
+// (UserCacheFolder); empty when there is none.
 std::string DefaultPictureCacheFile();
 
 // Fills the pictures and masks of AFiles (Exists and WantMask set by the

@@ -1,6 +1,8 @@
 // Opening a file with the program the desktop registered for its type. On
-// Linux the desktop is asked through xdg-utils (the freedesktop.org rules of
-// default applications) and the file is handed over by Qt (xdg-open).
+// Linux (posix/UDesktopOpen.cpp) the desktop is asked through xdg-utils (the
+// freedesktop.org rules of default applications) and the file is handed
+// over by Qt (xdg-open); on Windows (win32/UDesktopOpen.cpp) the shell opens
+// it (ShellExecuteW, verb "open").
 #pragma once
 
 #include <string>

@@ -1,14 +1,12 @@
 #include "UIniFile.h"
 
-#include <locale.h>
-#include <wctype.h>
-
 #include <cerrno>
 #include <cstring>
 #include <string_view>
 #include <unordered_set>
 
 #include "UFileUtil.h"
+#include "UTextLocale.h"
 #include "UTextEncoding.h"
 
 namespace kometora {
@@ -242,20 +240,11 @@ void Modify(const std::string& AFileName, TChange AChange) {
     throw EIniWriteError(Refusal(AFileName, std::strerror(errno)));
 }
 
-locale_t FoldLocale() {
-  static const locale_t locale = [] {
-    locale_t utf8 = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
-    return utf8 != static_cast<locale_t>(0) ? utf8 : ::duplocale(LC_GLOBAL_LOCALE);
-  }();
-  return locale;
-}
-
 }  // namespace
 
 std::u32string IniFoldCase(std::string_view AText) {
   std::u32string folded;
   folded.reserve(AText.size());
-  const locale_t locale = FoldLocale();
   const std::string text(AText);
   for (std::size_t pos = 0; pos < text.size();) {
     const auto byte = static_cast<unsigned char>(text[pos]);
@@ -265,7 +254,7 @@ std::u32string IniFoldCase(std::string_view AText) {
       continue;
     }
     const char32_t code = NextCodePoint(text, pos);
-    folded += static_cast<char32_t>(::towlower_l(static_cast<wint_t>(code), locale));
+    folded += LowerCaseOf(code);
   }
   return folded;
 }

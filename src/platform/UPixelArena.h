@@ -2,7 +2,8 @@
 //
 // One mapping that asks the system for huge pages: decoding into fresh
 // ordinary pages costs a page fault every 4 KiB, which at start-up costs
-// about as much as the decoding itself.
+// about as much as the decoding itself. One side per system:
+// posix/UPixelArena.cpp (mmap), win32/UPixelArena.cpp (VirtualAlloc).
 #pragma once
 
 #include <atomic>

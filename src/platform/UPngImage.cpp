@@ -1,14 +1,14 @@
 #include "UPngImage.h"
 
-#include <fcntl.h>
 #include <png.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <bit>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
+
+#include "UFileUtil.h"
 
 namespace kometora {
 
@@ -174,34 +174,25 @@ bool DecodePng(const std::uint8_t* AData, std::size_t ASize, TPngPixels& AOut) {
 bool ReadWholeFile(const std::string& APath, std::vector<std::uint8_t>& AData,
                    std::size_t AMaxBytes) {
   AData.clear();
-  // Opened without waiting: a named pipe would otherwise block until some
-  // writer turns up, and loading would never go on.
-  const int Fd = ::open(APath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (Fd < 0) return false;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> F(::fdopen(Fd, "rb"),
-                                                     &std::fclose);
-  if (!F) {
-    ::close(Fd);
-    return false;
-  }
-  // Only regular files: a folder or a pipe opens too, but has no sensible
-  // size.
-  struct stat St;
-  if (fstat(Fd, &St) != 0 || !S_ISREG(St.st_mode) ||
-      std::size_t(St.st_size) > AMaxBytes)
-    return false;
-  AData.resize(std::size_t(St.st_size));
-  std::size_t Got = std::fread(AData.data(), 1, AData.size(), F.get());
-  AData.resize(Got);
-  // The file may have grown since fstat: read on to its end.
-  std::uint8_t Buf[16384];
+  // Opened without waiting (a named pipe would otherwise block until some
+  // writer turns up); only regular files, which have a sensible size.
+  TReadFile File(APath, TLinks::lkFollow);
+  const std::optional<std::uint64_t> Size = File.Size();
+  if (!File.IsOpen() || !Size || *Size > AMaxBytes) return false;
+  AData.resize(std::size_t(*Size));
+  std::size_t Filled = 0;
   for (;;) {
-    Got = std::fread(Buf, 1, sizeof Buf, F.get());
-    AData.insert(AData.end(), Buf, Buf + Got);
-    if (AData.size() > AMaxBytes) return false;
-    if (Got < sizeof Buf) break;
+    if (Filled == AData.size()) {  // it grew meanwhile: read on to its end
+      if (AData.size() > AMaxBytes) return false;
+      AData.resize(AData.size() + 16384);
+    }
+    const std::ptrdiff_t Got = File.Read(AData.data() + Filled, AData.size() - Filled);
+    if (Got < 0) return false;
+    if (Got == 0) break;
+    Filled += std::size_t(Got);
   }
-  return !std::ferror(F.get());
+  AData.resize(Filled);
+  return Filled <= AMaxBytes;
 }
 
 }  // namespace kometora

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "UFileUtil.h"
+
 namespace kometora {
 
 namespace fs = std::filesystem;
@@ -14,14 +16,7 @@ std::string WithDelimiter(std::string APath) {
 
 bool FolderExists(const std::string& APath) {
   std::error_code error;
-  return fs::is_directory(fs::path(APath), error);
-}
-
-std::string ExecutableFolder() {
-  std::error_code error;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", error);
-  if (error) return WithDelimiter(fs::current_path(error).string());
-  return WithDelimiter(exe.parent_path().string());
+  return fs::is_directory(PathOf(APath), error);
 }
 
 std::string FindNearProgram(const std::string& ABase,

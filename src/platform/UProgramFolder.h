@@ -15,7 +15,8 @@ std::string WithDelimiter(std::string APath);
 bool FolderExists(const std::string& APath);
 
 // The folder of the running executable, ending in "/"; the current folder
-// when the executable's path cannot be read.
+// when the executable's path cannot be read. One side per system
+// (posix/UProgramFolder.cpp, win32/UProgramFolder.cpp).
 std::string ExecutableFolder();
 
 // The folders searched for the program's files, relative to the executable's

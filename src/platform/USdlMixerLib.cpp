@@ -1,18 +1,18 @@
 #include "USdlMixerLib.h"
 
-#include <dlfcn.h>
+#include "USharedLibrary.h"
 
 namespace kometora {
 
 namespace {
 
 template <typename TFunction>
-bool Take(void* AHandle, const char* AName, TFunction& AFunction) {
-  AFunction = reinterpret_cast<TFunction>(dlsym(AHandle, AName));
+bool Take(TLibrary AHandle, const char* AName, TFunction& AFunction) {
+  AFunction = reinterpret_cast<TFunction>(LibraryFunction(AHandle, AName));
   return AFunction != nullptr;
 }
 
-bool TakeAll(void* AHandle, TSdlMixerLib& ALib) {
+bool TakeAll(TLibrary AHandle, TSdlMixerLib& ALib) {
   return Take(AHandle, "SDL_SetHint", ALib.SDL_SetHint) &&
          Take(AHandle, "SDL_InitSubSystem", ALib.SDL_InitSubSystem) &&
          Take(AHandle, "SDL_QuitSubSystem", ALib.SDL_QuitSubSystem) &&
@@ -35,12 +35,12 @@ bool TakeAll(void* AHandle, TSdlMixerLib& ALib) {
 }  // namespace
 
 std::unique_ptr<const TSdlMixerLib> LoadSdlMixerLib(const char* ALibrary) {
-  void* Handle = dlopen(ALibrary, RTLD_LAZY | RTLD_LOCAL);
+  const TLibrary Handle = OpenLibrary(ALibrary);
   if (Handle == nullptr) return nullptr;
   auto Lib = std::make_unique<TSdlMixerLib>();
   if (TakeAll(Handle, *Lib)) return Lib;
   // Nothing of it ran yet, so it can go again.
-  dlclose(Handle);
+  CloseLibrary(Handle);
   return nullptr;
 }
 

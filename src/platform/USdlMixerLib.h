@@ -10,9 +10,9 @@
 
 #include <memory>
 
-namespace kometora {
+#include "USharedLibrary.h"
 
-constexpr const char* SdlMixerLibraryName = "libSDL2_mixer-2.0.so.0";
+namespace kometora {
 
 // The functions the media control calls, each named as in the library.
 struct TSdlMixerLib {

@@ -1,22 +1,27 @@
-// Monotonic time for the frame loop, and the timer-resolution pair that
-// Windows needs for 1 ms sleeps (nothing to do here).
+// Monotonic time for the frame loop, sleeping, and the timer-resolution
+// pair that Windows needs for 1 ms sleeps. POSIX (posix/UStopwatch.cpp):
+// steady_clock and sleep_for, the pair does nothing. Windows
+// (win32/UStopwatch.cpp): QueryPerformanceCounter, Sleep, timeBeginPeriod.
 #pragma once
 
-#include <chrono>
+#include <cstdint>
 
 namespace kometora {
+
+// The monotonic clock's count and the length of one count.
+std::int64_t StopwatchTicks();
+double StopwatchMsPerTick();
 
 class TStopwatch {
  public:
   TStopwatch() { Start(); }
-  void Start() { FStart = std::chrono::steady_clock::now(); }
+  void Start() { FStart = StopwatchTicks(); }
   double ElapsedMs() const {
-    const auto d = std::chrono::steady_clock::now() - FStart;
-    return std::chrono::duration<double, std::milli>(d).count();
+    return static_cast<double>(StopwatchTicks() - FStart) * StopwatchMsPerTick();
   }
 
  private:
-  std::chrono::steady_clock::time_point FStart;
+  std::int64_t FStart = 0;
 };
 
 void SleepMs(int AMs);

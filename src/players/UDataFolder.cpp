@@ -1,17 +1,12 @@
 #include "UDataFolder.h"
 
-#include <fcntl.h>
-#include <grp.h>
-#include <sys/acl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <vector>
 
 #include "UFileUtil.h"
 #include "UProgramFolder.h"
+#include "USharedFolder.h"
 #include "UUserManager.h"
 
 namespace kometora {
@@ -24,46 +19,38 @@ namespace {
 // rights, not the old file's mode), so the others can write them too.
 bool CopyFileNoOverwrite(const std::string& ASource, const std::string& ATarget) {
   const auto bytes = ReadWholeFile(ASource, TLinks::lkFollow);  // the old folder is not shared
-  if (!bytes) return false;
-  const int fd = ::open(ATarget.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  const bool ok = WriteAll(fd, bytes->data(), bytes->size()) && ::fsync(fd) == 0;
-  if (::close(fd) != 0 || !ok) {
-    ::unlink(ATarget.c_str());
-    return false;
-  }
-  return true;
+  return bytes && WriteNewFile(ATarget, *bytes);
 }
 
-// Everything in the folder that is not itself a folder, sorted by name.
-std::vector<fs::path> FilesIn(const fs::path& AFolder) {
-  std::vector<fs::path> files;
+// The names of everything in the folder that is not itself a folder, sorted.
+std::vector<std::string> FilesIn(const fs::path& AFolder) {
+  std::vector<std::string> files;
   for (const fs::directory_entry& entry : fs::directory_iterator(AFolder)) {
     std::error_code error;
-    if (!entry.is_directory(error)) files.push_back(entry.path());
+    if (!entry.is_directory(error)) files.push_back(Utf8Of(entry.path().filename()));
   }
   std::sort(files.begin(), files.end());
   return files;
 }
 
 bool MigrateProtocols(const std::string& ADataFolder, const std::string& AOldFolder) {
-  const fs::path oldProtocols = AOldFolder + "Protokolle";
+  const fs::path oldProtocols = PathOf(AOldFolder + "Protokolle");
   std::error_code error;
   if (!fs::is_directory(oldProtocols, error)) return true;
   const std::string newProtocols = ADataFolder + "Protokolle/";
-  fs::create_directories(newProtocols, error);
+  fs::create_directories(PathOf(newProtocols), error);
   if (error) return false;
-  for (const fs::path& file : FilesIn(oldProtocols)) {
-    const std::string target = newProtocols + file.filename().string();
-    if (fs::exists(fs::symlink_status(target, error))) continue;
-    if (!CopyFileNoOverwrite(file.string(), target)) return false;
+  for (const std::string& name : FilesIn(oldProtocols)) {
+    const std::string target = newProtocols + name;
+    if (EntryExists(target)) continue;
+    if (!CopyFileNoOverwrite(AOldFolder + "Protokolle/" + name, target)) return false;
   }
   return true;
 }
 
 bool CreateDataFolder(const std::string& AFolder, const std::string& AOldFolder) {
   std::error_code error;
-  fs::create_directories(AFolder, error);
+  fs::create_directories(PathOf(AFolder), error);
   if (error || !FolderExists(AFolder)) return false;
   SetDataFolderAccess(AFolder.substr(0, AFolder.size() - 1));
   MigrateFromProgramFolder(AFolder, AOldFolder);
@@ -72,34 +59,20 @@ bool CreateDataFolder(const std::string& AFolder, const std::string& AOldFolder)
 
 }  // namespace
 
-void SetDataFolderAccess(const std::string& AFolder) {
-  if (const group* users = ::getgrnam("users"))
-    if (::chown(AFolder.c_str(), static_cast<uid_t>(-1), users->gr_gid) != 0) {
-      // not allowed to hand the folder to the group: it keeps ours
-    }
-  ::chmod(AFolder.c_str(), 02775);
-  if (acl_t acl = ::acl_from_text("u::rwx,g::rwx,o::r-x")) {
-    ::acl_set_file(AFolder.c_str(), ACL_TYPE_DEFAULT, acl);
-    ::acl_free(acl);
-  }
-}
+void SetDataFolderAccess(const std::string& AFolder) { SetSharedFolderAccess(AFolder); }
 
 void MigrateFromProgramFolder(const std::string& ADataFolder, const std::string& AOldFolder) {
   try {
     std::error_code error;
     const std::string oldIni = AOldFolder + "users.ini";
     const std::string newIni = ADataFolder + "users.ini";
-    if (fs::exists(oldIni, error) && !fs::exists(fs::symlink_status(newIni, error)) &&
+    if (EntryExists(oldIni, TLinks::lkFollow) && !EntryExists(newIni) &&
         !CopyFileNoOverwrite(oldIni, newIni))
       return;
     MigrateProtocols(ADataFolder, AOldFolder);
   } catch (...) {
     // what was copied stays; the program goes on with it
   }
-}
-
-bool FolderWritable(const std::string& AFolder) {
-  return ::access(AFolder.c_str(), W_OK | X_OK) == 0;
 }
 
 std::string DecideDataFolder(const std::string& ACommonBase, const std::string& AExeFolder) {

@@ -1,14 +1,12 @@
 #include "UUserManager.h"
 
-#include <locale.h>
-#include <unistd.h>
-#include <wchar.h>
-
 #include <algorithm>
 
 #include "UDataFolder.h"
+#include "UFileUtil.h"
 #include "UIniFile.h"
 #include "UProgramFolder.h"
+#include "UTextLocale.h"
 
 namespace kometora {
 
@@ -40,31 +38,13 @@ bool IsReservedSection(const std::string& AName) {
          SameTextAsciiOnly(AName.substr(AName.size() - SolvedSuffix.size()), SolvedSuffix);
 }
 
-locale_t CollationLocale() {
-  static const locale_t locale = [] {
-    locale_t user = ::newlocale(LC_COLLATE_MASK | LC_CTYPE_MASK, "", static_cast<locale_t>(0));
-    if (user == static_cast<locale_t>(0))
-      user = ::newlocale(LC_COLLATE_MASK | LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
-    return user;
-  }();
-  return locale;
-}
-
 // A name with its sort keys, made once per name: comparing collation keys
 // is cheap, collating the names themselves in every comparison is not.
 struct TSortName {
-  std::wstring Collated;  // wcsxfrm of the folded name
-  std::wstring Folded;
+  std::wstring Collated;  // collation key of the folded name
+  std::u32string Folded;
   std::string Name;
 };
-
-std::wstring CollationKey(const std::wstring& AFolded) {
-  const locale_t locale = CollationLocale();
-  if (locale == static_cast<locale_t>(0)) return AFolded;
-  std::wstring key(::wcsxfrm_l(nullptr, AFolded.c_str(), 0, locale) + 1, L'\0');
-  key.resize(::wcsxfrm_l(key.data(), AFolded.c_str(), key.size(), locale));
-  return key;
-}
 
 // Alphabetical without regard to case in the user's collation; names that
 // collate alike keep a fixed order by their text.
@@ -78,10 +58,9 @@ void SortUserNames(std::vector<std::string>& ANames) {
   std::vector<TSortName> keyed;
   keyed.reserve(ANames.size());
   for (std::string& name : ANames) {
-    const std::u32string folded = IniFoldCase(name);
-    std::wstring wide(folded.begin(), folded.end());
-    std::wstring collated = CollationKey(wide);
-    keyed.push_back({std::move(collated), std::move(wide), std::move(name)});
+    std::u32string folded = IniFoldCase(name);
+    std::wstring collated = CollationKey(folded);
+    keyed.push_back({std::move(collated), std::move(folded), std::move(name)});
   }
   std::sort(keyed.begin(), keyed.end(), SortNameLess);
   for (std::size_t i = 0; i < keyed.size(); ++i) ANames[i] = std::move(keyed[i].Name);
@@ -91,7 +70,7 @@ void SortUserNames(std::vector<std::string>& ANames) {
 
 std::string GetDataFolder() {
   if (!GDataFolder.empty()) return GDataFolder;
-  return GetDataFolder(CommonDataFolder, ExecutableFolder());
+  return GetDataFolder(CommonDataFolder(), ExecutableFolder());
 }
 
 std::string GetDataFolder(const std::string& ACommonBase, const std::string& AExeFolder) {
@@ -113,7 +92,7 @@ void TUserManager::Write(const std::string& ASection, const std::string& AKey,
   try {
     FIni->WriteString(ASection, AKey, AValue);
   } catch (const EIniWriteError&) {
-    throw EUserStoreError("In " + FileName() + " kann nicht geschrieben werden");
+    throw EUserStoreError("In " + DisplayPath(FileName()) + " kann nicht geschrieben werden");
   }
 }
 
@@ -127,7 +106,7 @@ void TUserManager::DeleteUser(const std::string& AUsername) {
     FIni->EraseSection(AUsername);
     FIni->EraseSection(AUsername + SolvedSuffix);
   } catch (const EIniWriteError&) {
-    throw EUserStoreError("In " + FileName() + " kann nicht geschrieben werden");
+    throw EUserStoreError("In " + DisplayPath(FileName()) + " kann nicht geschrieben werden");
   }
   if (!SameTextAsciiOnly(LastUser(), AUsername)) return;
   try {

@@ -1,10 +1,5 @@
 #include "UProtocol.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
 #include <ctime>
 #include <filesystem>
@@ -12,6 +7,7 @@
 #include <unordered_set>
 
 #include "UFileUtil.h"
+#include "ULocalTime.h"
 #include "UNumberText.h"
 #include "USettings.h"
 #include "UUserManager.h"
@@ -29,8 +25,7 @@ std::string Decimal(std::int32_t AValue) { return std::to_string(AValue); }
 
 std::string FormatTime(std::chrono::system_clock::time_point AWhen, const char* AFormat) {
   const std::time_t seconds = std::chrono::system_clock::to_time_t(AWhen);
-  std::tm local{};
-  ::localtime_r(&seconds, &local);
+  const std::tm local = LocalTime(seconds);
   char text[32];
   const std::size_t length = std::strftime(text, sizeof text, AFormat, &local);
   return std::string(text, length);
@@ -119,59 +114,42 @@ namespace {
 // other programs hold a lock on it.
 bool OpenInLibreOffice(const std::string& AFile) {
   const std::string name = AFile.substr(AFile.find_last_of('/') + 1);
-  struct stat info {};
-  return ::stat((FolderOf(AFile) + "/.~lock." + name + "#").c_str(), &info) == 0;
-}
-
-bool LockedByOtherProgram(int AFd) {
-  if (::flock(AFd, LOCK_EX | LOCK_NB) != 0) return true;
-  struct flock range {};
-  range.l_type = F_WRLCK;
-  range.l_whence = SEEK_SET;
-  return ::fcntl(AFd, F_OFD_SETLK, &range) != 0;  // held until the file is closed
-}
-
-// Opens the protocol file for appending, creating it when missing. Only a
-// regular file counts: a link, folder or pipe in its place is not written.
-int OpenForAppend(const std::string& AFile, bool& ACreated) {
-  int fd = OpenRegularFile(AFile, O_RDWR | O_APPEND | O_CREAT | O_EXCL);
-  ACreated = fd >= 0;
-  if (fd < 0 && errno == EEXIST) fd = OpenRegularFile(AFile, O_RDWR | O_APPEND);
-  if (fd < 0 && errno == EACCES) fd = OpenRegularFile(AFile, O_WRONLY | O_APPEND);
-  return fd;
+  return EntryExists(FolderOf(AFile) + "/.~lock." + name + "#", TLinks::lkFollow);
 }
 
 // A last line without its line end (a file saved by a spreadsheet or an
 // editor) would have the next run glued onto it. A file that cannot be read
 // back is taken as ended.
-bool EndsUnterminated(int AFd, off_t ASize) {
+bool EndsUnterminated(const TAppendFile& AFile, std::uint64_t ASize) {
   char last = '\n';
-  return ASize > 0 && ::pread(AFd, &last, 1, ASize - 1) == 1 && last != '\n' && last != '\r';
+  return ASize > 0 && AFile.ReadAt(&last, 1, ASize - 1) && last != '\n' && last != '\r';
 }
 
 // Appends all or nothing: a write that fails part-way is cut back off, so
 // that lines which then go to the pending file are never also here.
-bool AppendAllOrNothing(int AFd, const std::string& ABytes) {
-  struct stat info {};
-  if (::fstat(AFd, &info) != 0) return false;
+bool AppendAllOrNothing(TAppendFile& AFile, const std::string& ABytes) {
+  const std::optional<std::uint64_t> size = AFile.Size();
+  if (!size) return false;
   std::string bytes = ABytes;
-  if (info.st_size == 0) bytes = Utf8Bom + ProtocolHeader + LineEnd + ABytes;
-  if (EndsUnterminated(AFd, info.st_size)) bytes = LineEnd + ABytes;
-  if (WriteAll(AFd, bytes.data(), bytes.size()) && ::fsync(AFd) == 0) return true;
-  if (::ftruncate(AFd, info.st_size) == 0) ::fsync(AFd);
+  if (*size == 0) bytes = Utf8Bom + ProtocolHeader + LineEnd + ABytes;
+  if (EndsUnterminated(AFile, *size)) bytes = LineEnd + ABytes;
+  if (AFile.Append(bytes)) return true;
+  AFile.Truncate(*size);
   return false;
 }
 
+// Only a regular file is written: a link, folder, pipe or device in its
+// place is not, and neither is a file another program holds locked or (on
+// Windows) open without sharing.
 bool AppendToProtocol(const std::string& AFile, const std::string& AText) {
   // Asked before the file is made, so that a kill meanwhile leaves no empty file.
   if (OpenInLibreOffice(AFile)) return false;
-  bool created = false;
-  const int fd = OpenForAppend(AFile, created);
-  if (fd < 0) return false;
-  const bool ok = !LockedByOtherProgram(fd) && AppendAllOrNothing(fd, AText);
-  const bool closed = ::close(fd) == 0;
-  if ((!ok || !closed) && created) ::unlink(AFile.c_str());
-  if (ok && closed && created) SyncFolder(FolderOf(AFile));  // the new name, too
+  TAppendFile file(AFile, TCreate::crMayCreate);
+  if (!file.IsOpen()) return false;
+  const bool ok = file.TryLock() && AppendAllOrNothing(file, AText);
+  const bool closed = file.Close();
+  if ((!ok || !closed) && file.Created()) RemoveFile(AFile);
+  if (ok && closed && file.Created()) SyncFolder(FolderOf(AFile));  // the new name, too
   return ok && closed;
 }
 
@@ -187,18 +165,7 @@ TPendingState ReadPending(const std::string& APending, std::string& AText) {
     AText = *bytes;
     return TPendingState::psRead;
   }
-  struct stat info {};
-  const bool regular = ::lstat(APending.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-  return regular ? TPendingState::psUnreadable : TPendingState::psNone;
-}
-
-void RemovePending(const std::string& APending) {
-  if (::unlink(APending.c_str()) == 0 || errno == ENOENT) return;
-  const int fd = OpenRegularFile(APending, O_WRONLY | O_TRUNC);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
+  return IsRegularFile(APending) ? TPendingState::psUnreadable : TPendingState::psNone;
 }
 
 // Keeps the lines for the next write. The pending file is replaced whole so
@@ -208,10 +175,10 @@ void RemovePending(const std::string& APending) {
 bool KeepPending(const std::string& APending, const std::string& AText,
                  TPendingState AState) {
   if (AState != TPendingState::psUnreadable) return ReplaceFileAtomically(APending, AText);
-  const int fd = OpenRegularFile(APending, O_WRONLY | O_APPEND);
-  if (fd < 0) return false;
-  const bool ok = WriteAll(fd, AText.data(), AText.size()) && ::fsync(fd) == 0;
-  return ::close(fd) == 0 && ok;
+  TAppendFile file(APending, TCreate::crExisting);
+  if (!file.IsOpen()) return false;
+  const bool ok = file.Append(AText);
+  return file.Close() && ok;
 }
 
 bool WriteLocked(const std::string& AFile, const std::string& ALine) {
@@ -223,7 +190,7 @@ bool WriteLocked(const std::string& AFile, const std::string& ALine) {
   const std::string text = pendingText + ALine;
   if (!AppendToProtocol(AFile, text))
     return KeepPending(pending, state == TPendingState::psUnreadable ? ALine : text, state);
-  if (state == TPendingState::psRead) RemovePending(pending);
+  if (state == TPendingState::psRead) RemoveOrEmptyFile(pending);
   return true;
 }
 
@@ -269,7 +236,7 @@ bool WriteProtocolFile(const TProtocolEntry& AEntry, const std::string& AProtoco
     const std::string line = ProtocolLine(AEntry);
     const std::string folder = FolderOf(AProtocolFile);
     std::error_code error;
-    std::filesystem::create_directories(folder, error);
+    std::filesystem::create_directories(PathOf(folder), error);
     // Copies of the program take turns, so that no merge of the pending file
     // crosses another; a hung copy is waited for only so long.
     TFolderLock lock(folder);

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "UFileNames.h"
 #include "URunFigures.h"
 
 namespace kometora {
@@ -63,8 +64,16 @@ extern const char* const ProtocolHeader;
 // GetDataFolder() + "Protokolle/".
 std::string ProtocolFolder();
 // The player's name with the characters "*/:<>?\| replaced by "_";
-// "Spieler" when nothing but blanks and control characters remain.
-std::string SafeFileName(const std::string& AName);
+// "Spieler" when nothing but blanks and control characters remain. Under
+// Windows rules, what Windows would refuse or change is escaped besides, so
+// that every player keeps a file of its own (see UProtocolFiles.cpp).
+std::string SafeFileName(const std::string& AName);  // this system's rules
+std::string SafeFileName(const std::string& AName, TFileNameRules ARules);
+// The name of the player's protocol file in AFolder without ".csv":
+// SafeFileName, cut and given a hash where the name (or on Windows the
+// path of the pending file) would be too long.
+std::string ProtocolStem(const std::string& AFolder, const std::string& APlayer,
+                         TFileNameRules ARules);
 // ProtocolFolder() + SafeFileName(APlayer) + ".csv". A name too long for the
 // file system is cut and gets a hash of the whole name; an existing file
 // whose name differs only in letter case is the player's file.

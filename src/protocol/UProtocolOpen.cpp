@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "UDesktopOpen.h"
+#include "UFileUtil.h"
 #include "UProtocol.h"
 
 namespace kometora {
@@ -30,14 +31,14 @@ QString NotOpenedText(const std::string& AFile) {
 bool OpenProtocolFile(QWidget* AWindow, const std::string& APlayer,
                       const std::string& AFile) {
   std::error_code error;
-  if (!std::filesystem::is_regular_file(AFile, error)) {
+  if (!std::filesystem::is_regular_file(PathOf(AFile), error)) {
     InformBox(AWindow, NoProtocolText(APlayer));
     return false;
   }
-  const std::filesystem::path full = std::filesystem::absolute(AFile, error);
-  const std::string path = error ? AFile : full.string();
+  const std::filesystem::path full = std::filesystem::absolute(PathOf(AFile), error);
+  const std::string path = error ? AFile : Utf8Of(full);
   if (OpenWithDesktop(path)) return true;
-  InformBox(AWindow, NotOpenedText(path));
+  InformBox(AWindow, NotOpenedText(DisplayPath(path)));
   return false;
 }
 

@@ -10,11 +10,10 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "UHistory.h"
 #include "UProtocol.h"
 #include "recording_canvas.h"
+#include "temp_folder.h"
 
 namespace kometora {
 namespace {
@@ -85,17 +84,12 @@ TEST(HistoryRead, LinesAreReadOrSkipped) {
 
 class HistoryFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    FDir = fs::temp_directory_path() /
-           ("kometora_history_" + std::to_string(::getpid()));
-    fs::create_directories(FDir);
-  }
-  void TearDown() override { fs::remove_all(FDir); }
   void Write(const std::string& AName, const std::string& ABytes) {
     std::ofstream(FDir / AName, std::ios::binary) << ABytes;
   }
-  std::string Path(const std::string& AName) const { return (FDir / AName).string(); }
-  fs::path FDir;
+  std::string Path(const std::string& AName) const { return FFolder.Path() + AName; }
+  test::TTempFolder FFolder;
+  const fs::path& FDir = FFolder.Dir();
 };
 
 std::string RunLine(int ADay, int AScore, const char* AEnd = "\r\n") {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "data_test_util.h"
+#include "temp_folder.h"
 #include "USettings.h"
 #include "UUserManager.h"
 

@@ -1,5 +1,6 @@
-// Helpers for the tests of the stores: temporary folders, Python checks and
-// running a piece of a test as an ordinary user.
+// Helpers for the tests of the stores on POSIX: Python checks and running a
+// piece of a test as an ordinary user; temporary folders and file reads
+// come from temp_folder.h, which every system has.
 #pragma once
 
 #include <pwd.h>
@@ -19,17 +20,6 @@
 namespace kometora::test {
 
 inline bool IsRoot() { return ::geteuid() == 0; }
-
-inline std::string ReadFile(const std::string& AFileName) {
-  std::ifstream in(AFileName, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-inline void WriteFile(const std::string& AFileName, const std::string& ABytes) {
-  std::ofstream(AFileName, std::ios::binary) << ABytes;
-}
 
 // Runs a Python 3 script with arguments; returns its exit code and fills
 // AOutput with what it printed.

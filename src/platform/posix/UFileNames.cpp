@@ -1,0 +1,7 @@
+#include "UFileNames.h"
+
+namespace kometora {
+
+TFileNameRules SystemFileNameRules() { return TFileNameRules::fnPosix; }
+
+}  // namespace kometora

@@ -1,0 +1,31 @@
+// The shared data folder on Linux: /var/lib/, handed to the group "users".
+#include "USharedFolder.h"
+
+#include <grp.h>
+#include <sys/acl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kometora {
+
+std::string CommonDataFolder() { return "/var/lib/"; }
+
+// Group "users", set-group-id, mode 2775 and a default ACL that keeps new
+// files and folders writable for the group.
+void SetSharedFolderAccess(const std::string& AFolder) {
+  if (const group* users = ::getgrnam("users"))
+    if (::chown(AFolder.c_str(), static_cast<uid_t>(-1), users->gr_gid) != 0) {
+      // not allowed to hand the folder to the group: it keeps ours
+    }
+  ::chmod(AFolder.c_str(), 02775);
+  if (acl_t acl = ::acl_from_text("u::rwx,g::rwx,o::r-x")) {
+    ::acl_set_file(AFolder.c_str(), ACL_TYPE_DEFAULT, acl);
+    ::acl_free(acl);
+  }
+}
+
+bool FolderWritable(const std::string& AFolder) {
+  return ::access(AFolder.c_str(), W_OK | X_OK) == 0;
+}
+
+}  // namespace kometora

@@ -1,0 +1,221 @@
+// Player names as protocol file names under both systems' rules, and the
+// protocol written through this system's real file system for the names and
+// the odd files that Windows treats differently. Built for Linux and for
+// Windows (run under Wine).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "UFileNames.h"
+#include "UProtocol.h"
+#include "UTextEncoding.h"
+#include "UUserManager.h"
+#include "held_file.h"
+#include "temp_folder.h"
+
+namespace kometora {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadFile;
+using test::TTempFolder;
+using test::U8Path;
+using test::WriteFile;
+
+const std::string Bom = "\xEF\xBB\xBF";
+const std::string Header = std::string(ProtocolHeader) + "\r\n";
+const std::string WindowsFolder = "C:/ProgramData/Velmora/Kometora/Protokolle/";
+
+TProtocolEntry RunOf(const std::string& APlayer, std::int32_t AScore = 1) {
+  TProtocolEntry entry;
+  entry.Player = APlayer;
+  entry.Started = std::chrono::system_clock::from_time_t(1741939507);
+  entry.Minutes = 10;
+  entry.PlayedSec = 600;
+  entry.Completed = true;
+  entry.Score = AScore;
+  return entry;
+}
+
+std::string Upper(std::string AText) {
+  for (char& c : AText) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return AText;
+}
+
+std::size_t Utf16Length(const std::string& AText) {
+  return Utf8ToUtf16Le(AText).size() / 2;
+}
+
+// Linux keeps every name exactly as it always did.
+TEST(FileNameRules, PosixNamesStayAsTheyAre) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Anna/Bert", "Anna_Bert"}, {"A:B", "A_B"}, {"\"*/:<>?\\|", "_________"},
+      {"   ", "Spieler"}, {" \t\x01 ", "Spieler"}, {"", "Spieler"},
+      {" Anna ", " Anna "}, {"Jürgen Ω", "Jürgen Ω"}, {"CON", "CON"},
+      {"nul.txt", "nul.txt"}, {"Anna.", "Anna."}, {"A\x01" "B", "A\x01" "B"},
+      {"100%", "100%"}, {"COM1", "COM1"}};
+  for (const auto& [name, safe] : cases)
+    EXPECT_EQ(SafeFileName(name, TFileNameRules::fnPosix), safe) << name;
+  const std::string fits(240, 'a');  // with "_ausstehend.txt" exactly 255 bytes
+  EXPECT_EQ(ProtocolStem("/var/lib/Velmora/Kometora/Protokolle/", fits,
+                         TFileNameRules::fnPosix), fits);
+}
+
+TEST(FileNameRules, WindowsEscapesDevicesControlsAndItsEscapeCharacter) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"CON", "CON%"},          {"con", "con%"},           {"Nul.txt", "Nul%.txt"},
+      {"COM1", "COM1%"},        {"LPT9.x.y", "LPT9%.x.y"}, {"AUX .txt", "AUX% .txt"},
+      {"prn", "prn%"},          {"COM¹", "COM¹%"},         {"CONOUT$", "CONOUT$%"},
+      {"COM0", "COM0"},         {"COM10", "COM10"},        {"CONSOLE", "CONSOLE"},
+      {"Anna CON", "Anna CON"}, {"A\x01" "B", "A%01B"},    {"Tab\tName", "Tab%09Name"},
+      {"100%", "100%25"},       {"Anna.", "Anna."},        {"Anna ", "Anna "},
+      {"A:B", "A_B"},           {"   ", "Spieler"},        {"Jürgen Ω", "Jürgen Ω"}};
+  for (const auto& [name, safe] : cases)
+    EXPECT_EQ(SafeFileName(name, TFileNameRules::fnWindows), safe) << name;
+}
+
+// Names that Windows would join, or that an escape could be mistaken for,
+// keep files apart; letter case alone names one player.
+TEST(FileNameRules, WindowsNamesStayApart) {
+  const std::vector<std::string> names = {
+      "Anna", "Anna.", "Anna ", "Anna%", "Anna%25", "CON", "CON%", "CON.", "CON .x",
+      "CON%.x", "A\x01", "A%01", "A\x1F", "nul", "Nul%2"};
+  std::set<std::string> files;
+  for (const std::string& name : names)
+    files.insert(Upper(SafeFileName(name, TFileNameRules::fnWindows)));
+  EXPECT_EQ(files.size(), names.size());
+  EXPECT_EQ(Upper(SafeFileName("con", TFileNameRules::fnWindows)),
+            Upper(SafeFileName("CON", TFileNameRules::fnWindows)));
+}
+
+// The whole path of the pending file stays within what Windows programs
+// open; long names keep files of their own.
+TEST(FileNameRules, WindowsPathsStayWithinMaxPath) {
+  const std::string longA(230, 'a'), longB = std::string(229, 'a') + "b";
+  const std::string umlauts = [] {
+    std::string text;
+    for (int i = 0; i < 150; ++i) text += "ü";  // 300 bytes, 150 UTF-16 units
+    return text;
+  }();
+  for (const std::string& name : {longA, longB, umlauts, std::string(201, 'c')}) {
+    const std::string stem = ProtocolStem(WindowsFolder, name, TFileNameRules::fnWindows);
+    EXPECT_LE(Utf16Length(WindowsFolder + stem + "_ausstehend.txt"), WindowsPathMaxUnits)
+        << name;
+    EXPECT_TRUE(IsValidUtf8(stem));
+  }
+  EXPECT_NE(ProtocolStem(WindowsFolder, longA, TFileNameRules::fnWindows),
+            ProtocolStem(WindowsFolder, longB, TFileNameRules::fnWindows));
+  const std::string fits(201, 'c');  // 43 + 201 + 15 units: exactly the limit
+  EXPECT_EQ(ProtocolStem(WindowsFolder, fits, TFileNameRules::fnWindows), fits);
+  EXPECT_NE(ProtocolStem(WindowsFolder, fits + "c", TFileNameRules::fnWindows), fits + "c");
+  // Linux counts only the name's bytes.
+  EXPECT_EQ(ProtocolStem(WindowsFolder, longA, TFileNameRules::fnPosix), longA);
+}
+
+// ---- through this system's file system ------------------------------------
+
+class ProtocolFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FData = GetDataFolder(FRoot.Path() + "common/", FRoot.Path());
+    ASSERT_EQ(FData.rfind(FRoot.Path(), 0), 0u) << "the data folder was decided elsewhere";
+    FProtocols = FData + "Protokolle/";
+  }
+  // The names of the files in the protocol folder, as the system spells
+  // them; the empty file that the folder lock takes on Windows left out.
+  std::vector<std::string> Files() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(U8Path(FProtocols))) {
+      const std::u8string name = entry.path().filename().u8string();
+      if (name != u8".kometora-lock") names.emplace_back(name.begin(), name.end());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  static std::string Line(const std::string& APlayer, std::int32_t AScore = 1) {
+    return ProtocolLine(RunOf(APlayer, AScore));
+  }
+
+  TTempFolder FRoot;
+  std::string FData, FProtocols;
+};
+
+// Every name gets a file of its own under exactly the name the rule gave
+// it, written straight (not left pending). Under Wine a device name would
+// fail to open (real Windows opens the device instead).
+TEST_F(ProtocolFilesTest, EveryNameWritesAFileOfItsOwn) {
+  const std::vector<std::string> names = {
+      "Anna", "Anna.", "Anna ", "CON", "con.txt", "NUL", "PRN", "AUX", "COM1", "lpt9",
+      "COM¹", "A\x01" "B", "Tab\tName", "100%", "Jürgen", std::string(230, 'x'),
+      std::string(231, 'x'), std::string(150, 'y') + "ö"};
+  std::vector<std::string> expected;
+  for (const std::string& name : names) {
+    ASSERT_TRUE(WriteProtocol(RunOf(name))) << name;
+    const std::string file = ProtocolFile(name);
+    EXPECT_EQ(ReadFile(file), Bom + Header + Line(name)) << name;
+    expected.push_back(file.substr(FProtocols.size()));
+  }
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Files(), expected);
+}
+
+// A folder in place of the protocol file, or a link to a file elsewhere:
+// neither is written into nor followed; the run waits in the pending file.
+TEST_F(ProtocolFilesTest, AFolderOrALinkInPlaceOfTheFileSendsTheRunToThePendingFile) {
+  const std::string outside = FRoot.Path() + "outside.csv";
+  WriteFile(outside, "fremd\r\n");
+  fs::create_directories(U8Path(FProtocols + "Ordner.csv"));
+  std::error_code error;
+  fs::create_symlink(U8Path(outside), U8Path(FProtocols + "Verweis.csv"), error);
+  const bool linked = !error;
+  for (const std::string name : {"Ordner", "Verweis"}) {
+    if (name == "Verweis" && !linked) continue;
+    EXPECT_TRUE(WriteProtocol(RunOf(name))) << name;
+    EXPECT_EQ(ReadFile(FProtocols + name + "_ausstehend.txt"), Line(name)) << name;
+  }
+  EXPECT_TRUE(fs::is_directory(U8Path(FProtocols + "Ordner.csv")));
+  EXPECT_EQ(ReadFile(outside), "fremd\r\n");
+  if (!linked) GTEST_SKIP() << "no symbolic link could be made here: " << error.message();
+}
+
+// A folder junction (Windows) or a folder link in place of the protocol
+// folder's subfolder is not the protocol file either: nothing is written
+// through it.
+TEST_F(ProtocolFilesTest, ALinkToAFolderInPlaceOfTheFileIsNotWrittenThrough) {
+  const std::string elsewhere = FRoot.Path() + "elsewhere";
+  fs::create_directories(U8Path(elsewhere));
+  fs::create_directories(U8Path(FProtocols));
+  std::error_code error;
+  fs::create_directory_symlink(U8Path(elsewhere), U8Path(FProtocols + "Bert.csv"), error);
+  if (error) GTEST_SKIP() << "no folder link could be made here: " << error.message();
+  EXPECT_TRUE(WriteProtocol(RunOf("Bert")));
+  EXPECT_EQ(ReadFile(FProtocols + "Bert_ausstehend.txt"), Line("Bert"));
+  EXPECT_TRUE(fs::is_empty(U8Path(elsewhere)));
+}
+
+// A spreadsheet holds the file: runs wait in the pending file and are
+// merged, oldest first, by the first run after it let go.
+TEST_F(ProtocolFilesTest, AFileHeldBySpreadsheetGetsItsRunsLater) {
+  ASSERT_TRUE(WriteProtocol(RunOf("Anna", 1)));
+  {
+    const test::THeldFile held(ProtocolFile("Anna"));
+    ASSERT_TRUE(held.Held());
+    EXPECT_TRUE(WriteProtocol(RunOf("Anna", 2)));
+    EXPECT_TRUE(WriteProtocol(RunOf("Anna", 3)));
+    EXPECT_EQ(ReadFile(FProtocols + "Anna_ausstehend.txt"), Line("Anna", 2) + Line("Anna", 3));
+  }
+  EXPECT_TRUE(WriteProtocol(RunOf("Anna", 4)));
+  EXPECT_EQ(ReadFile(ProtocolFile("Anna")),
+            Bom + Header + Line("Anna", 1) + Line("Anna", 2) + Line("Anna", 3) +
+                Line("Anna", 4));
+  EXPECT_EQ(Files(), (std::vector<std::string>{"Anna.csv"}));  // no pending, no copies
+}
+
+}  // namespace
+}  // namespace kometora

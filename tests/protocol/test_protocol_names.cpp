@@ -165,37 +165,31 @@ TEST_F(ProtocolFilesTest, EveryNameWritesAFileOfItsOwn) {
   EXPECT_EQ(Files(), expected);
 }
 
-// A folder in place of the protocol file, or a link to a file elsewhere:
-// neither is written into nor followed; the run waits in the pending file.
-TEST_F(ProtocolFilesTest, AFolderOrALinkInPlaceOfTheFileSendsTheRunToThePendingFile) {
-  const std::string outside = FRoot.Path() + "outside.csv";
-  WriteFile(outside, "fremd\r\n");
+// A folder in place of the protocol file is not written into: the run
+// waits in the pending file.
+TEST_F(ProtocolFilesTest, AFolderInPlaceOfTheFileSendsTheRunToThePendingFile) {
   fs::create_directories(U8Path(FProtocols + "Ordner.csv"));
-  std::error_code error;
-  fs::create_symlink(U8Path(outside), U8Path(FProtocols + "Verweis.csv"), error);
-  const bool linked = !error;
-  for (const std::string name : {"Ordner", "Verweis"}) {
-    if (name == "Verweis" && !linked) continue;
+  EXPECT_TRUE(WriteProtocol(RunOf("Ordner")));
+  EXPECT_EQ(ReadFile(FProtocols + "Ordner_ausstehend.txt"), Line("Ordner"));
+  EXPECT_TRUE(fs::is_directory(U8Path(FProtocols + "Ordner.csv")));
+}
+
+// A symbolic link in place of the protocol file, to a file or a folder
+// elsewhere, is never followed: the run waits in the pending file.
+TEST_F(ProtocolFilesTest, ALinkInPlaceOfTheFileIsNotFollowed) {
+  const std::string outside = FRoot.Path() + "outside.csv";
+  const std::string elsewhere = FRoot.Path() + "elsewhere";
+  WriteFile(outside, "fremd\r\n");
+  fs::create_directories(U8Path(elsewhere));
+  fs::create_directories(U8Path(FProtocols));
+  if (!test::MakeSymbolicLink(outside, FProtocols + "Verweis.csv", false) ||
+      !test::MakeSymbolicLink(elsewhere, FProtocols + "Ordnerverweis.csv", true))
+    GTEST_SKIP() << "no symbolic link can be made here (Wine 8 makes none)";
+  for (const std::string name : {"Verweis", "Ordnerverweis"}) {
     EXPECT_TRUE(WriteProtocol(RunOf(name))) << name;
     EXPECT_EQ(ReadFile(FProtocols + name + "_ausstehend.txt"), Line(name)) << name;
   }
-  EXPECT_TRUE(fs::is_directory(U8Path(FProtocols + "Ordner.csv")));
   EXPECT_EQ(ReadFile(outside), "fremd\r\n");
-  if (!linked) GTEST_SKIP() << "no symbolic link could be made here: " << error.message();
-}
-
-// A folder junction (Windows) or a folder link in place of the protocol
-// folder's subfolder is not the protocol file either: nothing is written
-// through it.
-TEST_F(ProtocolFilesTest, ALinkToAFolderInPlaceOfTheFileIsNotWrittenThrough) {
-  const std::string elsewhere = FRoot.Path() + "elsewhere";
-  fs::create_directories(U8Path(elsewhere));
-  fs::create_directories(U8Path(FProtocols));
-  std::error_code error;
-  fs::create_directory_symlink(U8Path(elsewhere), U8Path(FProtocols + "Bert.csv"), error);
-  if (error) GTEST_SKIP() << "no folder link could be made here: " << error.message();
-  EXPECT_TRUE(WriteProtocol(RunOf("Bert")));
-  EXPECT_EQ(ReadFile(FProtocols + "Bert_ausstehend.txt"), Line("Bert"));
   EXPECT_TRUE(fs::is_empty(U8Path(elsewhere)));
 }
 

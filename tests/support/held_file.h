@@ -3,7 +3,8 @@
 // flock() on a descriptor of its own. Windows (win32/held_file.cpp): a handle
 // that shares the file for reading only, as Excel opens it; Windows checks
 // sharing per handle, so a second open in this process meets it exactly
-// as it would meet Excel's.
+// as it would meet Excel's. And symbolic links, which the tests put in
+// place of data files.
 #pragma once
 
 #include <cstdint>
@@ -22,5 +23,9 @@ class THeldFile {
  private:
   std::intptr_t FHandle = -1;
 };
+
+// Makes ALink a symbolic link to ATarget (a folder when AFolder). False when
+// the system or the account cannot (MinGW's std::filesystem has none).
+bool MakeSymbolicLink(const std::string& ATarget, const std::string& ALink, bool AFolder);
 
 }  // namespace kometora::test

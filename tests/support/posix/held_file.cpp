@@ -20,4 +20,8 @@ THeldFile::~THeldFile() {
   if (FHandle != -1) ::close(static_cast<int>(FHandle));
 }
 
+bool MakeSymbolicLink(const std::string& ATarget, const std::string& ALink, bool) {
+  return ::symlink(ATarget.c_str(), ALink.c_str()) == 0;
+}
+
 }  // namespace kometora::test

@@ -39,7 +39,7 @@ TProtocolEntry RunOf(const std::string& APlayer, std::int32_t AScore = 1) {
   entry.Minutes = 10;
   entry.PlayedSec = 600;
   entry.Completed = true;
-  entry.Score = AScore;
+  entry.Figures.Score = AScore;
   return entry;
 }
 

@@ -195,9 +195,11 @@ QT_FEATURES=(
   -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_zstd=OFF
   -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF
   -DFEATURE_textodfwriter=OFF
-  # Fonts are drawn by DirectWrite/GDI on Windows; the Direct2D platform
-  # plugin would compile the whole windows plugin a second time.
-  -DFEATURE_freetype=OFF -DFEATURE_direct2d=OFF
+  # Fonts are drawn by DirectWrite/GDI on Windows. Qt Gui builds its
+  # DirectWrite font engine and database, which the windows plugin links
+  # to, only with Direct2D on; Direct2D 1.1 would add the direct2d platform
+  # plugin, a second build of the whole windows plugin.
+  -DFEATURE_freetype=OFF -DFEATURE_direct2d=ON -DFEATURE_direct2d1_1=OFF
   # Debian's tarball lacks src/3rdparty/wintab.
   -DFEATURE_tabletevent=OFF
   # What configure's -no-opengl says; dynamic OpenGL would otherwise stay
@@ -264,8 +266,11 @@ unset CFLAGS CXXFLAGS CPPFLAGS LDFLAGS PKG_CONFIG_PATH CMAKE_PREFIX_PATH
 
 # The prefix carries its own copy of the toolchain file: Qt's
 # qt.toolchain.cmake loads the one it was built with.
+# Copied only once: a newer copy would make a resumed Qt build configure
+# itself again.
 mkdir -p "$PREFIX/lib/cmake"
-install -m 644 "$TOOLCHAIN" "$PREFIX/lib/cmake/toolchain-mingw64.cmake"
+cmp -s "$TOOLCHAIN" "$PREFIX/lib/cmake/toolchain-mingw64.cmake" ||
+  install -m 644 "$TOOLCHAIN" "$PREFIX/lib/cmake/toolchain-mingw64.cmake"
 CMAKE_COMMON=(
   -G Ninja
   -DCMAKE_TOOLCHAIN_FILE="$PREFIX/lib/cmake/toolchain-mingw64.cmake"

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 
+#include "UIniFile.h"
 #include "UUiFont.h"
 #include "UUserManager.h"
 
@@ -73,8 +74,9 @@ TFormWelcome::TFormWelcome(QWidget* AOwner) : QDialog(AOwner) {
   LabelNewUser = new QLabel("Neuer Spielername (max. 12 Zeichen)", this);
   LabelNewUser->move(24, 300);
   EditNewUser = new QLineEdit(this);
+  // No limit on typing: a name cut to twelve characters could be another
+  // player's, so a long name is refused with a message instead.
   EditNewUser->setGeometry(24, 321, 193, 23);
-  EditNewUser->setMaxLength(MaxNameLength);
   ButtonNewUser = new QPushButton("Spieler anlegen", this);
   ButtonNewUser->setGeometry(229, 320, 108, 25);
   ButtonStart = new QPushButton("Los geht's", this);
@@ -155,9 +157,14 @@ void TFormWelcome::FillUserList() {
   ButtonDeleteUser->setEnabled(ListBoxUsers->count() > 0);
 }
 
+// The entry of the player named, found by the store's own rule for names.
 void TFormWelcome::SelectName(const QString& AName) {
-  const QList<QListWidgetItem*> found = ListBoxUsers->findItems(AName, Qt::MatchFixedString);
-  ListBoxUsers->setCurrentItem(found.isEmpty() ? nullptr : found.first());
+  const std::string name = AName.toStdString();
+  QListWidgetItem* found = nullptr;
+  for (int i = 0; i < ListBoxUsers->count() && !found; ++i)
+    if (IniSameText(ListBoxUsers->item(i)->text().toStdString(), name))
+      found = ListBoxUsers->item(i);
+  ListBoxUsers->setCurrentItem(found);
 }
 
 bool TFormWelcome::CheckLength(const QString& AName) {
@@ -200,19 +207,40 @@ void TFormWelcome::ButtonDeleteUserClick() {
 }
 
 void TFormWelcome::ButtonStartClick() {
-  Guarded([this] { StartSelected(); });
+  Guarded([this] { StartTyped(); });
+}
+
+bool TFormWelcome::CreateTypedName(QString& AName) {
+  AName = Trimmed(EditNewUser->text());
+  if (AName.isEmpty()) return true;
+  if (!CheckLength(AName)) return false;
+  if (FUserManager && !FUserManager->UserExists(AName.toStdString())) {
+    FUserManager->SaveUser(AName.toStdString());
+    FillUserList();
+  }
+  return true;
+}
+
+// A typed name, new or known, names the player: the highlighted entry may
+// be someone else. Only an empty field leaves the choice to the list.
+void TFormWelcome::StartTyped() {
+  QString name;
+  if (!CreateTypedName(name)) return;
+  if (!name.isEmpty()) SelectName(name);
+  StartSelected();
+}
+
+// The entry double-clicked is the player; a new name waiting in the field
+// is created all the same, but does not take its place.
+void TFormWelcome::StartClicked() {
+  const QString clicked = ListBoxUsers->currentItem()->text();
+  QString name;
+  if (!CreateTypedName(name)) return;
+  SelectName(clicked);
+  StartSelected();
 }
 
 void TFormWelcome::StartSelected() {
-  const QString name = Trimmed(EditNewUser->text());
-  if (!name.isEmpty()) {
-    if (!CheckLength(name)) return;
-    if (FUserManager && !FUserManager->UserExists(name.toStdString())) {
-      FUserManager->SaveUser(name.toStdString());
-      FillUserList();
-      SelectName(name);
-    }
-  }
   const QListWidgetItem* item = ListBoxUsers->currentItem();
   if (!item) {
     ShowInfo("Bitte einen Spieler auswählen oder einen neuen anlegen.");
@@ -223,7 +251,7 @@ void TFormWelcome::StartSelected() {
 }
 
 void TFormWelcome::ListBoxUsersDblClick() {
-  if (ListBoxUsers->currentItem()) ButtonStartClick();
+  if (ListBoxUsers->currentItem()) Guarded([this] { StartClicked(); });
 }
 
 void TFormWelcome::ButtonQuitClick() { reject(); }

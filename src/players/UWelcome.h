@@ -65,6 +65,11 @@ class TFormWelcome : public QDialog {
   void FillUserList();
   void SelectName(const QString& AName);
   bool CheckLength(const QString& AName);
+  // The trimmed name of the field, created as a player when it is new.
+  // False when it is too long: the message has been shown.
+  bool CreateTypedName(QString& AName);
+  void StartTyped();
+  void StartClicked();
   void StartSelected();
   template <class F> void Guarded(F AAction);
 

@@ -1,4 +1,5 @@
-// The welcome dialog over a real player file, on the offscreen platform.
+// The welcome dialog over a real player file; run on the offscreen platform
+// and again on an X server of its own.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "UUserManager.h"
+#include "box_answerer.h"
 #include "temp_folder.h"
 #include "UWelcome.h"
 
@@ -105,16 +107,94 @@ TEST_F(Welcome, WithPlayersTheListHasTheFocusOnTheLastPlayer) {
   EXPECT_EQ(d.SelectedUser(), "Bert");
 }
 
-TEST_F(Welcome, StartChoosesTheSelectionWhenTheFieldHoldsBlanksOrAKnownName) {
-  for (const char* typed : {"   ", "ANNA"}) {
-    SCOPED_TRACE(typed);
-    TTestWelcome& d = Open({"Anna", "Bert"}, "Bert");
-    d.EditNewUser->setText(typed);
-    d.ButtonStart->click();
-    EXPECT_EQ(d.result(), QDialog::Accepted);
-    EXPECT_EQ(d.SelectedUser(), "Bert");
-    EXPECT_TRUE(d.Messages.isEmpty());
-    EXPECT_EQ(FUsers.GetUsers().size(), 2u);
+TEST_F(Welcome, BlanksInTheFieldLeaveTheChoiceToTheList) {
+  TTestWelcome& d = Open({"Anna", "Bert"}, "Bert");
+  d.EditNewUser->setText("   ");
+  d.ButtonStart->click();
+  EXPECT_EQ(d.result(), QDialog::Accepted);
+  EXPECT_EQ(d.SelectedUser(), "Bert");
+  EXPECT_TRUE(d.Messages.isEmpty());
+  EXPECT_EQ(FUsers.GetUsers().size(), 2u);
+}
+
+// What the therapist typed, which entry is highlighted, and how the start is
+// asked for decide who plays. A known name typed in the field is that
+// player, whichever entry is highlighted; a double-click is the entry
+// clicked; a name too long is never cut to another player's.
+TEST(WelcomeStart, TypedNameHighlightedEntryAndEnterOrDoubleClick) {
+  enum class TWay { Enter, DoubleClick };
+  const QString tooLong = "Der Name darf höchstens 12 Zeichen lang sein.";
+  struct TCase {
+    const char* Typed;
+    const char* Highlighted;
+    TWay Way;
+    const char* Started;  // "": nobody, the dialog stays open
+    QString Message;
+  };
+  const QString schmidt = "Herr Schmidt", mueller = "Frau Müller";
+  const char* const longName = "Herr Schmidt-Neumann";  // cut, it is Herr Schmidt
+  const TWay enter = TWay::Enter, dbl = TWay::DoubleClick;
+  const TCase cases[] = {
+      {"", "Frau Müller", enter, "Frau Müller", ""},
+      {"", "Herr Schmidt", enter, "Herr Schmidt", ""},
+      {"Cleo", "Frau Müller", enter, "Cleo", ""},
+      {"Cleo", "Herr Schmidt", enter, "Cleo", ""},
+      {"frau MÜLLER", "Frau Müller", enter, "Frau Müller", ""},
+      {"frau MÜLLER", "Herr Schmidt", enter, "Frau Müller", ""},
+      {longName, "Frau Müller", enter, "", tooLong},
+      {longName, "Herr Schmidt", enter, "", tooLong},
+      {"", "Frau Müller", dbl, "Frau Müller", ""},
+      {"", "Herr Schmidt", dbl, "Herr Schmidt", ""},
+      {"Cleo", "Frau Müller", dbl, "Frau Müller", ""},
+      {"Cleo", "Herr Schmidt", dbl, "Herr Schmidt", ""},
+      {"frau MÜLLER", "Frau Müller", dbl, "Frau Müller", ""},
+      {"frau MÜLLER", "Herr Schmidt", dbl, "Herr Schmidt", ""},
+      {longName, "Frau Müller", dbl, "", tooLong},
+      {longName, "Herr Schmidt", dbl, "", tooLong},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string("typed '") + c.Typed + "', highlighted " + c.Highlighted +
+                 (c.Way == enter ? ", Enter" : ", double-click"));
+    test::TTempFolder folder;
+    TUserManager users(folder.Path());
+    users.SaveUser(schmidt.toStdString());
+    users.SaveUser(mueller.toStdString());
+    TFormWelcome d;  // the real one, message boxes and all
+    d.SetUserManager(&users);
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    QWidget* list = d.ListBoxUsers->viewport();
+    const QList<QListWidgetItem*> found = d.ListBoxUsers->findItems(c.Highlighted, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    const QPoint entry = d.ListBoxUsers->visualItemRect(found[0]).center();
+    const QPoint field = d.EditNewUser->rect().center();
+    test::TBoxAnswerer boxes;
+    if (c.Way == enter) {
+      QTest::mouseClick(list, Qt::LeftButton, {}, entry);
+      if (*c.Typed) {
+        QTest::mouseClick(d.EditNewUser, Qt::LeftButton, {}, field);
+        QTest::keyClicks(d.EditNewUser, QString::fromUtf8(c.Typed));
+      }
+      ASSERT_NE(QApplication::focusWidget(), nullptr);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    } else {
+      QTest::mouseClick(d.EditNewUser, Qt::LeftButton, {}, field);
+      QTest::keyClicks(d.EditNewUser, QString::fromUtf8(c.Typed));
+      // A double click arrives after the press of its first click.
+      QTest::mousePress(list, Qt::LeftButton, {}, entry);
+      QTest::mouseRelease(list, Qt::LeftButton, {}, entry);
+      QTest::mouseDClick(list, Qt::LeftButton, {}, entry);
+    }
+    EXPECT_EQ(d.result(), *c.Started ? QDialog::Accepted : QDialog::Rejected);
+    EXPECT_EQ(d.SelectedUser(), c.Started);
+    EXPECT_EQ(d.isVisible(), !*c.Started);
+    EXPECT_EQ(boxes.Texts, c.Message.isEmpty() ? QStringList() : QStringList{c.Message});
+    // A new name is created on either way; nothing else is, nor cut.
+    std::vector<std::string> players = {"Frau Müller", "Herr Schmidt"};
+    if (std::string(c.Typed) == "Cleo") players.insert(players.begin(), "Cleo");
+    EXPECT_EQ(users.GetUsers(), players);
+    if (!*c.Started) EXPECT_EQ(d.EditNewUser->text(), longName);  // left to be corrected
   }
 }
 
@@ -134,9 +214,12 @@ TEST_F(Welcome, NewPlayerButtonChecksTheName) {
   EXPECT_TRUE(d.EditNewUser->text().isEmpty());
   EXPECT_EQ(d.result(), QDialog::Rejected);  // still open, nothing chosen
   EXPECT_TRUE(d.isVisible());
-  // The field takes no more than twelve characters.
-  d.EditNewUser->setText("ABCDEFGHIJKLMNOP");
-  EXPECT_EQ(d.EditNewUser->text(), "ABCDEFGHIJKL");
+  // A long name is neither cut nor stored; it stays to be corrected.
+  d.EditNewUser->setText("Herr Schmidt-Neumann");
+  d.ButtonNewUser->click();
+  EXPECT_EQ(d.Messages.last(), "Der Name darf höchstens 12 Zeichen lang sein.");
+  EXPECT_EQ(d.EditNewUser->text(), "Herr Schmidt-Neumann");
+  EXPECT_EQ(Listed(), (QStringList{"Anna", "Bert"}));
 }
 
 TEST_F(Welcome, DeletingAsksAndReselects) {
@@ -175,20 +258,6 @@ TEST_F(Welcome, EnterOnTheDeleteQuestionKeepsThePlayer) {
   EXPECT_EQ(defaultButton, QMessageBox::No);
   EXPECT_EQ(Listed(), (QStringList{"Anna", "Bert"}));
   EXPECT_TRUE(FUsers.UserExists("Anna"));
-}
-
-TEST_F(Welcome, DoubleClickChoosesTheWaitingNewName) {
-  TTestWelcome& d = Open({"Anna", "Bert"});
-  d.EditNewUser->setText("Cleo");
-  d.ListBoxUsers->setCurrentRow(1);
-  const QRect row = d.ListBoxUsers->visualItemRect(d.ListBoxUsers->item(1));
-  // A double click arrives after the press of its first click.
-  QTest::mousePress(d.ListBoxUsers->viewport(), Qt::LeftButton, {}, row.center());
-  QTest::mouseRelease(d.ListBoxUsers->viewport(), Qt::LeftButton, {}, row.center());
-  QTest::mouseDClick(d.ListBoxUsers->viewport(), Qt::LeftButton, {}, row.center());
-  EXPECT_EQ(d.result(), QDialog::Accepted);
-  EXPECT_EQ(d.SelectedUser(), "Cleo");
-  EXPECT_TRUE(FUsers.UserExists("Cleo"));
 }
 
 TEST_F(Welcome, DoubleClickChoosesTheEntryUnderItOrTheSelection) {

@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScreen>
 #include <exception>
 #include <memory>
 
@@ -21,8 +22,12 @@ namespace kometora {
 
 namespace {
 
-constexpr int PanelHeight = 44;
+constexpr int PanelHeight = 44;   // with a summary of one line
+constexpr int LabelHeight = 17;   // one line of the summary
+constexpr int LabelTop = 13;
 constexpr int DesignWidth = 1000;
+constexpr int DesignHeight = 700;
+constexpr int LabelFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
 
 void SetBackground(QWidget* AWidget, const QColor& AColor) {
   AWidget->setAutoFillBackground(true);
@@ -50,10 +55,17 @@ void TInfoLabel::SetText(const QString& AText) {
   update();
 }
 
+int TInfoLabel::TextHeight(int AWidth) const {
+  return fontMetrics().boundingRect(QRect(0, 0, AWidth, 0), LabelFlags, FText).height();
+}
+
+QRect TInfoLabel::TextRect() const {
+  return fontMetrics().boundingRect(rect(), LabelFlags, FText);
+}
+
 void TInfoLabel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  const QString shown = fontMetrics().elidedText(FText, Qt::ElideRight, width());
-  painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, shown);
+  painter.drawText(rect(), LabelFlags, FText);
 }
 
 TFormStats::TFormStats(QWidget* AOwner) : QDialog(AOwner) {
@@ -61,8 +73,17 @@ TFormStats::TFormStats(QWidget* AOwner) : QDialog(AOwner) {
   setFont(UiFont(13));
   SetBackground(this, Qt::white);
   CreateControls();
-  resize(DesignWidth, 700);
+  resize(DesignWidth, DesignHeight);
   setMinimumSize(700, 420);
+  FitToScreen();
+}
+
+// On a small screen, or one scaled up, the window opens no larger than the
+// screen's free area, so that the summary and the buttons are on it.
+void TFormStats::FitToScreen() {
+  const QScreen* shown = screen();
+  if (shown == nullptr) return;
+  resize(size().boundedTo(shown->availableSize()).expandedTo(minimumSize()));
 }
 
 void TFormStats::CreateControls() {
@@ -95,14 +116,18 @@ void TFormStats::resizeEvent(QResizeEvent* AEvent) {
 
 void TFormStats::FormResize() {
   const int w = width();
-  const int charts = height() - PanelHeight;
+  // The label stretches and the buttons keep their distance to the right;
+  // a summary wrapped into more lines makes the panel taller.
+  const int grow = w - DesignWidth;
+  const int labelWidth = std::max(0, 620 + grow);
+  const int labelHeight = std::max(LabelHeight, LabelInfo->TextHeight(labelWidth));
+  const int panelHeight = PanelHeight - LabelHeight + labelHeight;
+  const int charts = height() - panelHeight;
   const int scoreHeight = charts / 2;
   PaintBoxScore->setGeometry(0, 0, w, scoreHeight);
   PaintBoxExploded->setGeometry(0, scoreHeight, w, charts - scoreHeight);
-  PanelBottom->setGeometry(0, charts, w, PanelHeight);
-  // The label stretches and the buttons keep their distance to the right.
-  const int grow = w - DesignWidth;
-  LabelInfo->setGeometry(14, 13, std::max(0, 620 + grow), 17);
+  PanelBottom->setGeometry(0, charts, w, panelHeight);
+  LabelInfo->setGeometry(14, LabelTop, labelWidth, labelHeight);
   ButtonProtocol->move(650 + grow, 8);
   ButtonPrint->move(780 + grow, 8);
   ButtonClose->move(890 + grow, 8);
@@ -119,6 +144,7 @@ void TFormStats::PaintChart(QPainter& APainter, TPaintBox& ABox, const char* ATi
 void TFormStats::SetRuns(std::vector<TRunRec> ARuns) {
   FRuns = std::move(ARuns);
   LabelInfo->SetText(QString::fromStdString(SummaryText(FRuns)));
+  FormResize();
   update();
 }
 

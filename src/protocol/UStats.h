@@ -29,14 +29,18 @@ class TPaintBox : public QWidget {
   void paintEvent(QPaintEvent* AEvent) override;
 };
 
-// A one-line label that cuts its text with an ellipsis at the end when it
-// does not fit, keeping the full text.
+// The summary line: one line where the width allows, wrapped at blanks
+// where it does not, so that none of it is ever cut off.
 class TInfoLabel : public QWidget {
   Q_OBJECT
  public:
   using QWidget::QWidget;
   const QString& Text() const { return FText; }
   void SetText(const QString& AText);
+  // The height the text needs at a width.
+  int TextHeight(int AWidth) const;
+  // Where the text is drawn, in the label's coordinates.
+  QRect TextRect() const;
 
  protected:
   void paintEvent(QPaintEvent* AEvent) override;
@@ -89,6 +93,7 @@ class TFormStats : public QDialog {
   void PaintChart(QPainter& APainter, TPaintBox& ABox, const char* ATitle,
                   bool AUseExploded, TRgb AColor) const;
   void SetRuns(std::vector<TRunRec> ARuns);
+  void FitToScreen();
 
   std::vector<TRunRec> FRuns;
   std::string FPlayer;

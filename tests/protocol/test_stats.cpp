@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "UUserManager.h"
+#include "box_answerer.h"
 #include "temp_folder.h"
 #include "history_fixture.h"
 #include "UProtocol.h"
@@ -27,6 +29,8 @@
 
 namespace kometora {
 namespace {
+
+using test::TBoxAnswerer;
 
 class Stats : public ::testing::Test {
  protected:
@@ -51,6 +55,17 @@ int CountColor(const QImage& AImage, const QRect& ARect, QRgb AColor) {
   return count;
 }
 
+// Counts pixels whose green is below ALevel, in device pixels of the grab.
+int CountDarker(const QImage& AImage, const QRect& ARect, int ALevel) {
+  const QRect pixels(ARect.topLeft() * AImage.devicePixelRatio(),
+                     ARect.size() * AImage.devicePixelRatio());
+  int count = 0;
+  for (int y = pixels.top(); y <= pixels.bottom() && y < AImage.height(); ++y)
+    for (int x = pixels.left(); x <= pixels.right() && x < AImage.width(); ++x)
+      count += qGreen(AImage.pixel(x, y)) < ALevel;
+  return count;
+}
+
 TEST_F(Stats, LoadsCaptionRunsAndSummary) {
   const auto form = Open(45);
   EXPECT_EQ(form->windowTitle(), "Kometora - Verlauf für Anna");
@@ -62,9 +77,10 @@ TEST_F(Stats, LoadsCaptionRunsAndSummary) {
   EXPECT_EQ(empty->LabelInfo->Text(), "Noch keine Durchgänge protokolliert.");
 }
 
+// With a summary of one line the panel keeps its 44 pixels.
 TEST_F(Stats, ChartsShareTheHeightAndButtonsFollowTheRightEdge) {
-  const auto form = Open(3);
-  EXPECT_EQ(form->size(), QSize(1000, 700));
+  const auto form = Open(0);
+  form->resize(1000, 700);  // the size it opens with on a large screen
   EXPECT_EQ(form->PaintBoxScore->geometry(), QRect(0, 0, 1000, 328));
   EXPECT_EQ(form->PaintBoxExploded->geometry(), QRect(0, 328, 1000, 328));
   EXPECT_EQ(form->ButtonClose->geometry(), QRect(890, 8, 100, 28));
@@ -79,6 +95,57 @@ TEST_F(Stats, ChartsShareTheHeightAndButtonsFollowTheRightEdge) {
   form->resize(300, 200);
   EXPECT_GE(form->width(), 700);
   EXPECT_GE(form->height(), 420);
+}
+
+// The longest summary there can be: five-digit counts and points, runs of
+// the longest length, a ten-character date. At every size of the window on
+// this screen, from the screen's whole width down to the smallest the window
+// allows, the whole summary is drawn inside the window, clear of the buttons.
+// Run on X servers of 1366 x 768 and 1920 x 1080 at scale factors 1 and 1.5.
+TEST_F(Stats, LongestSummaryIsWholeAtEverySize) {
+  {
+    std::ofstream out(File("Anna.csv"), std::ios::binary);
+    for (int i = 0; i < 99999; ++i)
+      out << "31.12.2099;23:59:59;Neglect rechts;60;60:00;3600;vollständig;99999;99999\r\n";
+  }
+  TFormStats form;
+  form.LoadHistoryFile("Anna", File("Anna.csv"));
+  const QString summary = "99999 Durchgänge, davon 99999 vollständig, zusammen 5999940 min.   "
+                          "Zuletzt: 31.12.2099, 99999 Punkte, 99999-mal explodiert";
+  ASSERT_EQ(form.LabelInfo->Text(), summary);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  EXPECT_DOUBLE_EQ(form.devicePixelRatioF(),
+                   qEnvironmentVariable("QT_SCALE_FACTOR", "1").toDouble());
+  // It opens no larger than the screen's free area (where the window system
+  // puts it, and with which frame, is the window system's).
+  const QRect screen = form.screen()->availableGeometry();
+  EXPECT_EQ(form.size(), QSize(1000, 700).boundedTo(screen.size()));
+
+  std::vector<int> widths = {screen.width()};
+  for (int w = form.width(); w > form.minimumWidth(); w -= 10) widths.push_back(w);
+  widths.push_back(form.minimumWidth());
+  const TInfoLabel* label = form.LabelInfo;
+  for (const int height : {form.height(), form.minimumHeight()})
+    for (const int width : widths) {
+      SCOPED_TRACE(QString("%1 x %2").arg(width).arg(height).toStdString());
+      form.resize(width, height);
+      ASSERT_EQ(form.size(), QSize(width, height));
+      const QRect text = label->TextRect();
+      EXPECT_TRUE(label->rect().contains(text)) << "the label cuts the text";
+      const QRect inWindow(label->mapTo(&form, text.topLeft()), text.size());
+      EXPECT_TRUE(form.rect().contains(inWindow)) << "the text leaves the window";
+      for (const QWidget* button : {form.ButtonProtocol, form.ButtonPrint, form.ButtonClose})
+        EXPECT_FALSE(button->geometry().intersects(label->geometry()));
+      // Panel and charts share the window without a gap.
+      EXPECT_EQ(form.PanelBottom->geometry().bottom(), height - 1);
+      EXPECT_EQ(form.PaintBoxExploded->geometry().bottom() + 1, form.PanelBottom->y());
+      // What is painted is the text measured: its last line has ink.
+      const QImage drawn = form.LabelInfo->grab().toImage();
+      const int lineHeight = label->fontMetrics().height();
+      const QRect lastLine(text.left(), text.bottom() - lineHeight + 1, text.width(), lineHeight);
+      EXPECT_GT(CountDarker(drawn, lastLine, 0x80), 20);
+    }
 }
 
 TEST_F(Stats, PaintsBarsInTheirColours) {
@@ -105,24 +172,6 @@ class TUrlCatcher : public QObject {
   QList<QUrl> Urls;
  public slots:
   void Open(const QUrl& AUrl) { Urls << AUrl; }
-};
-
-// Answers every message box that opens while it lives, noting its text.
-class TBoxAnswerer {
- public:
-  TBoxAnswerer() {
-    QObject::connect(&FTimer, &QTimer::timeout, [this] {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        Texts << box->text();
-        box->accept();
-      }
-    });
-    FTimer.start(10);
-  }
-  QStringList Texts;
-
- private:
-  QTimer FTimer;
 };
 
 // The XDG folders of a desktop of the test's own, empty until a program for

@@ -1,6 +1,7 @@
 // The shared data folder holds whatever its users put there. In place of
 // "users.ini", a protocol file or a pending file: a folder, a named pipe, a
-// link to a file outside, a dangling link, a file the user may not read.
+// link to a file outside, a dangling link, a file the user may not read, a
+// file the user may neither read nor write (mode 000, or 0600 of another).
 // Each case runs in a child with a time limit, so that a block or a crash
 // shows as such, and the outside file must stay as it was.
 #include <gtest/gtest.h>
@@ -25,13 +26,19 @@ namespace fs = std::filesystem;
 using test::ReadFile;
 using test::WriteFile;
 
-enum class TOdd { odFolder, odPipe, odLinkOutside, odDanglingLink, odUnreadable };
+enum class TOdd { odFolder, odPipe, odLinkOutside, odDanglingLink, odUnreadable, odNoAccess };
+
+constexpr TOdd AllOdd[] = {TOdd::odFolder,       TOdd::odPipe,       TOdd::odLinkOutside,
+                           TOdd::odDanglingLink, TOdd::odUnreadable, TOdd::odNoAccess};
 
 const char* Name(TOdd AOdd) {
-  static const char* const names[] = {"folder", "named pipe", "link outside",
-                                      "dangling link", "unreadable file"};
+  static const char* const names[] = {"folder",        "named pipe",      "link outside",
+                                      "dangling link", "unreadable file", "file without access"};
   return names[static_cast<int>(AOdd)];
 }
+
+// The file's mode bars this account only when it is not root.
+bool ModeMatters(TOdd AOdd) { return AOdd == TOdd::odUnreadable || AOdd == TOdd::odNoAccess; }
 
 constexpr int TimeLimitSec = 20;
 constexpr int Blocked = 100;  // exit code of a child stopped by the time limit
@@ -77,6 +84,10 @@ class OddFileTest : public ::testing::Test {
         WriteFile(APath, AContent);
         ::chmod(APath.c_str(), 0222);
         break;
+      case TOdd::odNoAccess:
+        WriteFile(APath, AContent);
+        ::chmod(APath.c_str(), 0000);
+        break;
     }
   }
 
@@ -104,12 +115,11 @@ class OddFileTest : public ::testing::Test {
 // Reads find nothing, writes are refused with the store's message, and the
 // outside file is neither read nor changed.
 TEST_F(OddFileTest, PlayerFile) {
-  for (const TOdd odd : {TOdd::odFolder, TOdd::odPipe, TOdd::odLinkOutside,
-                         TOdd::odDanglingLink, TOdd::odUnreadable}) {
+  for (const TOdd odd : AllOdd) {
     SetUp();
     fs::remove_all(FData + "users.ini");
     Make(FData + "users.ini", odd, "[Anna]\nMinuten=20\n");
-    const int result = RunChild(odd == TOdd::odUnreadable, [&] {
+    const int result = RunChild(ModeMatters(odd), [&] {
       TUserManager users(FData);
       if (!users.GetUsers().empty() || users.UserExists("Fremd")) return 1;
       if (LoadPlayerOptions(users, "Fremd").Minutes != 10) return 2;
@@ -129,14 +139,13 @@ TEST_F(OddFileTest, PlayerFile) {
 // The run goes to the pending file and the history shows it from there; a
 // protocol file the user may write but not read is appended to.
 TEST_F(OddFileTest, ProtocolFile) {
-  for (const TOdd odd : {TOdd::odFolder, TOdd::odPipe, TOdd::odLinkOutside,
-                         TOdd::odDanglingLink, TOdd::odUnreadable}) {
+  for (const TOdd odd : AllOdd) {
     SetUp();
     fs::remove_all(FProtocol);
     fs::remove_all(FPending);
     Make(FProtocol, odd, "");
     const bool appended = odd == TOdd::odUnreadable;
-    const int result = RunChild(appended, [&] {
+    const int result = RunChild(ModeMatters(odd), [&] {
       if (!WriteProtocolFile(Run(7), FProtocol)) return 1;
       const std::vector<TRunRec> runs = ReadRunsFile(FProtocol);
       if (runs.size() != (appended ? 0u : 1u)) return 2;  // it cannot read the protocol
@@ -155,11 +164,12 @@ TEST_F(OddFileTest, ProtocolFile) {
 
 // While the protocol is held by a spreadsheet the run must go to the pending
 // file: an odd thing there is replaced, never written through; a regular
-// file that cannot be read is added to; only a folder leaves no place.
+// file that cannot be read is added to. A folder leaves no place, and a file
+// that can be neither read nor written must not be replaced (its lines would
+// be lost): then the run is stored nowhere, and says so.
 TEST_F(OddFileTest, PendingFile) {
   const std::string lock = FData + "Protokolle/.~lock.Anna.csv#";
-  for (const TOdd odd : {TOdd::odFolder, TOdd::odPipe, TOdd::odLinkOutside,
-                         TOdd::odDanglingLink, TOdd::odUnreadable}) {
+  for (const TOdd odd : AllOdd) {
     SetUp();
     fs::remove_all(FProtocol);
     fs::remove_all(FPending);
@@ -169,10 +179,10 @@ TEST_F(OddFileTest, PendingFile) {
     WriteFile(lock, "");
     const std::string older = ProtocolLine(Run(2));
     Make(FPending, odd, older);
-    const bool stored = odd != TOdd::odFolder;
-    const int result = RunChild(odd == TOdd::odUnreadable, [&] {
+    const bool stored = odd != TOdd::odFolder && odd != TOdd::odNoAccess;
+    const int result = RunChild(ModeMatters(odd), [&] {
       if (WriteProtocolFile(Run(3), FProtocol) != stored) return 1;
-      const std::size_t shown = odd == TOdd::odFolder || odd == TOdd::odUnreadable ? 1 : 2;
+      const std::size_t shown = stored && !ModeMatters(odd) ? 2 : 1;
       return ReadRunsFile(FProtocol).size() == shown ? 0 : 2;
     });
     EXPECT_EQ(result, 0) << Name(odd);
@@ -180,6 +190,11 @@ TEST_F(OddFileTest, PendingFile) {
     if (odd == TOdd::odUnreadable) {
       EXPECT_EQ(ReadFile(FPending).substr(0, older.size()), older);
       EXPECT_EQ(ReadFile(FPending).substr(older.size() + 20), added);
+    } else if (odd == TOdd::odNoAccess) {
+      EXPECT_EQ(ReadFile(FPending), older);
+      struct stat info {};
+      EXPECT_EQ(::lstat(FPending.c_str(), &info), 0);
+      EXPECT_EQ(info.st_mode & 07777, 0u);
     } else if (stored) {
       // Checked first: reading a pipe left in place would block this test.
       const bool replaced = fs::is_regular_file(fs::symlink_status(FPending));

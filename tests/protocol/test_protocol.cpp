@@ -158,7 +158,8 @@ TEST(ProtocolNamesTest, OverLongNamesGetShortUniqueFilesAndKeepTheirRuns) {
   ASSERT_EQ(data.rfind(folder.Path(), 0), 0u) << "the data folder was decided elsewhere";
   const std::string fits(240, 'a');  // with "_ausstehend.txt" exactly 255 bytes
   EXPECT_EQ(ProtocolFile(fits), data + "Protokolle/" + fits + ".csv");
-  const std::string umlauts = std::string(200, 'x') + std::string(30, 'u') + "üüüüüüüüüüüü";
+  // The cut after 223 bytes falls inside the first "ü".
+  const std::string umlauts = std::string(200, 'x') + std::string(22, 'u') + "üüüüüüüüüüüü";
   const std::string names[] = {fits + "b", fits + "c", std::string(300, 'a'), umlauts,
                                "Ä" + std::string(238, 'z') + "/?"};
   std::set<std::string> files;
@@ -436,9 +437,11 @@ TEST(TempFileTest, CopiesOfEndedProcessesGoAtTheNextReplacement) {
   if (ended == 0) ::_exit(0);
   ::waitpid(ended, nullptr, 0);
   const std::string gone = std::to_string(ended), alive = std::to_string(::getpid());
+  const std::string parent = std::to_string(::getppid());  // another live process
   const std::string stale[] = {".kometora-tmp-" + gone + "-0@" + HostName(),
                                ".users.ini.tmp" + gone + "-3"};
   std::vector<std::string> kept = {".kometora-tmp-" + alive + "-7@" + HostName(),
+                                   ".kometora-tmp-" + parent + "-2@" + HostName(),
                                    ".kometora-tmp-" + gone + "-0@anderer-rechner",
                                    ".kometora-tmp-" + gone, "Anna.csv", "users.ini"};
   for (const std::string& name : stale) WriteFile(folder.Path() + name, "Kopie");

@@ -116,8 +116,10 @@ TEST_F(SettingsTest, OnlyOneIsOnForEveryFlag) {
 
 TEST_F(SettingsTest, SpeakersSwappedOnlyForGetauschtInAnyCase) {
   EXPECT_FALSE(SpeakersSwapped(FUsers));
+  // A hand-edited file may quote the value; the quotes are not part of it.
   const std::pair<const char*, bool> cases[] = {
-      {"getauscht", true}, {"GeTauSCHT", true}, {"normal", false}, {"getauscht!", false}, {"", false}};
+      {"getauscht", true},   {"GeTauSCHT", true},   {"\"getauscht\"", true},
+      {"normal", false},     {"getauscht!", false}, {"", false}};
   for (const auto& [stored, swapped] : cases) {
     FUsers.SetProgramString("Lautsprecher", stored);
     EXPECT_EQ(SpeakersSwapped(FUsers), swapped) << stored;

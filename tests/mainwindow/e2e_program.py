@@ -595,8 +595,26 @@ def scenario_dialogs(s):
     s.xdo("windowfocus", wid)
     s.key("Escape")
     s.window_gone("Kometora - Willkommen")
+    # A known name typed in other letter case is that player, also while
+    # another entry is highlighted.
+    menu_key(s, 2)
+    wid = s.wait_window("Kometora - Willkommen")
+    x, y = s.geometry(wid)
+    time.sleep(0.5)
+    s.click(x + 24 + 96, y + 321 + 11)  # the name field
+    s.xdo("type", "--delay", "60", "Bert")
+    s.click(x + 229 + 54, y + 320 + 12)  # "Spieler anlegen"
+    time.sleep(0.3)
+    s.click(x + 24 + 60, y + 129 + 9)  # the first entry: Anna
+    s.click(x + 24 + 96, y + 321 + 11)
+    s.xdo("type", "--delay", "60", "BERT")
+    s.shot("known-name-typed")
+    s.key("Return")
+    s.wait_window("Kometora  -  Bert")
     check(s.quit_with_esc() == 0, "unclean exit")
     check("Anna" in s.users_ini(), "the player is gone")
+    check(s.users_ini()["Programm"].get("LastUser") == "Bert",
+          "the player typed did not start")
 
 
 def cpu_seconds(pid):

@@ -1,14 +1,18 @@
 #!/usr/bin/env python3
 """The Debian package as an administrator and the clinic's users meet it.
 
-Builds the package (scripts/package.sh), checks it with lintian,
-desktop-file-validate and appstreamcli and checks its file list. Then, in a
+Builds the package (scripts/package.sh), and again with
+`dpkg-buildpackage -b -us -uc` in a clean copy of the checkout, which must
+give the same package and leave nothing behind that git does not ignore.
+Checks it with lintian, desktop-file-validate and appstreamcli and checks
+its file list. Then, in a
 private mount namespace with overlays (upper layers on a tmpfs) over /usr,
 /etc and /var and a tmpfs on /home, installs it with dpkg -i and plays it
 under Xvfb as normal users made there: one in group "users" plays a run to
 its end, a second one in "users" sees that player and adds a run to the
 same protocol, one outside "users" is warned at start. dpkg --purge must
-leave the data folder. Afterwards the machine must know nothing of it.
+leave the data folder. `man kometora` must find the manual page on every
+locale. Afterwards the machine must know nothing of it.
 
 Needs root (unshare -m, dpkg, useradd). The keys and windows are driven with
 the helpers of the program's end-to-end test (e2e_program.py).
@@ -17,6 +21,7 @@ usage: e2e_package.py --source DIR --work DIR --e2e DIR --artifacts DIR
 """
 
 import argparse
+import filecmp
 import grp
 import os
 import pwd
@@ -69,10 +74,44 @@ def build(source, work):
     return os.path.join(out, debs[0])
 
 
+def tracked_files(source):
+    """The checkout's files that git keeps or would keep (not ignored)."""
+    out = must("git", "-C", source, "ls-files", "-z", "--cached", "--others",
+               "--exclude-standard")
+    return [f for f in out.split("\0")
+            if f and os.path.lexists(os.path.join(source, f))]
+
+
+def build_in_clean_copy(source, work, deb):
+    """dpkg-buildpackage in a copy of the checkout without any build output,
+    as Debian's tools are used: the same package, a tree left clean."""
+    start = time.monotonic()
+    parent = os.path.join(work, "clean")
+    shutil.rmtree(parent, ignore_errors=True)
+    copy = os.path.join(parent, "kometora")
+    for name in tracked_files(source):
+        target = os.path.join(copy, name)
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        shutil.copy2(os.path.join(source, name), target, follow_symlinks=False)
+    must("git", "-C", copy, "init", "-q")
+    must("git", "-C", copy, "add", "-A")
+    env = dict(os.environ, DEB_BUILD_OPTIONS=f"parallel={os.cpu_count()}")
+    must("dpkg-buildpackage", "-b", "-us", "-uc", cwd=copy, env=env)
+    again = os.path.join(parent, os.path.basename(deb))
+    check(os.path.exists(again), f"dpkg-buildpackage made no {again}")
+    check(filecmp.cmp(deb, again, shallow=False),
+          f"{again} differs from {deb}")
+    left = must("git", "-C", copy, "ls-files", "--others", "--exclude-standard")
+    left += must("git", "-C", copy, "diff", "--name-status")
+    check(left == "", f"the build left or changed in the checkout:\n{left}")
+    print(f"the same package from a clean checkout in "
+          f"{time.monotonic() - start:.0f} s")
+
+
 def expected_name(source):
-    with open(os.path.join(source, "CMakeLists.txt")) as f:
-        version = next(l.split()[2] for l in f
-                       if l.startswith("project(Kometora VERSION"))
+    version = must("dpkg-parsechangelog", "-l",
+                   os.path.join(source, "debian", "changelog"),
+                   "-S", "Version").strip()
     arch = must("dpkg", "--print-architecture").strip()
     return f"kometora_{version}_{arch}.deb"
 
@@ -80,7 +119,7 @@ def expected_name(source):
 def expected_files(source):
     """Every file the package must hold, without the leading "/"."""
     files = {"usr/bin/kometora", "usr/lib/tmpfiles.d/kometora.conf", DESKTOP,
-             METAINFO, "usr/share/man/de/man1/kometora.1.gz",
+             METAINFO, "usr/share/man/man1/kometora.1.gz",
              "usr/share/doc/kometora/copyright",
              "usr/share/doc/kometora/changelog.gz",
              "usr/share/lintian/overrides/kometora"}
@@ -172,6 +211,20 @@ def check_shared_file(path, owner):
     check(info.st_uid == pwd.getpwnam(owner).pw_uid, f"{path} not {owner}'s")
     check(info.st_gid == grp.getgrnam("users").gr_gid, f"{path} not in users")
     check(info.st_mode & 0o060 == 0o060, f"{path} mode {info.st_mode:o}")
+
+
+def check_manual_page():
+    """The German page is found and shown whatever the language."""
+    for lang in ("C", "C.UTF-8", "en_US.UTF-8", "de_DE.UTF-8"):
+        env = {k: v for k, v in os.environ.items()
+               if k not in ("LC_ALL", "LC_MESSAGES", "LANGUAGE")}
+        env.update(LANG=lang, MANPAGER="cat", MANWIDTH="80")
+        found = must("man", "-w", "kometora", env=env).strip()
+        check(found == "/usr/share/man/man1/kometora.1.gz",
+              f"LANG={lang}: man -w kometora gives {found!r}")
+        shown = must("man", "kometora", env=env)
+        check("optokinetische Stimulation" in shown,
+              f"LANG={lang}: man kometora shows {shown[:300]!r}")
 
 
 def make_users():
@@ -300,7 +353,8 @@ def inside(args):
     must("dpkg", "-i", args.deb, env=dict(os.environ,
                                           DEBIAN_FRONTEND="noninteractive"))
     check_data_folder()
-    print("installed; data folder ok")
+    check_manual_page()
+    print("installed; data folder and manual page ok")
     make_users()
     s = user_session_class(e2e)("/usr/bin/kometora", args.artifacts, "package")
     failed = True
@@ -322,7 +376,7 @@ def inside(args):
 # --- outside -----------------------------------------------------------
 
 def outside(args):
-    for tool in ("dpkg-buildpackage", "dh", "lintian", "appstreamcli",
+    for tool in ("dpkg-buildpackage", "dh", "lintian", "appstreamcli", "git", "man",
                  "desktop-file-validate", "Xvfb", "xdotool", "xprop",
                  "setpriv", "useradd", "getfacl", "systemd-tmpfiles"):
         if shutil.which(tool) is None:
@@ -333,6 +387,7 @@ def outside(args):
         return SKIP
     os.makedirs(args.work, exist_ok=True)
     deb = build(args.source, args.work)
+    build_in_clean_copy(args.source, args.work, deb)
     static_checks(args.source, deb, args.work)
     before = machine_state()
     start = time.monotonic()

@@ -21,55 +21,79 @@
 
 #include "game_probe.h"
 #include "UAssets.h"
-#include "UMain.h"
-#include "UMainRender.h"
-#include "UMediaControl.h"
-#include "UUserManager.h"
+#include "UGameScreen.h"
+#include "UScreenPainter.h"
+#include "UScreenView.h"
 
 namespace kometora {
 
-class TFormMainProbe {
+// Draws frames with the window's screen painter from a view the benchmark
+// sets up, as the window hands it over.
+class TPainterDriver {
  public:
-  explicit TFormMainProbe(TFormMain& AForm) : F(AForm) {}
-  void SetClient(int AW, int AH) { F.FBox->resize(AW, AH); }
-  TUserManager& Users() { return *F.FUsers; }
+  explicit TPainterDriver(const std::string& AAssetsFolder) {
+    FAssets.LoadFolder(AAssetsFolder);
+    FView.Assets = &FAssets;
+    // As the window holds them before a player is chosen.
+    FView.Opt = TPlayerOptions{.Sound = true, .Engine = true, .Wide = true,
+                              .Minutes = 10, .Tempo = 0, .Drift = 0,
+                              .Diagonal = false, .Emergency = false,
+                              .Stereo = false, .Hunter = false};
+  }
+  void SetClient(int AW, int AH) { FClientW = AW; FClientH = AH; }
+  void SetPlayer(const std::string& AName) { FView.Player = AName; }
   TGame& NewGame(std::int32_t ARoomW) {
     RandomSeed(7);
-    F.FGame = std::make_unique<TGame>(ARoomW, false, 10);
-    F.FGame->Configure(1.0, TDriftMode::dmNormal, true, true, true);
-    F.FAssets->ApplyMasks(*F.FGame);
-    F.FGame->Start();
-    F.FScreen = TScreenKind::scGame;
-    return *F.FGame;
+    FGame = std::make_unique<TGame>(ARoomW, false, 10);
+    FGame->Configure(1.0, TDriftMode::dmNormal, true, true, true);
+    FAssets.ApplyMasks(*FGame);
+    FGame->Start();
+    FView.Screen = TScreenKind::scGame;
+    return *FGame;
   }
-  void SetAcc(double AAcc) { F.FAcc = AAcc; }
-  double Acc() const { return F.FAcc; }
-  void SetPaused(bool APaused) { F.FPaused = APaused; }
-  std::size_t LiveObjects() { return F.FGame->DrawOrder().size(); }
-  void ShowEnd() { F.FScreen = TScreenKind::scEnd; }
+  void SetAcc(double AAcc) { FView.Acc = AAcc; }
+  double Acc() const { return FView.Acc; }
+  void SetPaused(bool APaused) { FView.Paused = APaused; }
+  std::size_t LiveObjects() const {
+    TConstInstArray order;
+    FGame->DrawOrder(order);
+    return order.size();
+  }
+  void ShowEnd() { FView.Screen = TScreenKind::scEnd; }
   void ShowStart() {
-    F.FScreen = TScreenKind::scStart;
-    F.FGame.reset();
+    FView.Screen = TScreenKind::scStart;
+    FGame.reset();
   }
-  void Draw(QPainter& P, const QRectF& ADest) { F.BoxDraw(P, ADest); }
-  double CacheMB() { return F.Render().Cache.Bytes() / 1048576.0; }
+  // The room of a run, or the one the next run would get.
+  void Draw(QPainter& P, const QRectF& ADest) {
+    FView.Game = FGame.get();
+    FView.RoomW = FGame && FView.Screen != TScreenKind::scStart
+                      ? FGame->RoomW()
+                      : FittedRoomWidth(true, static_cast<float>(FClientW),
+                                        static_cast<float>(FClientH));
+    const TFrameResult r = FPainter.DrawFrame(P, ADest, FView);
+    if (r.Place) FPlace = *r.Place;
+  }
+  double CacheMB() const { return FPainter.CacheBytes() / 1048576.0; }
 
   // The game's objects alone, under the room transform of the last frame:
   // through the prepared pictures, or each scaled at draw time.
-  void RoomTransform(QPainter& P) {
-    P.translate(F.FOX, F.FOY);
-    P.scale(F.FScale, F.FScale);
+  void RoomTransform(QPainter& P) const {
+    P.translate(FPlace.OX, FPlace.OY);
+    P.scale(FPlace.Scale, FPlace.Scale);
   }
-  void Instances(QPainter& P) {
+  void Instances(QPainter& P) const {
     RoomTransform(P);
-    F.DrawInstances(P);
+    DrawInstances(FPainter.Pen(), P, FAssets, *FGame, FView.Acc);
   }
-  void InstancesScaled(QPainter& P) {
+  void InstancesScaled(QPainter& P) const {
     RoomTransform(P);
     P.setRenderHint(QPainter::SmoothPixmapTransform);
-    const float t = static_cast<float>(F.FAcc / StepMs);
-    for (const TInst* i : F.FGame->DrawOrder()) {
-      const TImage* img = F.FAssets->Frame(i->Sprite, i->Frame());
+    const float t = static_cast<float>(FView.Acc / StepMs);
+    TConstInstArray order;
+    FGame->DrawOrder(order);
+    for (const TInst* i : order) {
+      const TImage* img = FAssets.Frame(i->Sprite, i->Frame());
       if (img == nullptr) continue;
       const TSpriteDef& d = SpriteDef(i->Sprite);
       P.save();
@@ -82,7 +106,12 @@ class TFormMainProbe {
   }
 
  private:
-  TFormMain& F;
+  TAssets FAssets;
+  std::unique_ptr<TGame> FGame;
+  TScreenView FView;
+  TScreenPainter FPainter;
+  int FClientW = 0, FClientH = 0;
+  TRoomPlace FPlace;
 };
 
 namespace {
@@ -93,29 +122,12 @@ QSize FrameSize(const benchmark::State& AState) {
   return QSize(h * 16 / 9, h);
 }
 
-class TSilentMedia : public IMediaControl {
- public:
-  bool Send(const std::string&) override { return false; }
-};
-
 struct TScene {
-  QTemporaryDir Data;
-  TSilentMedia Media;
-  std::unique_ptr<TFormMain> Form;
-  std::unique_ptr<TFormMainProbe> Probe;
+  std::unique_ptr<TPainterDriver> Probe;
 
   TScene() {
-    TMainContext c;
-    c.AssetsFolder = KOMETORA_ASSETS_DIR;
-    c.DataFolder = (Data.path() + QStringLiteral("/")).toStdString();
-    c.SoundFolder = c.DataFolder;
-    c.Media = &Media;
-    c.Inform = [](const QString&, const QString& AText) {
-      qWarning("%s", qPrintable(AText));
-    };
-    Form = std::make_unique<TFormMain>(std::move(c));
-    Probe = std::make_unique<TFormMainProbe>(*Form);
-    Probe->Users().SetCurrentUser("Benchmark");
+    Probe = std::make_unique<TPainterDriver>(KOMETORA_ASSETS_DIR);
+    Probe->SetPlayer("Benchmark");
   }
 
   // Two minutes into a run with every option on: a full asteroid field.
@@ -124,8 +136,8 @@ struct TScene {
   void BusyGame(const QSize& ASize, int ABlastAge = -1) {
     Probe->SetClient(ASize.width(), ASize.height());
     Probe->SetPaused(false);
-    TGame& g = Probe->NewGame(Form->RoomWidthFor(
-        static_cast<float>(ASize.width()), static_cast<float>(ASize.height())));
+    TGame& g = Probe->NewGame(FittedRoomWidth(
+        true, static_cast<float>(ASize.width()), static_cast<float>(ASize.height())));
     TGameProbe::Invulnerable(g) = true;
     for (int i = 0; i < 120 * StepsPerSecond; ++i) g.Step();
     TGameProbe::Invulnerable(g) = false;

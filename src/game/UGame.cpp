@@ -288,26 +288,42 @@ std::int32_t TGame::PlayedSeconds() const {
 
 double TGame::HudOffset() const { return FReverse ? 600 * FK : 0; }
 
-const TInstArray& TGame::DrawOrder() {
-  FDraw.resize(FInst.size());
+namespace {
+
+// The live instances of AInst into AOrder, furthest back first: deeper first,
+// and of the same depth the newer first. An insertion sort: the order changes
+// little from one call to the next.
+template <typename TPtr>
+void SortForDrawing(const TInstList& AInst, std::vector<TPtr>& AOrder) {
+  AOrder.resize(AInst.size());
   std::size_t placed = 0;
-  for (const auto& owned : FInst) {
+  for (const auto& owned : AInst) {
     TInst* i = owned.get();
     if (i->Dead) continue;
     std::size_t gap = placed;
     while (gap > 0) {
-      const TInst* before = FDraw[gap - 1];
+      const TInst* before = AOrder[gap - 1];
       const bool behind = before->Depth < i->Depth ||
                           (before->Depth == i->Depth && before->Serial > i->Serial);
       if (!behind) break;
-      FDraw[gap] = FDraw[gap - 1];
+      AOrder[gap] = AOrder[gap - 1];
       --gap;
     }
-    FDraw[gap] = i;
+    AOrder[gap] = i;
     ++placed;
   }
-  FDraw.resize(placed);
+  AOrder.resize(placed);
+}
+
+}  // namespace
+
+const TInstArray& TGame::DrawOrder() {
+  SortForDrawing(FInst, FDraw);
   return FDraw;
+}
+
+void TGame::DrawOrder(TConstInstArray& AOrder) const {
+  SortForDrawing(FInst, AOrder);
 }
 
 bool TGame::BBox(const TInst& I, double& L, double& T, double& R,

@@ -125,6 +125,7 @@ struct TDebrisPiece {
 using TDebrisSpread = std::array<TDebrisPiece, 4>;
 
 using TInstArray = std::vector<TInst*>;
+using TConstInstArray = std::vector<const TInst*>;
 using TInstList = std::vector<std::unique_ptr<TInst>>;
 
 struct TPlacement {
@@ -168,6 +169,8 @@ class TGame {
 
   // Live instances, furthest back first. Valid until the next DrawOrder or Step.
   const TInstArray& DrawOrder();
+  // The same into AOrder, for readers that must not change the game (drawing).
+  void DrawOrder(TConstInstArray& AOrder) const;
   bool BBox(const TInst& I, double& L, double& T, double& R, double& B) const;
   bool IsOutside(const TInst& I) const;
   bool Collide(const TInst& A, const TInst& B) const;

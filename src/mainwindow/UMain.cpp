@@ -1,27 +1,21 @@
-// Creation, first show and destruction of the main window, and the choice of
-// the player.
+// What every part of the main window uses: the frame and its view, the
+// question before ending, message boxes, the player and the title, the
+// sound player, the mouse pointer, and the window's side of a run.
 #include "UMain.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QMenu>
 #include <QMessageBox>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QScreen>
 #include <QTimer>
-#include <QVBoxLayout>
-#include <cmath>
 #include <iostream>
+#include <utility>
 
 #include "UAssets.h"
 #include "UDataFolder.h"
-#include "UIdleHook.h"
+#include "UGameBox.h"
 #include "UKeyState.h"
-#include "UPictureCache.h"
-#include "USignalCloser.h"
+#include "UScreenView.h"
 #include "USound.h"
 #include "USoundLoader.h"
 #include "UUserManager.h"
@@ -29,193 +23,102 @@
 
 namespace kometora {
 
-TGameBox::TGameBox(TFormMain& AOwner) : QWidget(&AOwner), FOwner(AOwner) {
-  // Opaque: a repaint paints at once and nothing is erased first.
-  setAttribute(Qt::WA_OpaquePaintEvent);
-  setAttribute(Qt::WA_NoSystemBackground);
+std::int32_t TFormMain::RoomWidthFor(float AWidth, float AHeight) const {
+  return FittedRoomWidth(FOpt.Wide, AWidth, AHeight);
 }
 
-void TGameBox::paintEvent(QPaintEvent*) {
-  QPainter canvas(this);
-  FOwner.BoxDraw(canvas, QRectF(rect()));
+std::int32_t TFormMain::CurrentRoomW() const {
+  const TScreenKind screen = FRun->Screen();
+  if ((screen == TScreenKind::scGame || screen == TScreenKind::scEnd) &&
+      FRun->Game())
+    return FRun->Game()->RoomW();
+  return RoomWidthFor(static_cast<float>(FBox->width()),
+                      static_cast<float>(FBox->height()));
 }
 
-void TGameBox::mousePressEvent(QMouseEvent* AEvent) {
-  const QPoint p = AEvent->position().toPoint();
-  FOwner.BoxMouseDown(AEvent->button(), AEvent->modifiers(), p.x(), p.y());
+TScreenView TFormMain::ScreenView() const {
+  TScreenView v;
+  if (FAmEnde) return v;  // no assets: the frame stays black
+  v.Screen = FRun->Screen();
+  v.Assets = FAssets.get();
+  v.Game = FRun->Game();
+  v.Acc = FRun->Acc();
+  v.Paused = FRun->Paused();
+  v.RoomW = CurrentRoomW();
+  v.Opt = FOpt;
+  v.Player = PlayerName();
+  return v;
 }
 
-TFormMain::TFormMain(TMainContext AContext)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
-      FContext(std::move(AContext)) {
-  FormCreate();
+void TFormMain::BoxDraw(QPainter& ACanvas, const QRectF& ADest) {
+  const TFrameResult frame = FPainter.DrawFrame(ACanvas, ADest, ScreenView());
+  if (frame.Place) FPlace = *frame.Place;
+  if (frame.Hits) FHits = *frame.Hits;
 }
 
-TFormMain::~TFormMain() { FormDestroy(); }
-
-void TFormMain::FormCreate() {
-  RandomSeed(static_cast<std::uint64_t>(
-      std::chrono::steady_clock::now().time_since_epoch().count()));
-  TimeBeginPeriod(1);
-  setWindowTitle(QStringLiteral("Kometora"));
-  FTitelBasis = windowTitle();
-  qApp->installEventFilter(this);  // key preview
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, Qt::black);
-  setPalette(pal);
-  FClock.Start();
-  FBox = new TGameBox(*this);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(FBox);
-  FPaint.AntiAlias = true;
-  CreateFonts();
-  CreateMenu();
-  // Installed after the key preview above, so it sees every key first, also
-  // the ones the preview consumes.
-  FKeys = std::make_unique<TKeyState>();
-  LoadAssets();
-  FUsers = FContext.DataFolder.empty()
-               ? std::make_unique<TUserManager>()
-               : std::make_unique<TUserManager>(FContext.DataFolder);
-  FScreen = TScreenKind::scStart;
-  FAsk = TAskKind::askNone;
-  FOpt = TPlayerOptions{.Sound = true, .Engine = true, .Wide = true,
-                        .Minutes = 10, .Tempo = 0, .Drift = 0,
-                        .Diagonal = false, .Emergency = false,
-                        .Stereo = false, .Hunter = false};
-  if (FContext.InstallSignals)
-    FSignals = std::make_unique<TSignalCloser>([this](int) { CloseProgram(); });
+const std::string& TFormMain::PlayerName() const {
+  return FUsers->CurrentUser();
 }
 
-void TFormMain::StartSound() {
-  if (FSound) return;
-  const std::string folder = FContext.SoundFolder.empty()
-                                 ? FindSoundFolder()
-                                 : FContext.SoundFolder;
-  FSound = std::make_unique<TSoundPlayerLoader>(folder, FContext.Media);
+void TFormMain::StartRunFor(bool AReverse) {
+  FRun->StartRun(AReverse,
+                 RoomWidthFor(static_cast<float>(FBox->width()),
+                              static_cast<float>(FBox->height())),
+                 FOpt);
 }
 
-TSoundPlayer& TFormMain::Sound() {
-  StartSound();
-  return FSound->Player();
-}
-
-void TFormMain::CreateFonts() {
-  auto make = [](const char* AFamily, float APoints, bool ABold) {
-    QFont f(QString::fromLatin1(AFamily));
-    // Kept in points: the drawing converts them at 96/72 to fractional
-    // pixels, which a pixel-sized font could not hold.
-    f.setPointSizeF(APoints);
-    f.setWeight(ABold ? QFont::Bold : QFont::Normal);
-    f.setStyleStrategy(QFont::PreferAntialias);
-    return f;
-  };
-  FFontHud = make("Arial", 12, false);
-  FFontStart = make("Arial", 20, false);
-  FFontEnd = make("Calibri", 37, true);
-  FFontPause = make("Arial", 48, true);
-}
-
-void TFormMain::LoadAssets() {
-  FAssets = std::make_unique<TAssets>();
-  // The program's own pictures go through the user's cache of decoded
-  // pictures; a folder handed in (tests) is decoded every time.
-  if (FContext.AssetsFolder.empty())
-    FAssets->LoadFolder(FindAssetsFolder(), DefaultPictureCacheFile());
-  else
-    FAssets->LoadFolder(FContext.AssetsFolder);
-  if (FAssets->Missing().empty()) return;
-  QString text = QStringLiteral("Einige Grafiken fehlen in\r\n") +
-                 QString::fromStdString(FAssets->Folder()) +
-                 QStringLiteral("\r\n\r\n");
-  for (const auto& name : FAssets->Missing())
-    text += QString::fromStdString(name) + QStringLiteral("\r\n");
-  InformBox(QStringLiteral("Kometora"), text, true);
-}
-
-void TFormMain::showEvent(QShowEvent* AEvent) {
-  QWidget::showEvent(AEvent);
-  // The welcome dialog runs its own loop: start it from the event loop, not
-  // from inside the show.
-  if (!FStarted) QTimer::singleShot(0, this, [this] { FormShow(); });
-}
-
-void TFormMain::FormShow() {
-  if (FStarted || FAmEnde) return;
-  FStarted = true;
-  // Made aside while the welcome dialog is up: the dialog shows without
-  // waiting for it, and choosing a player takes longer than the sounds.
-  QTimer::singleShot(0, this, [this] { StartSound(); });
-  setWindowState(Qt::WindowNoState);
-  if (QScreen* screen = this->screen() ? this->screen()
-                                       : QGuiApplication::primaryScreen())
-    setGeometry(screen->geometry());
-  UpdateTitle();
-  WarnIfDataFolderReadOnly();
-  if (ChoosePlayer()) {
-    ShowStartScreen();
-    InstallCallbacks();
-  } else {
-    CloseProgram();
-  }
-}
-
-std::string TFormMain::DataFolder() const {
-  return FContext.DataFolder.empty() ? GetDataFolder() : FContext.DataFolder;
-}
-
-// Told before the first player is chosen, not at the first refused write.
-void TFormMain::WarnIfDataFolderReadOnly() {
-  const std::string folder = DataFolder();
-  if (FolderWritable(folder)) return;
-  InformBox(QStringLiteral("Kometora"),
-            QStringLiteral("Der Datenordner ") + QString::fromStdString(folder) +
-                QStringLiteral(
-                    " ist für dieses Benutzerkonto nicht beschreibbar.\r\n"
-                    "Spieler und Protokolle können so nicht gespeichert "
-                    "werden. Bitte lassen Sie das Benutzerkonto in die Gruppe "
-                    "\"users\" aufnehmen."),
-            true);
-}
-
-void TFormMain::InstallCallbacks() {
-  FActivation = connect(qApp, &QGuiApplication::applicationStateChanged, this,
-                        [this](Qt::ApplicationState AState) {
-                          if (AState == Qt::ApplicationActive)
-                            AppActivate(this);
-                          else
-                            AppDeactivate(this);
-                        });
-  FIdle = std::make_unique<TIdleHook>([this](bool& ADone) {
-    AppIdle(this, ADone);
-  });
-}
-
-void TFormMain::RemoveCallbacks() {
-  FIdle.reset();
-  disconnect(FActivation);
-}
-
-void TFormMain::FormDestroy() {
-  FAmEnde = true;
-  RemoveCallbacks();
+void TFormMain::Ask(TAskKind AKind) {
+  if (FAsk != TAskKind::askNone) return;  // questions never stack
+  const QString text = AKind == TAskKind::askProgram
+                           ? QStringLiteral("Möchten Sie das Programm beenden?")
+                           : QStringLiteral("Möchten Sie die Übung beenden?");
+  FAsk = AKind;
   ShowPointer();
-  if (FProtocolPending && FGame) ProtocolRun(false);
-  if (!FUnstoredRun.isEmpty()) std::cerr << FUnstoredRun.toStdString() << std::endl;
-  qApp->removeEventFilter(this);
-  FGame.reset();
-  FSound.reset();
-  FUsers.reset();
-  FAssets.reset();
-  FSignals.reset();
-  TimeEndPeriod(1);
+  FRun->QuestionOpened();
+  bool yes = false;
+  try {
+    yes = AskBox(text);
+  } catch (...) {
+    yes = false;
+  }
+  FAsk = TAskKind::askNone;
+  if (FAmEnde || FQuitting) return;
+  if (yes) {
+    if (AKind == TAskKind::askExercise)
+      FRun->AbortRun();
+    else
+      CloseProgram();
+  } else {
+    FRun->QuestionDeclined();
+  }
+  if (!FQuitting) Redraw();
 }
 
-void TFormMain::UpdateTitle() {
-  MenuUser->setVisible(true);
-  setWindowTitle(QStringLiteral("Kometora"));
-  FTitelBasis = windowTitle();
+bool TFormMain::AskBox(const QString& AText) {
+  if (FContext.Confirm) return FContext.Confirm(AText);
+  QMessageBox box(QMessageBox::Question, QStringLiteral("Kometora"), AText,
+                  QMessageBox::Yes | QMessageBox::No, this);
+  box.setDefaultButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
+}
+
+void TFormMain::InformBox(const QString& ATitle, const QString& AText,
+                          bool AWarning) {
+  if (FContext.Inform) {
+    FContext.Inform(ATitle, AText);
+    return;
+  }
+  QMessageBox box(AWarning ? QMessageBox::Warning : QMessageBox::Information,
+                  ATitle, AText, QMessageBox::Ok, isVisible() ? this : nullptr);
+  box.exec();
+}
+
+// The caption is what the taskbar shows for the borderless window.
+void TFormMain::SetTitle(const std::string& APlayer) {
+  FTitelBasis = QStringLiteral("Kometora");
+  setWindowTitle(APlayer.empty() ? FTitelBasis
+                                 : FTitelBasis + QStringLiteral("  -  ") +
+                                       QString::fromStdString(APlayer));
 }
 
 bool TFormMain::ChoosePlayer() {
@@ -236,9 +139,7 @@ bool TFormMain::ChoosePlayer() {
               true);
   }
   ApplyPlayerOptions();
-  UpdateTitle();
-  setWindowTitle(FTitelBasis + QStringLiteral("  -  ") +
-                 QString::fromStdString(FUsers->CurrentUser()));
+  SetTitle(FUsers->CurrentUser());
   return true;
 }
 
@@ -250,40 +151,51 @@ void TFormMain::ApplyPlayerOptions() {
   MenuEngine->setChecked(FOpt.Engine);
 }
 
-std::int32_t TFormMain::RoomWidthFor(float AWidth, float AHeight) const {
-  if (!FOpt.Wide || AHeight <= 0 || AWidth <= 0) return BaseRoomWidth;
-  // Halves to even.
-  const double v = std::nearbyint(static_cast<double>(RoomHeight) * AWidth / AHeight);
-  return v < BaseRoomWidth ? BaseRoomWidth : static_cast<std::int32_t>(v);
+void TFormMain::StartSound() {
+  if (FSound) return;
+  const std::string folder = FContext.SoundFolder.empty()
+                                 ? FindSoundFolder()
+                                 : FContext.SoundFolder;
+  FSound = std::make_unique<TSoundPlayerLoader>(folder, FContext.Media);
 }
 
-std::int32_t TFormMain::CurrentRoomW() const {
-  if ((FScreen == TScreenKind::scGame || FScreen == TScreenKind::scEnd) &&
-      FGame)
-    return FGame->RoomW();
-  return RoomWidthFor(static_cast<float>(FBox->width()),
-                      static_cast<float>(FBox->height()));
+TSoundPlayer& TFormMain::Sound() {
+  StartSound();
+  return FSound->Player();
 }
 
-void TFormMain::closeEvent(QCloseEvent* AEvent) {
-  // The session manager closing windows as the session ends: the program
-  // ends, and the destruction records a run that is going on.
-  if (FClosing || qApp->isSavingSession()) {
-    AEvent->accept();
-    CloseProgram();
+std::string TFormMain::DataFolder() const {
+  return FContext.DataFolder.empty() ? GetDataFolder() : FContext.DataFolder;
+}
+
+void TFormMain::SampleInput(TGame& AGame) {
+  AGame.KeyUp = FKeys->IsDown(Qt::Key_Up);
+  AGame.KeyUp2 = FKeys->IsDown(Qt::Key_A);
+  AGame.KeyDown = FKeys->IsDown(Qt::Key_Down);
+  AGame.KeyDown2 = FKeys->IsDown(Qt::Key_Y);
+}
+
+// A run that reached neither the protocol nor its pending file is lost, and
+// the therapist must know. The box follows once the run has ended; when the
+// window is going away, standard error is all that is left.
+void TFormMain::ReportUnstoredRun(const std::string& AProtocolFile) {
+  FUnstoredRun = QStringLiteral("Der Durchgang konnte nicht gespeichert werden:\r\n") +
+                 QString::fromStdString(AProtocolFile);
+  if (FAmEnde) {
+    std::cerr << std::exchange(FUnstoredRun, {}).toStdString() << std::endl;
     return;
   }
-  // Any other request from outside (a window manager's close, one arriving
-  // inside a nested loop) asks first, as quitting always does; while a
-  // question or a dialog is open it is dropped.
-  AEvent->ignore();
-  if (FAsk == TAskKind::askNone && !QApplication::activeModalWidget())
-    Ask(TAskKind::askProgram);
+  QTimer::singleShot(0, this, [this] { ShowUnstoredRun(); });
+}
+
+void TFormMain::ShowUnstoredRun() {
+  if (FUnstoredRun.isEmpty() || FAmEnde) return;
+  InformBox(QStringLiteral("Kometora"), std::exchange(FUnstoredRun, {}), true);
 }
 
 void TFormMain::CloseProgram() {
-  if (FClosing) return;
-  FClosing = true;
+  if (FQuitting) return;
+  FQuitting = true;
   hide();
   // Leaves every loop, also a modal one that is open right now; main() then
   // destroys the window.
@@ -302,17 +214,6 @@ void TFormMain::HidePointer() { setCursor(Qt::BlankCursor); }
 bool TFormMain::AppIsActive() const {
   if (FContext.AppActive) return FContext.AppActive();
   return QGuiApplication::applicationState() == Qt::ApplicationActive;
-}
-
-void TFormMain::InformBox(const QString& ATitle, const QString& AText,
-                          bool AWarning) {
-  if (FContext.Inform) {
-    FContext.Inform(ATitle, AText);
-    return;
-  }
-  QMessageBox box(AWarning ? QMessageBox::Warning : QMessageBox::Information,
-                  ATitle, AText, QMessageBox::Ok, isVisible() ? this : nullptr);
-  box.exec();
 }
 
 }  // namespace kometora

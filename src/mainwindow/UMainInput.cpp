@@ -3,7 +3,10 @@
 #include <QKeyEvent>
 #include <QWindow>
 
+#include "UGameBox.h"
+
 #include "UMain.h"
+#include "URunController.h"
 
 namespace kometora {
 namespace {
@@ -31,11 +34,11 @@ bool TFormMain::eventFilter(QObject* AWatched, QEvent* AEvent) {
   return key == 0;
 }
 
-void TFormMain::FormKeyDown(int& AKey, Qt::KeyboardModifiers AShift) {
+void TFormMain::FormKeyDown(int& AKey, Qt::KeyboardModifiers AModifiers) {
   if (FAmEnde || FAsk != TAskKind::askNone) return;
-  switch (FScreen) {
+  switch (FRun->Screen()) {
     case TScreenKind::scStart: StartScreenKey(AKey); break;
-    case TScreenKind::scGame: GameScreenKey(AKey, AShift); break;
+    case TScreenKind::scGame: GameScreenKey(AKey, AModifiers); break;
     case TScreenKind::scEnd: EndScreenKey(AKey); break;
   }
   if (IsConsumedKey(AKey)) AKey = 0;
@@ -44,25 +47,22 @@ void TFormMain::FormKeyDown(int& AKey, Qt::KeyboardModifiers AShift) {
 void TFormMain::StartScreenKey(int AKey) {
   switch (AKey) {
     case Qt::Key_Escape: Ask(TAskKind::askProgram); break;
-    case Qt::Key_Left: StartRun(true); break;
-    case Qt::Key_Right: StartRun(false); break;
+    case Qt::Key_Left: StartRunFor(true); break;
+    case Qt::Key_Right: StartRunFor(false); break;
     case Qt::Key_F2: MenuSettingsClick(); break;
     case Qt::Key_F3: MenuStatsClick(); break;
     default: break;
   }
 }
 
-void TFormMain::GameScreenKey(int AKey, Qt::KeyboardModifiers AShift) {
+void TFormMain::GameScreenKey(int AKey, Qt::KeyboardModifiers AModifiers) {
   switch (AKey) {
     case Qt::Key_Escape: Ask(TAskKind::askExercise); break;
-    case Qt::Key_Space:
-      if (!FPaused && FGame) FGame->FireWeapon();
-      break;
-    case Qt::Key_P: TogglePause(); break;
+    case Qt::Key_Space: FRun->FireWeapon(); break;
+    case Qt::Key_P: FRun->TogglePause(); break;
     case Qt::Key_V:
-      if (AShift.testFlags(Qt::ControlModifier | Qt::ShiftModifier) &&
-          !FPaused && FGame)
-        FastForward();
+      if (AModifiers.testFlags(Qt::ControlModifier | Qt::ShiftModifier))
+        FRun->FastForward();
       break;
     default: break;
   }
@@ -70,7 +70,7 @@ void TFormMain::GameScreenKey(int AKey, Qt::KeyboardModifiers AShift) {
 
 void TFormMain::EndScreenKey(int AKey) {
   switch (AKey) {
-    case Qt::Key_Return: case Qt::Key_Enter: ShowStartScreen(); break;
+    case Qt::Key_Return: case Qt::Key_Enter: FRun->ShowStartScreen(); break;
     case Qt::Key_Escape: Ask(TAskKind::askProgram); break;
     case Qt::Key_F2: MenuSettingsClick(); break;
     case Qt::Key_F3: MenuStatsClick(); break;
@@ -80,29 +80,29 @@ void TFormMain::EndScreenKey(int AKey) {
 
 void TFormMain::BoxMouseDown(Qt::MouseButton AButton, Qt::KeyboardModifiers,
                              int AX, int AY) {
-  if (FAmEnde || FAsk != TAskKind::askNone || FScale <= 0) return;
+  if (FAmEnde || FAsk != TAskKind::askNone || FPlace.Scale <= 0) return;
   float px = static_cast<float>(AX), py = static_cast<float>(AY);
-  if (FBox->width() > 0 && FDestW > 0) {
-    px = AX * FDestW / static_cast<float>(FBox->width());
-    py = AY * FDestH / static_cast<float>(FBox->height());
+  if (FBox->width() > 0 && FPlace.DestW > 0) {
+    px = AX * FPlace.DestW / static_cast<float>(FBox->width());
+    py = AY * FPlace.DestH / static_cast<float>(FBox->height());
   }
-  const float lx = (px - FOX) / FScale;
-  const float ly = (py - FOY) / FScale;
+  const float lx = (px - FPlace.OX) / FPlace.Scale;
+  const float ly = (py - FPlace.OY) / FPlace.Scale;
   if (AButton == Qt::RightButton) {
-    if (FScreen != TScreenKind::scGame) PopupAtCursor();
+    if (FRun->Screen() != TScreenKind::scGame) PopupAtCursor();
     return;
   }
-  if (FScreen == TScreenKind::scStart) StartScreenClick(lx, ly);
+  if (FRun->Screen() == TScreenKind::scStart) StartScreenClick(lx, ly);
 }
 
 void TFormMain::StartScreenClick(float ALX, float ALY) {
-  if (FHitLeft.Contains(ALX, ALY) || FHitLeftText.Contains(ALX, ALY))
-    StartRun(true);
-  else if (FHitRight.Contains(ALX, ALY) || FHitRightText.Contains(ALX, ALY))
-    StartRun(false);
-  else if (FHitExit.Contains(ALX, ALY))
+  if (FHits.Left.Contains(ALX, ALY) || FHits.LeftText.Contains(ALX, ALY))
+    StartRunFor(true);
+  else if (FHits.Right.Contains(ALX, ALY) || FHits.RightText.Contains(ALX, ALY))
+    StartRunFor(false);
+  else if (FHits.Exit.Contains(ALX, ALY))
     Ask(TAskKind::askProgram);
-  else if (FHitMenu.Contains(ALX, ALY))
+  else if (FHits.Menu.Contains(ALX, ALY))
     PopupAtCursor();
 }
 

@@ -46,7 +46,7 @@ void TFormMain::PopupAtCursor() {
 }
 
 void TFormMain::MenuSettingsClick() {
-  if (FUsers->CurrentUser().empty() || FScreen == TScreenKind::scGame) return;
+  if (FUsers->CurrentUser().empty() || FRun->Screen() == TScreenKind::scGame) return;
   const bool saved = FContext.Settings ? FContext.Settings(*FUsers)
                                        : TFormSettings::Execute(this, *FUsers);
   if (!saved || FAmEnde) return;
@@ -55,12 +55,12 @@ void TFormMain::MenuSettingsClick() {
 }
 
 void TFormMain::MenuUserClick() {
-  if (FScreen == TScreenKind::scGame) return;
-  if (ChoosePlayer()) ShowStartScreen();
+  if (FRun->Screen() == TScreenKind::scGame) return;
+  if (ChoosePlayer()) FRun->ShowStartScreen();
 }
 
 void TFormMain::MenuStatsClick() {
-  if (FUsers->CurrentUser().empty() || FScreen == TScreenKind::scGame) return;
+  if (FUsers->CurrentUser().empty() || FRun->Screen() == TScreenKind::scGame) return;
   if (FContext.Stats)
     FContext.Stats(FUsers->CurrentUser());
   else

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QMenu>
+#include <QPainter>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -18,7 +19,7 @@
 #include <vector>
 
 #include "UAssets.h"
-#include "UKeyState.h"
+#include "UGameBox.h"
 #include "UMain.h"
 #include "UMediaControl.h"
 #include "UProtocol.h"
@@ -27,46 +28,52 @@
 
 namespace kometora {
 
-class TFormMainProbe {
+// Drives a main window through its public seams: the first show, the run
+// controller's loop and callbacks, keys, clicks and frames drawn into an
+// image, as the program and the platform would.
+class TFormDriver {
  public:
-  explicit TFormMainProbe(TFormMain& AForm) : F(AForm) {}
+  explicit TFormDriver(TFormMain& AForm) : F(AForm) {}
   void FormShow() { F.FormShow(); }
   bool Idle() {
     bool done = true;
-    F.AppIdle(&F, done);
+    F.Run().AppIdle(done);
     return done;
   }
-  void StartRun(bool AReverse) { F.StartRun(AReverse); }
-  void TogglePause() { F.TogglePause(); }
-  void Ask(TAskKind AKind) { F.Ask(AKind); }
-  void AppActivate() { F.AppActivate(&F); }
-  void AppDeactivate() { F.AppDeactivate(&F); }
-  int Key(int AKey, Qt::KeyboardModifiers AShift = Qt::NoModifier) {
-    F.FormKeyDown(AKey, AShift);
+  // As the start screen's keys and buttons do, from any screen.
+  void StartRun(bool AReverse) {
+    F.Run().StartRun(AReverse,
+                     F.RoomWidthFor(static_cast<float>(Box().width()),
+                                    static_cast<float>(Box().height())),
+                     F.Options());
+  }
+  void TogglePause() { F.Run().TogglePause(); }
+  void AppActivate() { F.Run().AppActivate(); }
+  void AppDeactivate() { F.Run().AppDeactivate(); }
+  int Key(int AKey, Qt::KeyboardModifiers AModifiers = Qt::NoModifier) {
+    F.FormKeyDown(AKey, AModifiers);
     return AKey;
   }
   void Click(Qt::MouseButton AButton, int AX, int AY) {
     F.BoxMouseDown(AButton, Qt::NoModifier, AX, AY);
   }
-  void SetClient(int AW, int AH) { F.FBox->setGeometry(0, 0, AW, AH); }
-  void SetFrame(float AScale, float AOX, float AOY, float AW, float AH) {
-    F.FScale = AScale; F.FOX = AOX; F.FOY = AOY; F.FDestW = AW; F.FDestH = AH;
+  QWidget& Box() { return *F.findChild<TGameBox*>(); }
+  void SetClient(int AW, int AH) { Box().setGeometry(0, 0, AW, AH); }
+  // A frame drawn into an image of AW x AH pixels, as the paint box would
+  // draw into its backing store; it places the room and the click areas.
+  void DrawFrame(int AW, int AH) {
+    QImage img(AW, AH, QImage::Format_RGB32);
+    QPainter p(&img);
+    F.BoxDraw(p, QRectF(0, 0, AW, AH));
   }
-  // Left, left text, right, right text, exit, menu.
-  void SetHits(const std::array<TRectS, 6>& A) {
-    F.FHitLeft = A[0]; F.FHitLeftText = A[1]; F.FHitRight = A[2];
-    F.FHitRightText = A[3]; F.FHitExit = A[4]; F.FHitMenu = A[5];
-  }
-  TGame* Game() { return F.FGame.get(); }
-  TScreenKind Screen() const { return F.FScreen; }
-  bool Paused() const { return F.FPaused; }
-  bool ProtocolPending() const { return F.FProtocolPending; }
-  double Acc() const { return F.FAcc; }
-  std::int64_t Frames() const { return F.FFrameCount; }
-  TPlayerOptions& Opt() { return F.FOpt; }
-  TUserManager& Users() { return *F.FUsers; }
+  const TGame* Game() const { return F.Run().Game(); }
+  TScreenKind Screen() const { return F.Run().Screen(); }
+  bool Paused() const { return F.Run().Paused(); }
+  bool ProtocolPending() const { return F.Run().ProtocolPending(); }
+  double Acc() const { return F.Run().Acc(); }
+  std::int64_t Frames() const { return F.FrameCount(); }
+  const TPlayerOptions& Opt() const { return F.Options(); }
   TSoundPlayer& Sound() { return F.Sound(); }
-  TKeyState& Keys() { return *F.FKeys; }
   bool PointerHidden() const { return F.cursor().shape() == Qt::BlankCursor; }
 
   TFormMain& F;
@@ -139,8 +146,17 @@ class MainWindowTest : public ::testing::Test {
   void TearDown() override { Close(); }
 
   void Close() {
-    Probe.reset();
+    Driver.reset();
     Form.reset();
+  }
+
+  // The player store the window reads, with the test's player current.
+  TUserManager& Users() {
+    if (!FUsers) {
+      FUsers = std::make_unique<TUserManager>(GetDataFolder());
+      FUsers->SetCurrentUser(Player);
+    }
+    return *FUsers;
   }
 
   TMainContext Context() {
@@ -170,20 +186,20 @@ class MainWindowTest : public ::testing::Test {
 
   // A window past its first show, on the start screen of 1920 x 1080.
   void Open() {
-    Probe.reset();
+    Driver.reset();
     Form.reset();
     Form = std::make_unique<TFormMain>(Context());
-    Probe = std::make_unique<TFormMainProbe>(*Form);
-    Probe->SetClient(1920, 1080);
-    Probe->FormShow();
+    Driver = std::make_unique<TFormDriver>(*Form);
+    Driver->SetClient(1920, 1080);
+    Driver->FormShow();
   }
 
   // Advances the clock by AMs and runs one call of the loop.
   bool Idle(double AMs) {
     Now += AMs;
-    return Probe->Idle();
+    return Driver->Idle();
   }
-  std::int64_t Steps() { return Probe->Game() ? Probe->Game()->Steps() : -1; }
+  std::int64_t Steps() { return Driver->Game() ? Driver->Game()->Steps() : -1; }
 
   double Now = 1000;
   bool Active = true;
@@ -194,7 +210,10 @@ class MainWindowTest : public ::testing::Test {
   int SettingsShown = 0, StatsShown = 0, ProtocolShown = 0, MenuShown = 0;
   TRecordingMedia Media;
   std::unique_ptr<TFormMain> Form;
-  std::unique_ptr<TFormMainProbe> Probe;
+  std::unique_ptr<TFormDriver> Driver;
+
+ private:
+  std::unique_ptr<TUserManager> FUsers;
 };
 
 }  // namespace kometora

@@ -47,15 +47,15 @@ TEST_F(InputTest, KeysByScreen) {
   };
   for (const Case& c : cases) {
     Open();
-    if (c.From != S::scStart) Probe->StartRun(false);
+    if (c.From != S::scStart) Driver->StartRun(false);
     if (c.From == S::scEnd)
-      while (Probe->Screen() == S::scGame) Probe->Key(Qt::Key_V, CtrlShift);
+      while (Driver->Screen() == S::scGame) Driver->Key(Qt::Key_V, CtrlShift);
     SettingsShown = StatsShown = 0;
     Questions.clear();
     const std::string label = std::to_string(static_cast<int>(c.From)) + "/" +
                               std::to_string(c.Key);
-    EXPECT_EQ(Probe->Key(c.Key, c.Shift), c.KeyAfter) << label;
-    EXPECT_EQ(Probe->Screen(), c.To) << label;
+    EXPECT_EQ(Driver->Key(c.Key, c.Shift), c.KeyAfter) << label;
+    EXPECT_EQ(Driver->Screen(), c.To) << label;
     EXPECT_EQ(SettingsShown, c.Settings) << label;
     EXPECT_EQ(StatsShown, c.Stats) << label;
     EXPECT_EQ(static_cast<int>(Questions.size()), c.Questions) << label;
@@ -64,11 +64,11 @@ TEST_F(InputTest, KeysByScreen) {
 
 TEST_F(InputTest, ArrowKeysPickTheSide) {
   Open();
-  Probe->Key(Qt::Key_Left);
-  EXPECT_TRUE(Probe->Game()->Reverse()) << "left arrow: Neglect rechts";
+  Driver->Key(Qt::Key_Left);
+  EXPECT_TRUE(Driver->Game()->Reverse()) << "left arrow: Neglect rechts";
   Open();
-  Probe->Key(Qt::Key_Right);
-  EXPECT_FALSE(Probe->Game()->Reverse());
+  Driver->Key(Qt::Key_Right);
+  EXPECT_FALSE(Driver->Game()->Reverse());
 }
 
 // Through Qt's own delivery: a key press to the window reaches the key
@@ -85,26 +85,26 @@ TEST_F(InputTest, HeldKeysReachTheGameBeforeEachStep) {
   };
   send(QEvent::KeyPress, Qt::Key_Right);
   send(QEvent::KeyRelease, Qt::Key_Right);
-  ASSERT_EQ(Probe->Screen(), TScreenKind::scGame);
+  ASSERT_EQ(Driver->Screen(), TScreenKind::scGame);
   send(QEvent::KeyPress, Qt::Key_Up);
   send(QEvent::KeyPress, Qt::Key_Y);
   Idle(Step);
-  EXPECT_TRUE(Probe->Game()->KeyUp);
-  EXPECT_TRUE(Probe->Game()->KeyDown2);
-  EXPECT_FALSE(Probe->Game()->KeyDown);
+  EXPECT_TRUE(Driver->Game()->KeyUp);
+  EXPECT_TRUE(Driver->Game()->KeyDown2);
+  EXPECT_FALSE(Driver->Game()->KeyDown);
   // An auto-repeated release is no release.
   send(QEvent::KeyRelease, Qt::Key_Up, true);
   Idle(Step);
-  EXPECT_TRUE(Probe->Game()->KeyUp);
+  EXPECT_TRUE(Driver->Game()->KeyUp);
   send(QEvent::KeyRelease, Qt::Key_Up);
   Idle(Step);
-  EXPECT_FALSE(Probe->Game()->KeyUp);
+  EXPECT_FALSE(Driver->Game()->KeyUp);
   // Losing the foreground forgets held keys.
-  Probe->Keys().Press(Qt::Key_Down);
+  send(QEvent::KeyPress, Qt::Key_Down);
   emit qApp->applicationStateChanged(Qt::ApplicationInactive);
   Idle(Step);
-  EXPECT_FALSE(Probe->Game()->KeyDown);
-  EXPECT_FALSE(Probe->Game()->KeyDown2);
+  EXPECT_FALSE(Driver->Game()->KeyDown);
+  EXPECT_FALSE(Driver->Game()->KeyDown2);
   Form->hide();
 }
 
@@ -145,74 +145,67 @@ TEST_F(InputTest, ClicksOnTheStartScreen) {
   };
   for (const Case& c : cases) {
     Open();
-    Probe->SetClient(960, 540);
+    Driver->SetClient(960, 540);
+    Driver->DrawFrame(1920, 1080);  // room 1365 wide at this scale
     const float scale = 1.40625f, ox = 0.1875f;
-    Probe->SetFrame(scale, ox, 0, 1920, 1080);
-    Probe->SetHits({TRectS{0, 672, 67.2f, 739.2f},
-                    {70, 680, 290, 730},
-                    {1293.8f, 672, 1361, 739.2f},
-                    {1080, 680, 1295, 730},
-                    {1318, 0, 1361.2f, 42.75f},
-                    {1267, 3, 1307, 41}});
     MenuShown = 0;
     Questions.clear();
     const int x = static_cast<int>((c.LX * scale + ox) / 2);
     const int y = static_cast<int>(c.LY * scale / 2);
-    Probe->Click(c.Button, x, y);
+    Driver->Click(c.Button, x, y);
     const std::string label = std::to_string(c.LX) + "," + std::to_string(c.LY);
-    EXPECT_EQ(Probe->Screen(), c.To) << label;
-    if (c.Reverse >= 0 && Probe->Game()) {
-      EXPECT_EQ(Probe->Game()->Reverse(), c.Reverse == 1) << label;
+    EXPECT_EQ(Driver->Screen(), c.To) << label;
+    if (c.Reverse >= 0 && Driver->Game()) {
+      EXPECT_EQ(Driver->Game()->Reverse(), c.Reverse == 1) << label;
     }
     EXPECT_EQ(MenuShown, c.Menus) << label;
     EXPECT_EQ(static_cast<int>(Questions.size()), c.Questions) << label;
   }
 }
 
+// (10, 990) is inside the left start button of a 1920 x 1080 frame.
 TEST_F(InputTest, TheMouseDoesNothingInARunAndOnlyTheMenuOnTheEndScreen) {
   Open();
-  Probe->SetFrame(1.40625f, 0.1875f, 0, 1920, 1080);
-  Probe->SetHits({TRectS{0, 0, 1365, 768}, {}, {}, {}, {}, {}});
-  Probe->StartRun(false);
-  Probe->Click(Qt::RightButton, 100, 100);
-  Probe->Click(Qt::LeftButton, 100, 100);
+  Driver->DrawFrame(1920, 1080);
+  Driver->StartRun(false);
+  Driver->Click(Qt::RightButton, 10, 990);
+  Driver->Click(Qt::LeftButton, 10, 990);
   EXPECT_EQ(MenuShown, 0);
-  EXPECT_FALSE(Probe->Game()->Reverse());
-  while (Probe->Screen() == TScreenKind::scGame)
-    Probe->Key(Qt::Key_V, CtrlShift);
-  Probe->Click(Qt::LeftButton, 100, 100);
-  EXPECT_EQ(Probe->Screen(), TScreenKind::scEnd);
-  Probe->Click(Qt::RightButton, 100, 100);
+  EXPECT_FALSE(Driver->Game()->Reverse());
+  while (Driver->Screen() == TScreenKind::scGame)
+    Driver->Key(Qt::Key_V, CtrlShift);
+  Driver->Click(Qt::LeftButton, 10, 990);
+  EXPECT_EQ(Driver->Screen(), TScreenKind::scEnd);
+  Driver->Click(Qt::RightButton, 10, 990);
   EXPECT_EQ(MenuShown, 1);
 }
 
 TEST_F(InputTest, ClicksWaitForAnOpenQuestionAndADrawnFrame) {
   Open();
-  Probe->SetHits({TRectS{0, 0, 1365, 768}, {}, {}, {}, {}, {}});
-  Probe->Click(Qt::LeftButton, 100, 100);  // nothing drawn yet: scale 0
-  EXPECT_EQ(Probe->Screen(), TScreenKind::scStart);
-  Probe->SetFrame(1.40625f, 0.1875f, 0, 1920, 1080);
+  Driver->Click(Qt::LeftButton, 10, 990);  // nothing drawn yet: scale 0
+  EXPECT_EQ(Driver->Screen(), TScreenKind::scStart);
+  Driver->DrawFrame(1920, 1080);
   Answer = [&] {
-    Probe->Click(Qt::LeftButton, 100, 100);
+    Driver->Click(Qt::LeftButton, 10, 990);  // the left start button
     return false;
   };
-  Probe->Key(Qt::Key_Escape);
-  EXPECT_EQ(Probe->Screen(), TScreenKind::scStart);
+  Driver->Key(Qt::Key_Escape);
+  EXPECT_EQ(Driver->Screen(), TScreenKind::scStart);
 }
 
 TEST_F(InputTest, SoundSwitchesAreStoredAndReadBackAtTheNextStart) {
   Open();
   ASSERT_TRUE(Form->MenuSound->isChecked());
   Form->MenuSound->trigger();
-  EXPECT_FALSE(Probe->Sound().Enabled());
-  EXPECT_EQ(Probe->Users().GetUserString(Player, "Sound", ""), "0");
+  EXPECT_FALSE(Driver->Sound().Enabled());
+  EXPECT_EQ(Users().GetUserString(Player, "Sound", ""), "0");
   Form->MenuEngine->trigger();
-  EXPECT_FALSE(Probe->Sound().EngineEnabled());
-  EXPECT_EQ(Probe->Users().GetUserString(Player, "Motor", ""), "0");
+  EXPECT_FALSE(Driver->Sound().EngineEnabled());
+  EXPECT_EQ(Users().GetUserString(Player, "Motor", ""), "0");
   Open();
   EXPECT_FALSE(Form->MenuSound->isChecked());
   EXPECT_FALSE(Form->MenuEngine->isChecked());
-  EXPECT_FALSE(Probe->Sound().Enabled());
+  EXPECT_FALSE(Driver->Sound().Enabled());
 }
 
 TEST_F(InputTest, SettingsAreAppliedOnlyAfterOk) {
@@ -223,9 +216,9 @@ TEST_F(InputTest, SettingsAreAppliedOnlyAfterOk) {
       return ok;
     };
     Form->MenuSettings->trigger();
-    EXPECT_EQ(Probe->Opt().Minutes, ok ? 20 : 5);
+    EXPECT_EQ(Driver->Opt().Minutes, ok ? 20 : 5);
   }
-  Probe->StartRun(false);
+  Driver->StartRun(false);
   Form->MenuSettings->trigger();
   Form->MenuStats->trigger();
   Form->MenuUser->trigger();
@@ -239,18 +232,18 @@ TEST_F(InputTest, CancellingAnotherPlayerKeepsTheCurrentOne) {
   EXPECT_EQ(title, QStringLiteral("Kometora  -  Anna"));
   Chosen.reset();
   Form->MenuUser->trigger();
-  EXPECT_EQ(Probe->Users().CurrentUser(), Player);
+  EXPECT_EQ(Form->PlayerName(), Player);
   EXPECT_EQ(Form->windowTitle(), title);
   // Choosing another player shows the start screen with that player.
-  Probe->Users().SaveUser("Bernd");
-  Probe->Users().SetCurrentUser("Bernd");
-  Probe->Users().SetUserString("Minuten", "30");
-  Probe->Users().SetCurrentUser(Player);
+  Users().SaveUser("Bernd");
+  Users().SetCurrentUser("Bernd");
+  Users().SetUserString("Minuten", "30");
+  Users().SetCurrentUser(Player);
   Chosen = "Bernd";
   Form->MenuUser->trigger();
-  EXPECT_EQ(Probe->Users().CurrentUser(), "Bernd");
-  EXPECT_EQ(Probe->Users().LastUser(), "Bernd");
-  EXPECT_EQ(Probe->Opt().Minutes, 30);
+  EXPECT_EQ(Form->PlayerName(), "Bernd");
+  EXPECT_EQ(Users().LastUser(), "Bernd");
+  EXPECT_EQ(Driver->Opt().Minutes, 30);
   EXPECT_EQ(Form->windowTitle(), QStringLiteral("Kometora  -  Bernd"));
 }
 
@@ -285,8 +278,8 @@ TEST_F(InputTest, MissingPicturesAreListedOnceAndTheAboutBoxNamesTheFolder) {
   c.Media = nullptr;
   c.SoundFolder = GetDataFolder() + "stumm/";
   Form = std::make_unique<TFormMain>(c);
-  Probe = std::make_unique<TFormMainProbe>(*Form);
-  Probe->FormShow();
+  Driver = std::make_unique<TFormDriver>(*Form);
+  Driver->FormShow();
   ASSERT_EQ(Infos.size(), 1u);
   EXPECT_TRUE(Infos[0].startsWith(QStringLiteral(
       "Kometora|Einige Grafiken fehlen in\r\n") +
@@ -297,8 +290,8 @@ TEST_F(InputTest, MissingPicturesAreListedOnceAndTheAboutBoxNamesTheFolder) {
                                 QString::fromStdString(c.AssetsFolder) +
                                 QStringLiteral("\r\nKlänge: 0 von 12\r\n")));
   // A run without pictures still runs and draws.
-  Probe->SetClient(800, 600);
-  Probe->StartRun(false);
+  Driver->SetClient(800, 600);
+  Driver->StartRun(false);
   QImage img(800, 600, QImage::Format_ARGB32_Premultiplied);
   QPainter p(&img);
   Form->BoxDraw(p, QRectF(0, 0, 800, 600));
@@ -318,8 +311,8 @@ TEST_F(InputTest, ADataFolderThatCannotBeWrittenIsToldBeforeTheWelcome) {
     return Chosen;
   };
   Form = std::make_unique<TFormMain>(c);
-  Probe = std::make_unique<TFormMainProbe>(*Form);
-  Probe->FormShow();
+  Driver = std::make_unique<TFormDriver>(*Form);
+  Driver->FormShow();
   Form->MenuUser->trigger();
   ASSERT_EQ(welcomes, 2);
   ASSERT_EQ(infosAtWelcome, 1u);
@@ -346,11 +339,11 @@ TEST_F(InputTest, TheWelcomeDoesNotWaitForTheSounds) {
     return Chosen;
   };
   Form = std::make_unique<TFormMain>(c);
-  Probe = std::make_unique<TFormMainProbe>(*Form);
-  Probe->FormShow();
+  Driver = std::make_unique<TFormDriver>(*Form);
+  Driver->FormShow();
   ASSERT_TRUE(welcomed);
   EXPECT_EQ(commandsAtWelcome, 0u);
-  EXPECT_EQ(Probe->Sound().ReadyCount(), 12);
+  EXPECT_EQ(Driver->Sound().ReadyCount(), 12);
   EXPECT_GT(Media.Log.size(), 12u);
 }
 

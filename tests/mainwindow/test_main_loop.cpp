@@ -13,14 +13,14 @@ using LoopTest = MainWindowTest;
 
 TEST_F(LoopTest, StartsWithoutAStepThenTakesEightyStepsPerSecond) {
   Open();
-  Probe->StartRun(false);
+  Driver->StartRun(false);
   EXPECT_FALSE(Idle(0)) << "a live run never lets the platform block";
   EXPECT_EQ(Steps(), 0);
   Idle(Step);
   EXPECT_EQ(Steps(), 1);
   for (int i = 0; i < 125; ++i) Idle(8);  // one second in frame-sized calls
   EXPECT_EQ(Steps(), 81);
-  EXPECT_LE(Probe->Acc(), Step);
+  EXPECT_LE(Driver->Acc(), Step);
 }
 
 TEST_F(LoopTest, LongCallsAreCappedAndTheRestIsDropped) {
@@ -34,10 +34,10 @@ TEST_F(LoopTest, LongCallsAreCappedAndTheRestIsDropped) {
   for (const Case c : {Case{1000, 20, 0}, Case{250, 20, 0}, Case{30, 2, 5},
                        Case{-40, 0, 0}}) {
     Open();
-    Probe->StartRun(false);
+    Driver->StartRun(false);
     Idle(c.Ms);
     EXPECT_EQ(Steps(), c.Steps) << c.Ms;
-    EXPECT_DOUBLE_EQ(Probe->Acc(), c.Acc) << c.Ms;
+    EXPECT_DOUBLE_EQ(Driver->Acc(), c.Acc) << c.Ms;
     Idle(0);
     EXPECT_EQ(Steps(), c.Steps) << "no catching up after " << c.Ms;
   }
@@ -45,14 +45,14 @@ TEST_F(LoopTest, LongCallsAreCappedAndTheRestIsDropped) {
 
 TEST_F(LoopTest, AStallKeepsOnlyTheTimeCarriedIntoIt) {
   Open();
-  Probe->StartRun(false);
+  Driver->StartRun(false);
   Idle(7);
   Idle(1000);
   EXPECT_EQ(Steps(), 20);
-  EXPECT_DOUBLE_EQ(Probe->Acc(), 7);
+  EXPECT_DOUBLE_EQ(Driver->Acc(), 7);
   Idle(5.5);
   EXPECT_EQ(Steps(), 21);
-  EXPECT_DOUBLE_EQ(Probe->Acc(), 0);
+  EXPECT_DOUBLE_EQ(Driver->Acc(), 0);
 }
 
 // While the run is not live the loop blocks, takes no step and does not make
@@ -61,7 +61,7 @@ TEST_F(LoopTest, NothingIsSteppedWhileNotLiveAndNothingIsMadeUp) {
   enum class How { Question, Pause, Background };
   for (How how : {How::Question, How::Pause, How::Background}) {
     Open();
-    Probe->StartRun(false);
+    Driver->StartRun(false);
     Idle(Step);
     ASSERT_EQ(Steps(), 1);
     bool blockedInside = false;
@@ -73,26 +73,26 @@ TEST_F(LoopTest, NothingIsSteppedWhileNotLiveAndNothingIsMadeUp) {
     switch (how) {
       case How::Question:
         Answer = [&] { wait(); return false; };
-        Probe->Key(Qt::Key_Escape);
+        Driver->Key(Qt::Key_Escape);
         break;
       case How::Pause:
-        Probe->Key(Qt::Key_P);
+        Driver->Key(Qt::Key_P);
         wait();
-        Probe->Key(Qt::Key_P);
+        Driver->Key(Qt::Key_P);
         break;
       case How::Background:
         Active = false;
-        Probe->AppDeactivate();
+        Driver->AppDeactivate();
         wait();
         Active = true;
-        Probe->AppActivate();
+        Driver->AppActivate();
         break;
     }
     EXPECT_TRUE(blockedInside) << static_cast<int>(how);
     EXPECT_EQ(stepsInside, 1) << static_cast<int>(how);
     Idle(Step);
     EXPECT_EQ(Steps(), 2) << static_cast<int>(how);
-    EXPECT_EQ(Probe->Screen(), TScreenKind::scGame);
+    EXPECT_EQ(Driver->Screen(), TScreenKind::scGame);
   }
 }
 
@@ -109,45 +109,49 @@ TEST_F(LoopTest, TheForegroundPausesAndResumesTheEngineOfARun) {
                        Case{How::Question, 0, 0}}) {
     const int how = static_cast<int>(c.Holder);
     Open();
-    Probe->StartRun(false);
+    Driver->StartRun(false);
     Idle(Step);
-    if (c.Holder == How::Paused) Probe->TogglePause();
+    if (c.Holder == How::Paused) Driver->TogglePause();
     int pauses = -1, resumes = -1;
     auto leaveAndReturn = [&] {
       Media.Log.clear();
       Active = false;
-      Probe->AppDeactivate();
+      Driver->AppDeactivate();
       pauses = Media.Count("pause an_engine");
       Active = true;
-      Probe->AppActivate();
+      Driver->AppActivate();
       resumes = Media.Count("resume an_engine");
     };
     if (c.Holder == How::Question) {
       Answer = [&] { leaveAndReturn(); return false; };
-      Probe->Key(Qt::Key_Escape);
+      Driver->Key(Qt::Key_Escape);
       Answer = nullptr;
     } else {
       leaveAndReturn();
     }
     EXPECT_EQ(pauses, c.Pauses) << how;
     EXPECT_EQ(resumes, c.Resumes) << how;
-    EXPECT_EQ(Probe->Paused(), c.Holder == How::Paused) << how;
+    EXPECT_EQ(Driver->Paused(), c.Holder == How::Paused) << how;
   }
 }
 
 TEST_F(LoopTest, TheEndOfARunInsideABatchIsProtocolledOnce) {
   Open();
-  Probe->StartRun(true);
-  Probe->Game()->FastForward(5 * 60 - 1);
+  Driver->StartRun(true);
+  // Four of the five minutes skipped; the last one runs in batches.
+  for (int i = 0; i < 4; ++i) Driver->Key(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+  ASSERT_EQ(Driver->Screen(), TScreenKind::scGame);
   int calls = 0;
-  while (Probe->Screen() == TScreenKind::scGame && calls < 1000) {
+  while (Driver->Screen() == TScreenKind::scGame && calls < 1000) {
     Idle(250);
     ++calls;
   }
-  ASSERT_EQ(Probe->Screen(), TScreenKind::scEnd);
+  ASSERT_EQ(Driver->Screen(), TScreenKind::scEnd);
   auto positions = [&] {
     std::vector<double> xs;
-    for (const TInst* i : Probe->Game()->DrawOrder()) xs.push_back(i->X);
+    TConstInstArray order;
+    Driver->Game()->DrawOrder(order);
+    for (const TInst* i : order) xs.push_back(i->X);
     return xs;
   };
   const auto before = positions();
@@ -157,13 +161,13 @@ TEST_F(LoopTest, TheEndOfARunInsideABatchIsProtocolledOnce) {
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_EQ(CountContaining(runs, ";vollständig;"), 1);
   EXPECT_EQ(CountContaining(runs, ";Neglect rechts;"), 1);
-  EXPECT_EQ(Probe->Users().GetUserString(Player, "Spiele", ""), "1");
-  EXPECT_EQ(Probe->Users().GetUserString(Player, "Seite", ""), "rechts");
-  EXPECT_FALSE(Probe->PointerHidden());
+  EXPECT_EQ(Users().GetUserString(Player, "Spiele", ""), "1");
+  EXPECT_EQ(Users().GetUserString(Player, "Seite", ""), "rechts");
+  EXPECT_FALSE(Driver->PointerHidden());
   // Back to the start and quitting record nothing more.
-  Probe->Key(Qt::Key_Return);
-  EXPECT_EQ(Probe->Screen(), TScreenKind::scStart);
-  EXPECT_EQ(Probe->Game(), nullptr);
+  Driver->Key(Qt::Key_Return);
+  EXPECT_EQ(Driver->Screen(), TScreenKind::scStart);
+  EXPECT_EQ(Driver->Game(), nullptr);
   Form.reset();
   EXPECT_EQ(ProtocolRuns(Player).size(), 1u);
 }
@@ -173,12 +177,12 @@ TEST_F(LoopTest, TheEndOfARunInsideABatchIsProtocolledOnce) {
 TEST_F(LoopTest, RunCountSurvivesAGarbledValue) {
   Open();
   for (const auto& [stored, after] : {std::pair{"7x", "1"}, std::pair{"+5", "6"}}) {
-    Probe->Users().SetUserString("Spiele", stored);
-    Probe->StartRun(false);
+    Users().SetUserString("Spiele", stored);
+    Driver->StartRun(false);
     for (int i = 0; i < 7; ++i)
-      Probe->Key(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
-    ASSERT_EQ(Probe->Screen(), TScreenKind::scEnd);
-    EXPECT_EQ(Probe->Users().GetUserString(Player, "Spiele", ""), after) << stored;
+      Driver->Key(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(Driver->Screen(), TScreenKind::scEnd);
+    EXPECT_EQ(Users().GetUserString(Player, "Spiele", ""), after) << stored;
   }
 }
 
@@ -198,41 +202,41 @@ TEST_F(LoopTest, EscapeQuestionDuringARun) {
     Close();
     SetUp();
     Open();
-    Probe->StartRun(false);
+    Driver->StartRun(false);
     Idle(100);
-    if (c.Paused) Probe->TogglePause();
+    if (c.Paused) Driver->TogglePause();
     bool pointerShownInside = false;
     Answer = [&] {
-      pointerShownInside = !Probe->PointerHidden();
+      pointerShownInside = !Driver->PointerHidden();
       return c.Yes;
     };
     Media.Log.clear();
-    Probe->Key(Qt::Key_Escape);
+    Driver->Key(Qt::Key_Escape);
     ASSERT_EQ(Questions.size(), 1u);
     EXPECT_EQ(Questions.back(), QStringLiteral("Möchten Sie die Übung beenden?"));
     Questions.clear();
     EXPECT_TRUE(pointerShownInside);
-    EXPECT_EQ(Probe->Screen(), c.Screen);
-    EXPECT_EQ(Probe->Paused(), c.PausedAfter);
+    EXPECT_EQ(Driver->Screen(), c.Screen);
+    EXPECT_EQ(Driver->Paused(), c.PausedAfter);
     EXPECT_EQ(CountContaining(ProtocolRuns(Player), ";abgebrochen;"), c.Aborted);
     EXPECT_EQ(Media.Count("resume an_engine"), c.Resumes);
-    EXPECT_EQ(Probe->PointerHidden(), c.Screen == TScreenKind::scGame);
+    EXPECT_EQ(Driver->PointerHidden(), c.Screen == TScreenKind::scGame);
   }
 }
 
 TEST_F(LoopTest, QuestionsNeverStackAndKeysWaitForTheAnswer) {
   Open();
-  Probe->StartRun(false);
+  Driver->StartRun(false);
   int keyResult = -1;
   Answer = [&] {
-    Probe->Ask(TAskKind::askProgram);  // a second question is refused
-    keyResult = Probe->Key(Qt::Key_P);
+    Form->MenuQuit->trigger();  // a second question is refused
+    keyResult = Driver->Key(Qt::Key_P);
     return false;
   };
-  Probe->Key(Qt::Key_Escape);
+  Driver->Key(Qt::Key_Escape);
   EXPECT_EQ(Questions.size(), 1u);
   EXPECT_EQ(keyResult, Qt::Key_P) << "the key stays for the question";
-  EXPECT_FALSE(Probe->Paused());
+  EXPECT_FALSE(Driver->Paused());
 }
 
 // A close request from outside (a window manager) asks as quitting does;
@@ -244,7 +248,7 @@ TEST_F(LoopTest, ClosingTheWindowAsksFirstAndRecordsTheRunAsAborted) {
     const std::size_t before = ProtocolRuns(Player).size();
     Open();
     Form->show();
-    Probe->StartRun(false);
+    Driver->StartRun(false);
     Idle(2000);
     Answer = [yes] { return yes; };
     Form->close();
@@ -283,8 +287,8 @@ TEST_F(LoopTest, ACloseRequestDuringADialogIsDropped) {
 TEST_F(LoopTest, CancellingThePlayerChoiceAtStartWritesNothing) {
   Chosen.reset();
   Open();
-  EXPECT_TRUE(Probe->Users().CurrentUser().empty());
-  Probe.reset();
+  EXPECT_TRUE(Form->PlayerName().empty());
+  Driver.reset();
   Form.reset();
   EXPECT_FALSE(std::filesystem::exists(ProtocolFile(Player)));
   TUserManager users(GetDataFolder());
@@ -299,12 +303,12 @@ TEST_F(LoopTest, StartRunTakesThePlayersOptions) {
   users.SetUserString("Stereo", "1");
   users.SetProgramString("Lautsprecher", "getauscht");
   Open();
-  Probe->StartRun(false);
-  TGame& g = *Probe->Game();
+  Driver->StartRun(false);
+  const TGame& g = *Driver->Game();
   EXPECT_EQ(g.Minutes(), 15);
   EXPECT_EQ(g.Zeit(), 15 * 60 - 1);
-  EXPECT_TRUE(Probe->PointerHidden());
-  EXPECT_TRUE(Probe->ProtocolPending());
+  EXPECT_TRUE(Driver->PointerHidden());
+  EXPECT_TRUE(Driver->ProtocolPending());
   // Swapped speakers put the stressed side of "Neglect links" on the right.
   EXPECT_GT(Media.Volume("an_expl", "right"), Media.Volume("an_expl", "left"));
 }
@@ -316,49 +320,61 @@ TEST_F(LoopTest, RoomWidthFollowsTheMonitorAndTheWideOption) {
     std::int32_t Room;
   };
   Open();
+  auto setWide = [&](bool AWide) {
+    OnSettings = [AWide](TUserManager& AUsers) {
+      AUsers.SetUserString("Breitbild", AWide ? "1" : "0");
+      return true;
+    };
+    Form->MenuSettings->trigger();
+  };
   for (const Case c : {Case{true, 1920, 1080, 1365}, Case{false, 1920, 1080, 1024},
                        Case{true, 1280, 1024, 1024}, Case{true, 2560, 1080, 1820},
                        Case{true, 0, 1080, 1024}, Case{true, 1920, 0, 1024}}) {
-    Probe->Opt().Wide = c.Wide;
+    setWide(c.Wide);
+    ASSERT_EQ(Driver->Opt().Wide, c.Wide);
     EXPECT_EQ(Form->RoomWidthFor(c.W, c.H), c.Room) << c.W << "x" << c.H;
   }
-  // A run keeps the width it started with.
-  Probe->Opt().Wide = true;
-  Probe->StartRun(false);
-  Probe->Opt().Wide = false;
+  // A run keeps the width it started with, also on its end screen, where
+  // the option may change.
+  setWide(true);
+  Driver->StartRun(false);
+  while (Driver->Screen() == TScreenKind::scGame)
+    Driver->Key(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+  setWide(false);
+  ASSERT_FALSE(Driver->Opt().Wide);
   EXPECT_EQ(Form->CurrentRoomW(), 1365);
-  Probe->SetClient(1280, 1024);
+  Driver->SetClient(1280, 1024);
   EXPECT_EQ(Form->CurrentRoomW(), 1365);
 }
 
 TEST_F(LoopTest, FramesAreDrawnAfterStepsOrEveryEightMilliseconds) {
   Open();
-  Probe->StartRun(false);
+  Driver->StartRun(false);
   Idle(0);
-  const auto frames = Probe->Frames();
+  const auto frames = Driver->Frames();
   Idle(4);  // nothing due: sleeps instead of drawing
-  EXPECT_EQ(Probe->Frames(), frames);
+  EXPECT_EQ(Driver->Frames(), frames);
   Idle(4);  // 8 ms since the last frame
-  EXPECT_EQ(Probe->Frames(), frames + 1);
+  EXPECT_EQ(Driver->Frames(), frames + 1);
   Idle(5);  // a step is due
   EXPECT_EQ(Steps(), 1);
-  EXPECT_EQ(Probe->Frames(), frames + 2);
+  EXPECT_EQ(Driver->Frames(), frames + 2);
 }
 
 TEST_F(LoopTest, PauseStopsTheEngineAndTheWeapon) {
   Open();
-  Probe->StartRun(false);
+  Driver->StartRun(false);
   Media.Log.clear();
-  Probe->TogglePause();
+  Driver->TogglePause();
   EXPECT_EQ(Media.Count("pause an_engine"), 1);
   // Fast-forward is refused while paused.
-  Probe->Key(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
-  EXPECT_EQ(Probe->Game()->Figures().SkippedSec, 0);
-  Probe->TogglePause();
+  Driver->Key(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Driver->Game()->Figures().SkippedSec, 0);
+  Driver->TogglePause();
   EXPECT_EQ(Media.Count("resume an_engine"), 1);
-  Probe->Key(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
-  EXPECT_EQ(Probe->Game()->Figures().SkippedSec, 60);
-  EXPECT_EQ(Probe->Acc(), 0);
+  Driver->Key(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Driver->Game()->Figures().SkippedSec, 60);
+  EXPECT_EQ(Driver->Acc(), 0);
 }
 
 
@@ -375,15 +391,15 @@ TEST_F(LoopTest, ARunThatCannotBeStoredIsReportedOnceItHasEnded) {
     if (how != How::Stored) std::ofstream(GetDataFolder() + "Protokolle") << "kein Ordner";
     Open();
     Infos.clear();
-    Probe->StartRun(false);
+    Driver->StartRun(false);
     Idle(100);
     testing::internal::CaptureStderr();
     if (how == How::Finished) {
-      for (int i = 0; i < 7; ++i) Probe->Key(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
-      ASSERT_EQ(Probe->Screen(), TScreenKind::scEnd);
+      for (int i = 0; i < 7; ++i) Driver->Key(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+      ASSERT_EQ(Driver->Screen(), TScreenKind::scEnd);
     } else if (how == How::Aborted) {
       Answer = [] { return true; };
-      Probe->Key(Qt::Key_Escape);
+      Driver->Key(Qt::Key_Escape);
     } else {
       Close();
     }

@@ -11,72 +11,89 @@
 
 #include "game_probe.h"
 #include "UAssets.h"
-#include "UMain.h"
-#include "UMediaControl.h"
-#include "UUserManager.h"
+#include "UScreenPainter.h"
+#include "UScreenView.h"
 #include "render_support.h"
 
 namespace kometora {
 
-// Reaches into the window the way its drawing sees it.
-class TFormMainProbe {
+// Draws frames with the window's screen painter from a view the test sets
+// up, as the window hands it over: a game of the test's own, the options,
+// the player, the time since the last step and the pause.
+class TPainterDriver {
  public:
-  explicit TFormMainProbe(TFormMain& AForm) : F(AForm) {}
+  explicit TPainterDriver(const std::string& AAssetsFolder) {
+    Assets.LoadFolder(AAssetsFolder);
+    View.Assets = &Assets;
+    // As the window holds them before a player is chosen.
+    View.Opt = TPlayerOptions{.Sound = true, .Engine = true, .Wide = true,
+                              .Minutes = 10, .Tempo = 0, .Drift = 0,
+                              .Diagonal = false, .Emergency = false,
+                              .Stereo = false, .Hunter = false};
+  }
 
-  void SetClient(int AW, int AH) { F.FBox->resize(AW, AH); }
-  TPlayerOptions& Opt() { return F.FOpt; }
-  TUserManager& Users() { return *F.FUsers; }
-  double& Acc() { return F.FAcc; }
-  bool& Paused() { return F.FPaused; }
-  float Scale() const { return F.FScale; }
-  float OX() const { return F.FOX; }
-  float OY() const { return F.FOY; }
-  const TRectS& HitLeft() const { return F.FHitLeft; }
-  const TRectS& HitRight() const { return F.FHitRight; }
-  const TRectS& HitLeftText() const { return F.FHitLeftText; }
-  const TRectS& HitRightText() const { return F.FHitRightText; }
-  const TRectS& HitExit() const { return F.FHitExit; }
-  const TRectS& HitMenu() const { return F.FHitMenu; }
-  const QFont& FontHud() const { return F.FFontHud; }
-  const QFont& FontStart() const { return F.FFontStart; }
-  const QFont& FontEnd() const { return F.FFontEnd; }
-  float TextWidth(const QString& T, const QFont& AFont) {
-    return F.TextWidth(T, AFont);
+  void SetClient(int AW, int AH) { FClientW = AW; FClientH = AH; }
+  TPlayerOptions& Opt() { return View.Opt; }
+  void SetPlayer(const std::string& AName) { View.Player = AName; }
+  double& Acc() { return View.Acc; }
+  bool& Paused() { return View.Paused; }
+  float Scale() const { return FPlace.Scale; }
+  float OX() const { return FPlace.OX; }
+  float OY() const { return FPlace.OY; }
+  const TStartHits& Hits() const { return FHits; }
+  const TRoomPainter& Pen() const { return Painter.Pen(); }
+  float TextWidth(const QString& T, const QFont& AFont) const {
+    return Pen().TextWidth(T, AFont);
   }
 
   // A run of AMinutes for a room of ARoomW, with a fixed random sequence.
   TGame& NewGame(std::int32_t ARoomW, bool AReverse, int AMinutes = 10) {
     RandomSeed(1);
-    F.FGame = std::make_unique<TGame>(ARoomW, AReverse, AMinutes);
-    F.FGame->Configure(1.0, TDriftMode::dmNormal, false, false, false);
-    F.FAssets->ApplyMasks(*F.FGame);
-    F.FGame->Start();
-    F.FScreen = TScreenKind::scGame;
-    F.FAcc = 0;
-    return *F.FGame;
+    Game = std::make_unique<TGame>(ARoomW, AReverse, AMinutes);
+    Game->Configure(1.0, TDriftMode::dmNormal, false, false, false);
+    Assets.ApplyMasks(*Game);
+    Game->Start();
+    View.Screen = TScreenKind::scGame;
+    View.Acc = 0;
+    return *Game;
   }
-  void Show(TScreenKind AScreen) { F.FScreen = AScreen; }
+  void Show(TScreenKind AScreen) { View.Screen = AScreen; }
 
   QImage Frame(int AW, int AH) {
+    // The room of a run, or the one the next run would get.
+    View.Game = Game.get();
+    View.RoomW = Game && View.Screen != TScreenKind::scStart
+                     ? Game->RoomW()
+                     : FittedRoomWidth(View.Opt.Wide, static_cast<float>(FClientW),
+                                       static_cast<float>(FClientH));
     QImage img(AW, AH, QImage::Format_RGB32);
     img.fill(Qt::red);  // whatever the frame leaves undrawn shows
     QPainter p(&img);
-    F.BoxDraw(p, QRectF(0, 0, AW, AH));
+    const TFrameResult r = Painter.DrawFrame(p, QRectF(0, 0, AW, AH), View);
+    if (r.Place) FPlace = *r.Place;
+    if (r.Hits) FHits = *r.Hits;
     return img;
   }
   // One label alone, in a room drawn at AScale device pixels per unit.
   QImage Label(const QString& T, float X, float Y, const QFont& AFont,
-               float AMaxWidth, float AScale, QSize ASize) {
+               float AMaxWidth, float AScale, QSize ASize) const {
     QImage img(ASize, QImage::Format_RGB32);
     img.fill(Qt::black);
     QPainter p(&img);
     p.scale(AScale, AScale);
-    F.DrawLabel(p, T, X, Y, AFont, 0xFFFFFFFF, AMaxWidth);
+    Pen().DrawLabel(p, T, X, Y, AFont, 0xFFFFFFFF, AMaxWidth);
     return img;
   }
 
+  TAssets Assets;
+  std::unique_ptr<TGame> Game;
+  TScreenView View;
+
  private:
-  TFormMain& F;
+  TScreenPainter Painter;
+  int FClientW = 0, FClientH = 0;
+  TRoomPlace FPlace;
+  TStartHits FHits;
 };
 
 namespace {
@@ -85,12 +102,6 @@ using test::CountColor;
 using test::InkBox;
 using test::SpriteColor;
 
-// Discards every media command: the drawing tests need no sound.
-class TSilentMedia : public IMediaControl {
- public:
-  bool Send(const std::string&) override { return false; }
-};
-
 constexpr QRgb HudText = 0xFFFFFF80;
 
 class RenderTest : public ::testing::Test {
@@ -98,24 +109,12 @@ class RenderTest : public ::testing::Test {
   static void SetUpTestSuite() {
     Root = new QTemporaryDir();
     test::WriteAssets(Root->path() + QStringLiteral("/Assets"));
-    QDir(Root->path()).mkpath(QStringLiteral("Data"));
-    QDir(Root->path()).mkpath(QStringLiteral("Sounds"));
   }
   static void TearDownTestSuite() { delete Root; }
 
   void SetUp() override {
-    TMainContext c;
-    c.AssetsFolder = (Root->path() + QStringLiteral("/Assets/")).toStdString();
-    c.DataFolder = (Root->path() + QStringLiteral("/Data/")).toStdString();
-    c.SoundFolder = (Root->path() + QStringLiteral("/Sounds/")).toStdString();
-    c.Media = &Media;
-    c.Inform = [](const QString&, const QString&) {};
-    Form = std::make_unique<TFormMain>(std::move(c));
-    Probe = std::make_unique<TFormMainProbe>(*Form);
-  }
-  void TearDown() override {
-    Probe.reset();
-    Form.reset();
+    Driver = std::make_unique<TPainterDriver>(
+        (Root->path() + QStringLiteral("/Assets/")).toStdString());
   }
 
   // Leaves one instance, a ship at (AX, AY) that stands still; the rest of
@@ -138,14 +137,14 @@ class RenderTest : public ::testing::Test {
 
   // Device rectangle of a room rectangle in the last frame.
   QRect Device(double L, double T, double R, double B) const {
-    const double s = Probe->Scale();
-    return QRectF(QPointF(Probe->OX() + L * s, Probe->OY() + T * s),
-                  QPointF(Probe->OX() + R * s, Probe->OY() + B * s))
+    const double s = Driver->Scale();
+    return QRectF(QPointF(Driver->OX() + L * s, Driver->OY() + T * s),
+                  QPointF(Driver->OX() + R * s, Driver->OY() + B * s))
         .toAlignedRect();
   }
   QPoint Device(double X, double Y) const {
-    return QPoint(static_cast<int>(Probe->OX() + X * Probe->Scale()),
-                  static_cast<int>(Probe->OY() + Y * Probe->Scale()));
+    return QPoint(static_cast<int>(Driver->OX() + X * Driver->Scale()),
+                  static_cast<int>(Driver->OY() + Y * Driver->Scale()));
   }
   // Text-coloured pixels in a room rectangle.
   int HudPixels(const QImage& I, double L, double T, double R, double B,
@@ -154,9 +153,7 @@ class RenderTest : public ::testing::Test {
   }
 
   static QTemporaryDir* Root;
-  TSilentMedia Media;
-  std::unique_ptr<TFormMain> Form;
-  std::unique_ptr<TFormMainProbe> Probe;
+  std::unique_ptr<TPainterDriver> Driver;
 };
 
 QTemporaryDir* RenderTest::Root = nullptr;
@@ -175,16 +172,15 @@ TEST_F(RenderTest, RoomIsScaledCentredAndFramedByBlackBars) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.W << "x" << c.H << " wide " << c.Wide);
-    Probe->Opt().Wide = c.Wide;
-    Probe->SetClient(c.W, c.H);
-    Probe->Show(TScreenKind::scStart);
-    EXPECT_EQ(Form->CurrentRoomW(), c.RoomW);
-    TGame& g = Probe->NewGame(Form->RoomWidthFor(c.W, c.H), false);
+    Driver->Opt().Wide = c.Wide;
+    Driver->SetClient(c.W, c.H);
+    EXPECT_EQ(FittedRoomWidth(c.Wide, c.W, c.H), c.RoomW);
+    TGame& g = Driver->NewGame(FittedRoomWidth(c.Wide, c.W, c.H), false);
     OnlyShip(g, -500, -500);  // out of sight: the sky alone
-    const QImage img = Probe->Frame(c.W, c.H);
-    EXPECT_FLOAT_EQ(Probe->Scale(), c.Scale);
-    EXPECT_NEAR(Probe->OX(), c.OX, 1e-3);
-    EXPECT_NEAR(Probe->OY(), c.OY, 1e-3);
+    const QImage img = Driver->Frame(c.W, c.H);
+    EXPECT_FLOAT_EQ(Driver->Scale(), c.Scale);
+    EXPECT_NEAR(Driver->OX(), c.OX, 1e-3);
+    EXPECT_NEAR(Driver->OY(), c.OY, 1e-3);
     // Nothing of the frame is left undrawn, the bars are black, and the
     // room's bottom row is sky blue right up to them.
     EXPECT_EQ(CountColor(img, img.rect(), qRgb(255, 0, 0), 0), 0);
@@ -203,19 +199,19 @@ TEST_F(RenderTest, RoomIsScaledCentredAndFramedByBlackBars) {
       EXPECT_EQ(img.pixel(c.W / 2, 0), qRgb(0, 0, 0));
     }
     // The end screen's sky leaves nothing undrawn either.
-    Probe->Show(TScreenKind::scEnd);
-    EXPECT_EQ(CountColor(Probe->Frame(c.W, c.H), QRect(0, 0, c.W, c.H),
+    Driver->Show(TScreenKind::scEnd);
+    EXPECT_EQ(CountColor(Driver->Frame(c.W, c.H), QRect(0, 0, c.W, c.H),
                          qRgb(255, 0, 0), 0),
               0);
   }
 }
 
 TEST_F(RenderTest, SkyDarkensUpwardAndTurnsBlueWhenTimeIsUp) {
-  Probe->SetClient(1280, 1024);
-  TGame& g = Probe->NewGame(1024, false, 1);
+  Driver->SetClient(1280, 1024);
+  TGame& g = Driver->NewGame(1024, false, 1);
   OnlyShip(g, -500, -500);
   // Black at the top to the colour at 800 units: blue = 0x40 * y / 800.
-  QImage img = Probe->Frame(1280, 1024);
+  QImage img = Driver->Frame(1280, 1024);
   for (double y : {0.0, 400.0, 767.0}) {
     SCOPED_TRACE(y);
     EXPECT_NEAR(qBlue(img.pixel(Device(500, y + 0.5))), 64 * (y + 0.5) / 800, 2);
@@ -224,7 +220,7 @@ TEST_F(RenderTest, SkyDarkensUpwardAndTurnsBlueWhenTimeIsUp) {
   while (g.Zeit() > 0 && g.Room() == TGameRoom::grGame) g.Step();
   ASSERT_EQ(g.Zeit(), 0);
   OnlyShip(g, -500, -500);
-  img = Probe->Frame(1280, 1024);
+  img = Driver->Frame(1280, 1024);
   EXPECT_NEAR(qBlue(img.pixel(Device(500, 767.5))), 255 * 767.5 / 800, 2);
   EXPECT_NEAR(qBlue(img.pixel(Device(500, 400.5))), 255 * 400.5 / 800, 2);
 }
@@ -232,10 +228,10 @@ TEST_F(RenderTest, SkyDarkensUpwardAndTurnsBlueWhenTimeIsUp) {
 TEST_F(RenderTest, HudShowsScoreTimeAndExplosionsAtTheirPlaces) {
   for (const bool reverse : {false, true}) {
     SCOPED_TRACE(reverse ? "reversed" : "normal");
-    Probe->SetClient(1920, 1080);
-    TGame& g = Probe->NewGame(1365, reverse, 10);
+    Driver->SetClient(1920, 1080);
+    TGame& g = Driver->NewGame(1365, reverse, 10);
     OnlyShip(g, -500, -500);
-    const QImage img = Probe->Frame(1920, 1080);
+    const QImage img = Driver->Frame(1920, 1080);
     const double h = reverse ? 600 * 1365.0 / 1024 : 0;
     EXPECT_DOUBLE_EQ(g.HudOffset(), h);
     // "Punkte:  0", "Zeit: ", "9:59", "Explodiert: 0", each starting at its
@@ -246,7 +242,7 @@ TEST_F(RenderTest, HudShowsScoreTimeAndExplosionsAtTheirPlaces) {
                              QStringLiteral("Explodiert: 0")};
     for (int i = 0; i < 4; ++i) {
       SCOPED_TRACE(texts[i].toStdString());
-      const double w = Probe->TextWidth(texts[i], Probe->FontHud());
+      const double w = Driver->TextWidth(texts[i], Driver->Pen().FontHud());
       const QRect ink = InkBox(img, Device(starts[i] - 2, 0, starts[i] + w, 40));
       ASSERT_FALSE(ink.isEmpty());
       EXPECT_NEAR(ink.left(), Device(starts[i], 0).x(), 3);
@@ -262,20 +258,20 @@ TEST_F(RenderTest, HudShowsScoreTimeAndExplosionsAtTheirPlaces) {
 }
 
 TEST_F(RenderTest, TimeDisappearsOnceItHasRunOut) {
-  Probe->SetClient(1280, 1024);
-  TGame& g = Probe->NewGame(1024, false, 1);
+  Driver->SetClient(1280, 1024);
+  TGame& g = Driver->NewGame(1024, false, 1);
   while (g.Zeit() >= 0 && g.Room() == TGameRoom::grGame) g.Step();
   ASSERT_LT(g.Zeit(), 0);
   OnlyShip(g, -500, -500);
-  const QImage img = Probe->Frame(1280, 1024);
+  const QImage img = Driver->Frame(1280, 1024);
   EXPECT_GT(HudPixels(img, 10, 10, 100, 30), 20);
   EXPECT_EQ(HudPixels(img, 145, 0, 290, 40), 0);
   EXPECT_GT(HudPixels(img, 300, 10, 400, 30), 20);
 }
 
 TEST_F(RenderTest, BubbleBlinksInPhasesOfFiveSteps) {
-  Probe->SetClient(1280, 1024);
-  TGame& g = Probe->NewGame(1024, false);
+  Driver->SetClient(1280, 1024);
+  TGame& g = Driver->NewGame(1024, false);
   TInst& bubble = OnlyShip(g, 500, 400);
   bubble.Kind = TObjKind::okBubble;
   bubble.Sprite = TSpriteId::spBubble;
@@ -290,7 +286,7 @@ TEST_F(RenderTest, BubbleBlinksInPhasesOfFiveSteps) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Timer);
     bubble.Timer = c.Timer;
-    const QImage img = Probe->Frame(1280, 1024);
+    const QImage img = Driver->Frame(1280, 1024);
     const int seen = CountColor(img, Device(441, 341, 559, 459), colour, 4);
     if (c.Shown)
       EXPECT_GT(seen, 118 * 118 * 1.25 * 1.25 * 0.9);
@@ -300,8 +296,8 @@ TEST_F(RenderTest, BubbleBlinksInPhasesOfFiveSteps) {
 }
 
 TEST_F(RenderTest, ObjectsAreDrawnBetweenTheirLastTwoSteps) {
-  Probe->SetClient(1920, 1080);
-  TGame& g = Probe->NewGame(1365, false);
+  Driver->SetClient(1920, 1080);
+  TGame& g = Driver->NewGame(1365, false);
   TInst& ship = OnlyShip(g, 0, 300);
   ship.PrevX = 100;
   ship.X = 200;
@@ -316,26 +312,26 @@ TEST_F(RenderTest, ObjectsAreDrawnBetweenTheirLastTwoSteps) {
                         {12.5, 200, 340}, {20, 200, 340},    {-1, 100, 300}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Acc);
-    Probe->Acc() = c.Acc;
-    const QImage img = Probe->Frame(1920, 1080);
+    Driver->Acc() = c.Acc;
+    const QImage img = Driver->Frame(1920, 1080);
     QRect box;
     const QRect area = Device(0, 200, 400, 450);
     for (int y = area.top(); y <= area.bottom(); ++y)
       for (int x = area.left(); x <= area.right(); ++x)
         if (test::PixelDiff(img.pixel(x, y), colour) <= 4) box |= QRect(x, y, 1, 1);
     ASSERT_FALSE(box.isEmpty());
-    EXPECT_NEAR(box.left(), Probe->OX() + (c.X - 64) * 1.40625, 1.5);
-    EXPECT_NEAR(box.top(), Probe->OY() + (c.Y - 24) * 1.40625, 1.5);
+    EXPECT_NEAR(box.left(), Driver->OX() + (c.X - 64) * 1.40625, 1.5);
+    EXPECT_NEAR(box.top(), Driver->OY() + (c.Y - 24) * 1.40625, 1.5);
     EXPECT_NEAR(box.width(), 128 * 1.40625, 1.5);
   }
 }
 
 TEST_F(RenderTest, PauseVeilsTheRoomWithCentredTexts) {
-  Probe->SetClient(1920, 1080);
-  TGame& g = Probe->NewGame(1365, false);
+  Driver->SetClient(1920, 1080);
+  TGame& g = Driver->NewGame(1365, false);
   OnlyShip(g, 600, 600);
-  Probe->Paused() = true;
-  const QImage img = Probe->Frame(1920, 1080);
+  Driver->Paused() = true;
+  const QImage img = Driver->Frame(1920, 1080);
   // The veil darkens the ship: 0xA0 of 0x000010 over it.
   const QRgb ship = img.pixel(Device(600, 600));
   const QRgb plain = SpriteColor(TSpriteId::spShip);
@@ -344,7 +340,7 @@ TEST_F(RenderTest, PauseVeilsTheRoomWithCentredTexts) {
   const QRect resume = InkBox(img, Device(0, 385, 1365, 440), 128);
   ASSERT_FALSE(pause.isEmpty());
   ASSERT_FALSE(resume.isEmpty());
-  const double centre = Probe->OX() + 1365 / 2.0 * 1.40625;
+  const double centre = Driver->OX() + 1365 / 2.0 * 1.40625;
   EXPECT_NEAR(pause.center().x(), centre, 6);
   EXPECT_NEAR(resume.center().x(), centre, 6);
   // "Pause" at 64 units, "Weiter mit P" at 26.67: heights in proportion.
@@ -352,13 +348,13 @@ TEST_F(RenderTest, PauseVeilsTheRoomWithCentredTexts) {
 }
 
 TEST_F(RenderTest, PausedFrameIsTheRunningFrameUnderTheVeil) {
-  Probe->SetClient(1920, 1080);
-  TGame& g = Probe->NewGame(1365, false);
+  Driver->SetClient(1920, 1080);
+  TGame& g = Driver->NewGame(1365, false);
   for (int i = 0; i < 30 * StepsPerSecond; ++i) g.Step();
   TGameProbe::Weapon(g) = true;  // the weapon sign joins the HUD
-  const QImage running = Probe->Frame(1920, 1080);
-  Probe->Paused() = true;
-  const QImage paused = Probe->Frame(1920, 1080);
+  const QImage running = Driver->Frame(1920, 1080);
+  Driver->Paused() = true;
+  const QImage paused = Driver->Frame(1920, 1080);
   QImage veiled = running;
   {
     QPainter p(&veiled);
@@ -379,11 +375,11 @@ TEST_F(RenderTest, PausedFrameIsTheRunningFrameUnderTheVeil) {
 TEST_F(RenderTest, WeaponSignAndBlastFlashAndRing) {
   for (const bool reverse : {false, true}) {
     SCOPED_TRACE(reverse ? "reversed" : "normal");
-    Probe->SetClient(1280, 1024);
-    TGame& g = Probe->NewGame(1024, reverse);
+    Driver->SetClient(1280, 1024);
+    TGame& g = Driver->NewGame(1024, reverse);
     OnlyShip(g, 500, 400);
     TGameProbe::Weapon(g) = true;
-    QImage img = Probe->Frame(1280, 1024);
+    QImage img = Driver->Frame(1280, 1024);
     // The sign: the small crystal at x0 + 16 and its text from x0 + 34.
     const double x0 = reverse ? 20 : 1024 - 230;
     EXPECT_GT(CountColor(img, Device(x0, 0, x0 + 34, 36),
@@ -403,7 +399,7 @@ TEST_F(RenderTest, WeaponSignAndBlastFlashAndRing) {
     for (const Age a : {Age{0, 140, 30}, Age{10, 40, 330}, Age{14, 0, 450}}) {
       SCOPED_TRACE(a.Steps);
       while (g.BlastStep() < a.Steps) g.Step();
-      img = Probe->Frame(1280, 1024);
+      img = Driver->Frame(1280, 1024);
       // Over the black top of the sky the flash shows its own colour.
       const QRgb sky = img.pixel(Device(800, 1));
       EXPECT_NEAR(qRed(sky), 0xE8 * a.FlashAlpha / 255.0, 3);
@@ -444,10 +440,10 @@ TEST_F(RenderTest, StartScreenSpacesItsLinesByTheirNumber) {
                         {true, true, 8, 480.0 / 7, 480.0 / 7 / 85}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Lines);
-    Probe->Opt().Hunter = c.Hunter;
-    Probe->Opt().Emergency = c.Emergency;
-    Probe->SetClient(1920, 1080);
-    const QImage img = Probe->Frame(1920, 1080);
+    Driver->Opt().Hunter = c.Hunter;
+    Driver->Opt().Emergency = c.Emergency;
+    Driver->SetClient(1920, 1080);
+    const QImage img = Driver->Frame(1920, 1080);
     const double off = (1365 - 1024) / 2.0;
     const std::vector<int> tops =
         LineTops(img, Device(off + 180, 140, off + 900, 660));
@@ -482,25 +478,25 @@ TEST_F(RenderTest, StartScreenSpacesItsLinesByTheirNumber) {
 TEST_F(RenderTest, StartScreenHitAreasFollowTheRoomWidth) {
   for (const std::int32_t rw : {1024, 1365}) {
     SCOPED_TRACE(rw);
-    Probe->Opt().Wide = rw > 1024;
-    Probe->SetClient(1920, 1080);
-    const QImage img = Probe->Frame(1920, 1080);
+    Driver->Opt().Wide = rw > 1024;
+    Driver->SetClient(1920, 1080);
+    const QImage img = Driver->Frame(1920, 1080);
     const float r = static_cast<float>(rw);
-    const float wl = Probe->TextWidth(QStringLiteral("<= Start Neglect rechts"),
-                                      Probe->FontStart());
-    const float wr = Probe->TextWidth(QStringLiteral("Start Neglect links =>"),
-                                      Probe->FontStart());
+    const float wl = Driver->TextWidth(QStringLiteral("<= Start Neglect rechts"),
+                                      Driver->Pen().FontStart());
+    const float wr = Driver->TextWidth(QStringLiteral("Start Neglect links =>"),
+                                      Driver->Pen().FontStart());
     struct Expect {
       const char* Name;
       TRectS Got, Want;
     };
     const Expect rects[] = {
-        {"left", Probe->HitLeft(), {0, 672, 67.2f, 739.2f}},
-        {"right", Probe->HitRight(), {r - 4 - 67.2f, 672, r - 4, 739.2f}},
-        {"left text", Probe->HitLeftText(), {70, 680, 90 + wl, 730}},
-        {"right text", Probe->HitRightText(), {r - 90 - wr, 680, r - 70, 730}},
-        {"exit", Probe->HitExit(), {r - 47, 0, r - 47 + 43.2f, 42.75f}},
-        {"menu", Probe->HitMenu(), {r - 98, 3, r - 58, 41}},
+        {"left", Driver->Hits().Left, {0, 672, 67.2f, 739.2f}},
+        {"right", Driver->Hits().Right, {r - 4 - 67.2f, 672, r - 4, 739.2f}},
+        {"left text", Driver->Hits().LeftText, {70, 680, 90 + wl, 730}},
+        {"right text", Driver->Hits().RightText, {r - 90 - wr, 680, r - 70, 730}},
+        {"exit", Driver->Hits().Exit, {r - 47, 0, r - 47 + 43.2f, 42.75f}},
+        {"menu", Driver->Hits().Menu, {r - 98, 3, r - 58, 41}},
     };
     for (const Expect& e : rects) {
       SCOPED_TRACE(e.Name);
@@ -531,9 +527,9 @@ TEST_F(RenderTest, StartScreenHitAreasFollowTheRoomWidth) {
 }
 
 TEST_F(RenderTest, StartScreenShowsLogoBackgroundAndPlayerFooter) {
-  Probe->Users().SetCurrentUser("Anna");
-  Probe->SetClient(1920, 1080);
-  const QImage img = Probe->Frame(1920, 1080);
+  Driver->SetPlayer("Anna");
+  Driver->SetClient(1920, 1080);
+  const QImage img = Driver->Frame(1920, 1080);
   const double off = (1365 - 1024) / 2.0;
   // The 700-unit background is tiled: both tiles, and past the second one's
   // end only the room's right edge.
@@ -543,32 +539,32 @@ TEST_F(RenderTest, StartScreenShowsLogoBackgroundAndPlayerFooter) {
   EXPECT_EQ(img.pixel(Device(off + 250, 60)), test::LogoColor);
   EXPECT_NE(img.pixel(Device(off + 90, 60)), test::LogoColor);
   // Footer "Spieler: Anna", white, centred at off + 512 from y = 742.
-  const float w = Probe->TextWidth(QStringLiteral("Spieler: Anna"), Probe->FontHud());
+  const float w = Driver->TextWidth(QStringLiteral("Spieler: Anna"), Driver->Pen().FontHud());
   const QRect foot = InkBox(img, Device(off + 200, 740, off + 824, 768), 200);
   ASSERT_FALSE(foot.isEmpty());
   EXPECT_NEAR(foot.left(), Device(off + 512 - w / 2, 0).x(), 3);
   EXPECT_NEAR(foot.right(), Device(off + 512 + w / 2, 0).x(), 3);
 
   // A long name shrinks the footer to 600 units, centred; nothing is cut.
-  Probe->Users().SetCurrentUser(std::string(60, 'W'));
-  const QImage longName = Probe->Frame(1920, 1080);
+  Driver->SetPlayer(std::string(60, 'W'));
+  const QImage longName = Driver->Frame(1920, 1080);
   const QRect shrunk = InkBox(longName, Device(off, 735, off + 1024, 768), 40);
   EXPECT_NEAR(shrunk.width(), 600 * 1.40625, 6);
   EXPECT_NEAR(shrunk.left(), Device(off + 212, 0).x(), 4);
 }
 
 TEST_F(RenderTest, EndScreenShowsTheRunsResult) {
-  Probe->SetClient(1920, 1080);
-  TGame& g = Probe->NewGame(1365, false, 10);
+  Driver->SetClient(1920, 1080);
+  TGame& g = Driver->NewGame(1365, false, 10);
   // Without steering the ship is hit now and then; take a run with three.
   while (g.Figures().Exploded < 3 && g.Room() == TGameRoom::grGame) g.Step();
   ASSERT_EQ(g.Figures().Exploded, 3);
   for (const int exploded : {3, 0}) {
     SCOPED_TRACE(exploded);
     if (exploded == 0) g.Start();  // a fresh run: nothing exploded
-    Probe->Show(TScreenKind::scEnd);
+    Driver->Show(TScreenKind::scEnd);
     OnlyShip(g, -500, -500);
-    const QImage img = Probe->Frame(1920, 1080);
+    const QImage img = Driver->Frame(1920, 1080);
     const double off = (1365 - 1024) / 2.0;
     const QString result =
         exploded == 0 ? QStringLiteral("Das Raumschiff ist kein einziges Mal explodiert!")
@@ -585,7 +581,7 @@ TEST_F(RenderTest, EndScreenShowsTheRunsResult) {
     };
     for (const Line& l : lines) {
       SCOPED_TRACE(l.Text.toStdString());
-      const double w = Probe->TextWidth(l.Text, Probe->FontEnd());
+      const double w = Driver->TextWidth(l.Text, Driver->Pen().FontEnd());
       const QRect area = Device(off + l.A - 5, l.B, off + l.A + w + 20, l.B + 60);
       const QRect ink = InkBox(img, area, 200);  // the light text, not its shadow
       ASSERT_FALSE(ink.isEmpty());
@@ -606,8 +602,8 @@ TEST_F(RenderTest, TextsHaveTheirPixelSizes) {
   // Arial 12 pt and 20 pt are 16 and 26.67 units: the width of a text is in
   // proportion, and the 12 pt width is that of a 16-pixel font.
   const QString t = QStringLiteral("Steuern Sie das Raumschiff heil durch");
-  const double hud = Probe->TextWidth(t, Probe->FontHud());
-  const double start = Probe->TextWidth(t, Probe->FontStart());
+  const double hud = Driver->TextWidth(t, Driver->Pen().FontHud());
+  const double start = Driver->TextWidth(t, Driver->Pen().FontStart());
   QFont ref(QStringLiteral("Arial"));
   ref.setPixelSize(160);
   ref.setHintingPreference(QFont::PreferNoHinting);
@@ -618,7 +614,7 @@ TEST_F(RenderTest, TextsHaveTheirPixelSizes) {
   // 26.67 units (a 27-unit font would be 5 units wider), its capitals'
   // top at y + (0.905 - 0.716 cap height) * size. Drawn at 4 pixels per
   // unit so that pixels do not blur it.
-  const QImage img = Probe->Label(t, 2, 2, Probe->FontStart(), 0, 4, QSize(2800, 160));
+  const QImage img = Driver->Label(t, 2, 2, Driver->Pen().FontStart(), 0, 4, QSize(2800, 160));
   const QRect ink = InkBox(img, img.rect(), 128);
   QPainterPath outline;
   outline.addText(0, 0, ref, t);
@@ -631,10 +627,10 @@ TEST_F(RenderTest, TextsHaveTheirPixelSizes) {
 
 TEST_F(RenderTest, TooWideTextShrinksAboutItsTopLeftCorner) {
   const QString t = QStringLiteral("Das Asteroidenfeld wurde durchquert!");
-  const float w = Probe->TextWidth(t, Probe->FontEnd());
-  const QImage full = Probe->Label(t, 50, 40, Probe->FontEnd(), 0, 2, QSize(2400, 400));
-  const QImage half = Probe->Label(t, 50, 40, Probe->FontEnd(), w / 2, 2, QSize(2400, 400));
-  const QImage fits = Probe->Label(t, 50, 40, Probe->FontEnd(), w + 1, 2, QSize(2400, 400));
+  const float w = Driver->TextWidth(t, Driver->Pen().FontEnd());
+  const QImage full = Driver->Label(t, 50, 40, Driver->Pen().FontEnd(), 0, 2, QSize(2400, 400));
+  const QImage half = Driver->Label(t, 50, 40, Driver->Pen().FontEnd(), w / 2, 2, QSize(2400, 400));
+  const QImage fits = Driver->Label(t, 50, 40, Driver->Pen().FontEnd(), w + 1, 2, QSize(2400, 400));
   const QRect a = InkBox(full, full.rect(), 128);
   const QRect b = InkBox(half, half.rect(), 128);
   EXPECT_EQ(InkBox(fits, fits.rect(), 128), a);  // fitting texts are not scaled

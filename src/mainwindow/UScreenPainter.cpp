@@ -1,0 +1,131 @@
+#include "UScreenPainter.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+#include "UEndScreen.h"
+#include "UGameScreen.h"
+#include "UScreenView.h"
+
+namespace kometora {
+namespace {
+
+// Restores the painter's state when a frame ends, also by an exception.
+class TCanvasGuard {
+ public:
+  explicit TCanvasGuard(QPainter& ACanvas) : FCanvas(ACanvas) { FCanvas.save(); }
+  ~TCanvasGuard() { FCanvas.restore(); }
+  TCanvasGuard(const TCanvasGuard&) = delete;
+  TCanvasGuard& operator=(const TCanvasGuard&) = delete;
+
+ private:
+  QPainter& FCanvas;
+};
+
+// Black everywhere but in AKeep (which may be empty), in painter units
+// without the room's transform.
+void ClearAround(QPainter& ACanvas, const QRect& AKeep) {
+  ACanvas.save();
+  ACanvas.resetTransform();
+  ACanvas.setClipping(false);
+  const QRect all(0, 0, ACanvas.device()->width(), ACanvas.device()->height());
+  const QRect keep = AKeep.intersected(all);
+  if (keep.isEmpty()) {
+    ACanvas.fillRect(all, Qt::black);
+  } else {
+    ACanvas.fillRect(QRect(0, 0, all.width(), keep.top()), Qt::black);
+    ACanvas.fillRect(QRect(0, keep.bottom() + 1, all.width(),
+                           all.height() - keep.bottom() - 1),
+                     Qt::black);
+    ACanvas.fillRect(QRect(0, keep.top(), keep.left(), keep.height()),
+                     Qt::black);
+    ACanvas.fillRect(QRect(keep.right() + 1, keep.top(),
+                           all.width() - keep.right() - 1, keep.height()),
+                     Qt::black);
+  }
+  ACanvas.restore();
+}
+
+// The room ARoomW units wide scaled to fit ADest and centred in it.
+TRoomPlace PlaceRoom(const QRectF& ADest, std::int32_t ARoomW) {
+  TRoomPlace p;
+  p.DestW = static_cast<float>(ADest.width());
+  p.DestH = static_cast<float>(ADest.height());
+  p.Scale = std::min(p.DestW / static_cast<float>(ARoomW),
+                     p.DestH / static_cast<float>(RoomHeight));
+  if (!(p.Scale > 0)) return p;
+  p.OX = (p.DestW - static_cast<float>(ARoomW) * p.Scale) / 2 +
+         static_cast<float>(ADest.left());
+  p.OY = (p.DestH - static_cast<float>(RoomHeight) * p.Scale) / 2 +
+         static_cast<float>(ADest.top());
+  return p;
+}
+
+// The game and end screens cover the room with their opaque sky.
+bool SkyCoversRoom(const TScreenView& AView) {
+  return AView.Game && (AView.Screen == TScreenKind::scGame ||
+                        AView.Screen == TScreenKind::scEnd);
+}
+
+// The whole pixels inside the room as placed by PlaceRoom.
+QRect RoomPixels(const TRoomPlace& APlace, std::int32_t ARoomW) {
+  const float right = APlace.OX + static_cast<float>(ARoomW) * APlace.Scale;
+  const float bottom = APlace.OY + static_cast<float>(RoomHeight) * APlace.Scale;
+  const int left = static_cast<int>(std::ceil(APlace.OX));
+  const int top = static_cast<int>(std::ceil(APlace.OY));
+  return QRect(QPoint(left, top),
+               QPoint(static_cast<int>(std::floor(right)) - 1,
+                      static_cast<int>(std::floor(bottom)) - 1));
+}
+
+}  // namespace
+
+std::int32_t FittedRoomWidth(bool AWide, float AWidth, float AHeight) {
+  if (!AWide || AHeight <= 0 || AWidth <= 0) return BaseRoomWidth;
+  // Halves to even.
+  const double v = std::nearbyint(static_cast<double>(RoomHeight) * AWidth / AHeight);
+  return v < BaseRoomWidth ? BaseRoomWidth : static_cast<std::int32_t>(v);
+}
+
+TFrameResult TScreenPainter::DrawFrame(QPainter& ACanvas, const QRectF& ADest,
+                                       const TScreenView& AView) const {
+  TFrameResult result;
+  if (AView.Assets) result.Place = PlaceRoom(ADest, AView.RoomW);
+  const bool draw = result.Place && result.Place->Scale > 0;
+  // Clearing under the sky as well would cost a whole extra pass over the
+  // screen.
+  ClearAround(ACanvas, draw && SkyCoversRoom(AView)
+                           ? RoomPixels(*result.Place, AView.RoomW)
+                           : QRect());
+  if (!draw) return result;
+  const TRoomPlace& place = *result.Place;
+  FPen.SetScale(place.Scale);
+
+  TCanvasGuard guard(ACanvas);
+  ACanvas.translate(place.OX, place.OY);
+  ACanvas.scale(place.Scale, place.Scale);
+  ACanvas.setRenderHint(QPainter::Antialiasing, false);
+  ACanvas.setClipRect(QRectF(0, 0, AView.RoomW, RoomHeight), Qt::IntersectClip);
+  ACanvas.setRenderHint(QPainter::TextAntialiasing, true);
+  DrawScreen(ACanvas, AView, result);
+  return result;
+}
+
+void TScreenPainter::DrawScreen(QPainter& ACanvas, const TScreenView& AView,
+                                TFrameResult& AResult) const {
+  switch (AView.Screen) {
+    case TScreenKind::scStart:
+      AResult.Hits = TStartScreen(FPen, AView).Draw(ACanvas);
+      break;
+    case TScreenKind::scGame:
+      if (AView.Game) TGameScreen(FPen, AView).Draw(ACanvas);
+      break;
+    case TScreenKind::scEnd:
+      if (AView.Game) TEndScreen(FPen, AView).Draw(ACanvas);
+      break;
+  }
+}
+
+}  // namespace kometora

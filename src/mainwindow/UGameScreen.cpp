@@ -7,6 +7,7 @@
 
 #include "UAssets.h"
 #include "UNumberText.h"
+#include "URingFill.h"
 #include "URoomPainter.h"
 #include "UScreenView.h"
 
@@ -153,8 +154,8 @@ void TGameScreen::DrawRing(QPainter& ACanvas) const {
   if (blast.RingColor == 0) return;
   ACanvas.save();
   ACanvas.setRenderHint(QPainter::Antialiasing, true);
-  FPen.Cache().FillRing(ACanvas, QPointF(FGame.BlastX(), FGame.BlastY()),
-                        blast.RingRadius, blast.RingWidth, blast.RingColor);
+  FillRing(ACanvas, QPointF(FGame.BlastX(), FGame.BlastY()), blast.RingRadius,
+           blast.RingWidth, blast.RingColor);
   ACanvas.restore();
 }
 

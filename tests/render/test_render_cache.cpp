@@ -1,12 +1,15 @@
-// The drawing support: drawing a prepared copy 1:1 must give the picture
+// The prepared pictures: drawing a prepared copy 1:1 must give the picture
 // that scaling at draw time gives, respect the clip, and prepare each
-// picture once per scale; rings and tints must look like Qt's fills.
+// picture once per scale; under tints they must look like Qt's fills, and
+// their tinted copies must follow the tints and go with them.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
 #include <QPainter>
-#include <QPainterPath>
 #include <QTemporaryDir>
+
+#include <span>
+#include <vector>
 
 #include "UAssets.h"
 #include "URenderCache.h"
@@ -234,99 +237,6 @@ TEST_F(RenderCacheTest, StillPictureMatchesScaledDrawingToRounding) {
   }
 }
 
-TEST_F(RenderCacheTest, RingLooksLikeFillingTheRingPath) {
-  // Rings over a picture, partly outside the clip, at several sizes and
-  // opacities: against Qt's anti-aliased fill of the same ring.
-  struct TCase {
-    double Radius, Width;
-    int Alpha;
-    QPointF Centre = QPointF(150, 100);
-  } cases[] = {{87.5, 15, 230}, {87.5, 15, 60}, {30, 22, 140}, {400, 5, 200},
-               {160, 15, 230},   // crosses three edges of the clip
-               {165, 10, 230},   // only in the corners: the middle rows in the hole
-               {140, 12, 230, QPointF(-60, 100)}};  // only its right side
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.Radius << " " << c.Width << " "
-                                    << c.Alpha << " at " << c.Centre.x());
-    const QPointF centre = c.Centre;
-    const QRgb color = (static_cast<QRgb>(c.Alpha) << 24) | 0x80E0FF;
-    QImage qt = Black(), ours = Black();
-    TRenderCache cache;
-    for (QImage* img : {&qt, &ours}) {
-      QPainter p(img);
-      p.translate(3.37, 5.81);
-      p.scale(1.40625, 1.40625);
-      p.setClipRect(QRectF(0, 0, 300, 200));
-      p.drawImage(QPointF(60, 20), ToQImage(*Assets->Frame(TSpriteId::spAst1, 0)));
-      p.setRenderHint(QPainter::Antialiasing);
-      if (img == &qt) {
-        QPainterPath ring;
-        ring.setFillRule(Qt::OddEvenFill);
-        ring.addEllipse(centre, c.Radius + c.Width / 2, c.Radius + c.Width / 2);
-        ring.addEllipse(centre, c.Radius - c.Width / 2, c.Radius - c.Width / 2);
-        p.fillPath(ring, QColor::fromRgba(color));
-      } else {
-        cache.FillRing(p, centre, c.Radius, c.Width, color);
-      }
-      EXPECT_EQ(p.worldTransform(), QTransform(1.40625, 0, 0, 1.40625, 3.37, 5.81));
-    }
-    // Inside the ring and away from it the same; along its edges the two
-    // anti-aliasings differ by a fraction of the colour.
-    int worst = 0;
-    for (int y = 0; y < qt.height(); ++y)
-      for (int x = 0; x < qt.width(); ++x)
-        worst = std::max(worst, PixelDiff(qt.pixel(x, y), ours.pixel(x, y)));
-    EXPECT_LE(worst, c.Alpha / 4 + 3);
-    EXPECT_LT(test::MeanDiff(qt, ours), 0.2);
-    const QRect qtInk = test::InkBox(qt, qt.rect(), 1);
-    const QRect ourInk = test::InkBox(ours, ours.rect(), 1);
-    EXPECT_LE(std::abs(qtInk.left() - ourInk.left()), 1);
-    EXPECT_LE(std::abs(qtInk.top() - ourInk.top()), 1);
-    EXPECT_LE(std::abs(qtInk.right() - ourInk.right()), 1);
-    EXPECT_LE(std::abs(qtInk.bottom() - ourInk.bottom()), 1);
-  }
-}
-
-TEST_F(RenderCacheTest, RingBlendedIntoTheImageIsQtsBlendToTheBit) {
-  // Where no clip can cut, the ring goes straight into the image; a clip
-  // that is not a rectangle leaves all of it to Qt's blend. Over a
-  // picture, on an opaque and on a translucent target, the two must agree
-  // exactly.
-  for (const QImage::Format format :
-       {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
-    for (const int alpha : {230, 97}) {
-      SCOPED_TRACE(testing::Message() << "format " << format << " alpha " << alpha);
-      const QRgb color = (static_cast<QRgb>(alpha) << 24) | 0x80E0FF;
-      QImage plain(640, 400, format);
-      plain.fill(format == QImage::Format_RGB32 ? QColor(Qt::black)
-                                                : QColor(40, 0, 90, 120));
-      {
-        QPainter p(&plain);
-        RoomTransform(p, 1.40625);
-        p.drawImage(QPointF(60, 20),
-                    ToQImage(*Assets->Frame(TSpriteId::spAst1, 0)));
-      }
-      QImage direct = plain.copy(), byQt = plain.copy();
-      for (QImage* img : {&direct, &byQt}) {
-        TRenderCache cache;
-        QPainter p(img);
-        RoomTransform(p, 1.40625);
-        if (img == &byQt) {
-          QPainterPath all;  // round, so Qt clips; wider than the image
-          all.addEllipse(QPointF(200, 130), 800, 800);
-          p.setClipPath(all);
-        }
-        cache.FillRing(p, QPointF(150, 100), 87.5, 15, color);
-        cache.FillRing(p, QPointF(500, -30), 300, 9, color);  // beyond the edge
-        // Only Qt's way needs strips to hand over.
-        EXPECT_EQ(cache.Bytes() == 0, img == &direct);
-      }
-      EXPECT_EQ(direct, byQt);
-      EXPECT_GT(test::MeanDiff(direct, plain), 1.0);  // the rings are there
-    }
-  }
-}
-
 TEST_F(RenderCacheTest, LargeTextPictureLooksLikeDrawnText) {
   // From 64 device pixels up Qt draws glyphs as outlines each time; such
   // texts come from a prepared picture that must look the same, also with
@@ -421,6 +331,48 @@ TEST_F(RenderCacheTest, TintsLookLikeFillsOverTheFinishedPicture) {
         worst = std::max(worst, PixelDiff(qt.pixel(x, y), ours.pixel(x, y)));
     EXPECT_LE(worst, 3);
   }
+}
+
+TEST_F(RenderCacheTest, TintedCopiesFollowTheTintsAndGoWithTheirPictures) {
+  // One cache through a fading flash and a veil, as the window keeps it
+  // from frame to frame: each frame must show its own tints, never a copy
+  // tinted for an earlier frame.
+  QFont font(QStringLiteral("Carlito"));
+  font.setPixelSize(40);
+  const auto frame = [&](TRenderCache& ACache, std::span<const QRgb> ATints) {
+    QImage img = Black();
+    QPainter p(&img);
+    RoomTransform(p, 1.40625);
+    ACache.SetScale(1.40625);
+    ACache.SetTints(ATints);
+    ACache.DrawSprite(p, *Assets, TSpriteId::spAst1, 0, 100, 80, 1, 1);
+    ACache.DrawText(p, QStringLiteral("Pause"), font, 0xFFFFFF80,
+                    QPointF(20, 200));
+    ACache.SetTints({});
+    return img;
+  };
+  const std::vector<QRgb> frames[] = {{0x8CE8F8FF}, {0x8CE8F8FF}, {},
+                                      {0x46E8F8FF}, {0x46E8F8FF, 0xA0000010},
+                                      {}, {0x46E8F8FF}};
+  TRenderCache kept;
+  for (const std::vector<QRgb>& tints : frames) {
+    SCOPED_TRACE(testing::Message() << tints.size() << " tints");
+    TRenderCache fresh;
+    EXPECT_EQ(frame(kept, tints), frame(fresh, tints));
+  }
+  EXPECT_EQ(kept.Count(), 4u);  // the sprite and the text, and their copies
+
+  // The copies go with their pictures: with a new scale, and when the
+  // texts are forgotten past their bound.
+  kept.SetScale(1.25);
+  EXPECT_EQ(kept.Count(), 0u);
+  EXPECT_EQ(kept.Bytes(), 0u);
+  QImage img = Black();
+  QPainter p(&img);
+  kept.SetTints(frames[0]);
+  for (int i = 0; i < 65; ++i)
+    kept.DrawText(p, QString::number(i), font, 0xFFFFFF80, QPointF(20, 200));
+  EXPECT_EQ(kept.Count(), 2u);  // the last text and its copy
 }
 
 }  // namespace

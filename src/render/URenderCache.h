@@ -1,6 +1,5 @@
-// Drawing support for the window: pictures and texts made ready at the
-// device size at which the window draws them, and the translucent fills
-// its frames need.
+// Pictures and texts made ready at the device size at which the window
+// draws them, and drawn from there, tinted while tints are set.
 //
 // Scaling a sprite with smooth filtering at draw time costs far more than a
 // frame interval at full HD, so each picture is scaled once per device scale
@@ -11,28 +10,25 @@
 #include <QFont>
 #include <QImage>
 #include <QLinearGradient>
-#include <QPainterPath>
-#include <QString>
 #include <QPoint>
 #include <QPointF>
 #include <QRectF>
+#include <QString>
 #include <QTransform>
 
 #include <cstdint>
 #include <span>
 #include <unordered_map>
-#include <vector>
 
+#include "UAssetImage.h"
 #include "UAssets.h"
 #include "UGame.h"
+#include "UTintedGradient.h"
+#include "UTints.h"
 
 class QPainter;
 
 namespace kometora {
-
-// A Qt image over an asset picture, sharing its pixels (no copy). Valid as
-// long as AImage lives.
-QImage ToQImage(const TImage& AImage);
 
 // A copy of a text in another colour, moved by Offset, under the text.
 struct TTextShadow {
@@ -74,42 +70,31 @@ class TRenderCache {
                 QRgb AColor, const QPointF& ABaseline,
                 const TTextShadow& AShadow = {});
 
-  // Fills the ring between the circles of radius ARadius -/+ AWidth / 2
-  // about ACentre (painter units) with AColor, whose alpha counts, anti-
-  // aliased. Qt rasterizes a large ring and blends it span by span at
-  // several times the cost of a whole clear; here the ring's coverage is
-  // worked out in device pixels, row by row, only where the ring is, and
-  // blended straight into the painter's image where no clip can cut it,
-  // elsewhere by the painter a strip of rows at a time.
-  void FillRing(QPainter& APainter, const QPointF& ACentre, qreal ARadius,
-                qreal AWidth, QRgb AColor);
-
-  // Tints: translucent colours (ARGB) laid over what is drawn, one after
-  // the other, as fills of the whole room would lay them over the finished
-  // picture. Such a fill costs several clears of the screen; instead, while
-  // tints are set, the sprites are drawn from tinted copies of their
-  // pictures, and so are the texts DrawText draws; FillTintedGradient
-  // tints each row's colour once, and texts drawn otherwise take their
-  // colour from TintedColor.
-  void SetTints(std::span<const QRgb> ATints);
+  // Tints (see TTints) laid over everything drawn until they are set anew:
+  // the sprites and the texts DrawText draws come from tinted copies of
+  // their pictures, FillTintedGradient tints each row's colour once, and
+  // texts drawn otherwise take their colour from TintedColor.
+  void SetTints(std::span<const QRgb> ATints) { FTints.Set(ATints); }
   // AColor (ARGB) with the tints laid over its colour; its alpha stays.
-  QRgb TintedColor(QRgb AColor) const;
+  QRgb TintedColor(QRgb AColor) const { return FTints.Color(AColor); }
 
   // Whether FillTintedGradient can fill with AGradient under the painter's
   // transform: a vertical gradient of opaque colours, no rotation.
   static bool CanTintGradient(const QPainter& APainter,
-                              const QLinearGradient& AGradient);
+                              const QLinearGradient& AGradient) {
+    return TTintedGradient::CanFill(APainter, AGradient);
+  }
   // Fills ARect (painter units) as fillRect(ARect, AGradient) does with
   // anti-aliasing off, with the tints laid over it.
   void FillTintedGradient(QPainter& APainter, const QRectF& ARect,
-                          const QLinearGradient& AGradient);
-
-  // Number of prepared pictures (for tests and the benchmark).
-  std::size_t Count() const {
-    return FSprites.size() + FPictures.size() + FTexts.size() +
-           FTinted.size();
+                          const QLinearGradient& AGradient) {
+    FGradient.Fill(APainter, ARect, AGradient, FTints);
   }
-  // Memory held by the prepared pictures and FillRing's strips, in bytes.
+
+  // Number of prepared pictures, tinted copies included (for tests and the
+  // benchmark).
+  std::size_t Count() const;
+  // Memory held by the prepared pictures, in bytes.
   std::size_t Bytes() const;
 
  private:
@@ -137,59 +122,46 @@ class TRenderCache {
     std::int32_t Ratio;    // device pixel ratio, in 1/64
     bool operator==(const TTextKey&) const = default;
   };
-  struct TPreparedText {
-    QImage Image;
-    QPoint Offset;  // top-left corner relative to the origin's whole pixel
-  };
-  TPreparedText PrepareText(const QPainter& APainter, const TTextKey& AKey,
-                            const QFont& AFont, const TTextShadow& AShadow);
   struct THash {
     std::size_t operator()(const TSpriteKey& K) const;
     std::size_t operator()(const TPictureKey& K) const;
     std::size_t operator()(const TTextKey& K) const;
   };
+  // A prepared picture's copy under the tints, kept with the picture so
+  // that it goes when the picture goes.
+  struct TTintedCopy {
+    QImage Image;
+    int Generation = 0;  // up to date while the tints' generation is the same
+  };
   struct TPrepared {
     QImage Image;     // device size
     QPointF Offset;   // top-left corner relative to the origin, device px
+    TTintedCopy Tinted;
+  };
+  struct TPreparedText {
+    QImage Image;
+    QPoint Offset;  // top-left corner relative to the origin's whole pixel
+    TTintedCopy Tinted;
   };
 
-  const TPrepared* PrepareSprite(const TAssets& AAssets, TSpriteId ASprite,
-                                 int AFrame, double ADSX, double ADSY,
-                                 qreal ARatio);
+  TPrepared* PrepareSprite(const TAssets& AAssets, TSpriteId ASprite,
+                           int AFrame, double ADSX, double ADSY, qreal ARatio);
+  TPreparedText PrepareText(const QPainter& APainter, const TTextKey& AKey,
+                            const QFont& AFont, const TTextShadow& AShadow);
+  // AImage, or while tints are set its copy under them, made once per tints.
+  const QImage& Look(const QImage& AImage, TTintedCopy& ATinted) const;
   static void Blit(QPainter& APainter, const QTransform& AWorld,
                    const QPoint& AAt, const QImage& AImage);
   static qreal PixelRatio(const QPainter& APainter);
   static void DrawScaled(QPainter& APainter, const QImage& AImage,
                          const QRectF& ATarget);
-  // APicture, one of the prepared ones, with the tints laid over it, made
-  // once per tints.
-  const QImage& TintedPicture(const QImage& APicture);
-  // The gradient's colour in each device row that fillRect(ARect,
-  // AGradient) reaches, transparent in the others; kept for the next frame.
-  const std::vector<QRgb>& GradientRows(const QPainter& APainter,
-                                        const QRectF& ARect,
-                                        const QLinearGradient& AGradient);
+
   double FScale = 0;
   std::unordered_map<TSpriteKey, TPrepared, THash> FSprites;
   std::unordered_map<TPictureKey, QImage, THash> FPictures;
   std::unordered_map<TTextKey, TPreparedText, THash> FTexts;
-  QImage FScratch;  // the strips FillRing hands the painter, grown as needed
-  struct TGradientRows {
-    QLinearGradient Gradient;
-    QRectF Rect;
-    QTransform Transform;
-    int Height = 0;
-    std::vector<QRgb> Rows;
-  } FGradientRows;
-  std::vector<QRgb> FTints;
-  std::vector<QRgb> FTintFills;  // the same, premultiplied as fills take them
-  struct TTintedCopy {
-    QImage Image;
-    int Generation = 0;  // up to date while FTintGeneration is the same
-  };
-  std::vector<QRgb> FTintedFor;  // the tints of the current generation
-  int FTintGeneration = 0;
-  std::unordered_map<const QImage*, TTintedCopy> FTinted;
+  TTints FTints;
+  TTintedGradient FGradient;
 };
 
 }  // namespace kometora

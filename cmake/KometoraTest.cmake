@@ -15,6 +15,6 @@ function(kometora_add_gtest NAME)
       PROPERTIES LABELS gui TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${environment}")
   else()
     gtest_discover_tests(${NAME} DISCOVERY_TIMEOUT 60
-      PROPERTIES TIMEOUT ${T_TIMEOUT})
+      PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${T_ENVIRONMENT}")
   endif()
 endfunction()

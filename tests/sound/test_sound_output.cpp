@@ -85,8 +85,8 @@ class SoundOutputTest : public ::testing::Test {
  protected:
   void SetUp() override {
     OutFile = Out.Path() + "ausgabe.raw";
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", OutFile.c_str(), 1);
+    test::SetEnv("SDL_AUDIODRIVER", "disk");
+    test::SetEnv("SDL_DISKAUDIOFILE", OutFile);
   }
   void Sound(const std::string& AName, const std::vector<std::int16_t>& ASamples) {
     test::WriteWav(Folder.Path() + AName, ASamples);
@@ -186,6 +186,9 @@ TEST_F(SoundOutputTest, PauseSilencesTheEngineAndResumeBringsItBack) {
 }
 
 TEST_F(SoundOutputTest, Mp3EffectPlays) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the Windows SDL2_mixer decodes WAV only, as the assets are";
+#endif
   const std::string Wav = Out.Path() + "quelle.wav";
   test::WriteWav(Wav, test::Tone(0.4));
   const std::string Encode =

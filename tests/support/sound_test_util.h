@@ -13,6 +13,15 @@
 
 namespace kometora::test {
 
+// Sets an environment variable of this process (SDL reads its driver there).
+inline void SetEnv(const char* AName, const std::string& AValue) {
+#ifdef _WIN32
+  _putenv_s(AName, AValue.c_str());
+#else
+  setenv(AName, AValue.c_str(), 1);
+#endif
+}
+
 inline void PutLe(std::ofstream& AOut, std::uint32_t AValue, int ABytes) {
   for (int I = 0; I < ABytes; ++I) AOut.put(static_cast<char>((AValue >> (8 * I)) & 0xFF));
 }

@@ -1,0 +1,385 @@
+#!/usr/bin/env python3
+"""The Windows installer end to end under Wine, as a clinic would use it.
+
+In a fresh Wine prefix with the same stand-in fonts as on Linux: the
+installer runs silently (/S); the program starts from its installed path on
+a private X server (Xvfb); a player is created in the welcome dialog; one
+run is aborted, another is played to its end with fast-forward; the history
+opens; then the files in C:\\ProgramData\\Velmora\\Kometora are checked
+against the Linux build's format, and the silent uninstaller must remove the
+program and keep the data. Keys, screenshots and the checks of the start
+screen are those of the Linux end-to-end test (tests/mainwindow).
+
+usage: e2e_windows.py --installer SETUP.EXE --zip ZIP --artifacts DIR
+"""
+
+import argparse
+import glob
+import os
+import re
+import shutil
+import subprocess
+import sys
+import time
+import zipfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                "..", "mainwindow"))
+import e2e_program as e2e  # noqa: E402
+from e2e_program import Failure, check, px, OFF  # noqa: E402
+
+PROGRAM = r"C:\Program Files\Kometora\kometora.exe"
+UNINSTALLER = r"C:\Program Files\Kometora\Uninstall.exe"
+UNINSTALL_KEY = (r"HKLM\Software\Microsoft\Windows\CurrentVersion"
+                 r"\Uninstall\Kometora")
+# A name with an umlaut: its protocol file has a UTF-16 path on Windows.
+PLAYER = "Jürgen"
+DEFAULT_MINUTES = 10
+
+# The stand-ins the Linux build gets from fontconfig, given to Wine under
+# the Windows names: Wine then lists them as fonts of those names.
+FONTS = {
+    "Arial": ("Liberation Sans", "liberation2/LiberationSans-*.ttf"),
+    "Calibri": ("Carlito", "crosextra/Carlito-*.ttf"),
+    "Segoe UI": ("DejaVu Sans", "dejavu/DejaVuSans*.ttf"),
+}
+
+# The protocol's columns and what the Linux build writes into each. Date,
+# time and the length of the run differ from run to run; every other field
+# follows from the run.
+COLUMNS = [
+    ("Datum", r"\d\d\.\d\d\.\d{4}"),
+    ("Uhrzeit", r"\d\d:\d\d:\d\d"),
+    ("Seite", r"Neglect (links|rechts)"),
+    ("Spieldauer (min)", r"\d+"),
+    ("Gespielt", r"\d+:\d\d"),
+    ("Gespielt (s)", r"\d+"),
+    ("Ende", r"vollständig|abgebrochen"),
+    ("Punkte", r"-?\d+"),
+    ("Explodiert", r"\d+"),
+    ("Energiepillen", r"\d+"),
+    ("Asteroiden ausgewichen", r"\d+"),
+    ("Asteroiden mit Blase", r"\d+"),
+    ("Feinde mit Blase", r"\d+"),
+    ("Breitbild", r"ja|nein"),
+    ("Notfallkristalle", r"\d+"),
+    ("Notfallwaffe benutzt", r"\d+"),
+    ("Asteroiden durch Waffe", r"\d+"),
+    ("Tempo", r"\d+ %"),
+    ("Wandern", r"\S.*"),
+    ("Schräge Asteroiden", r"ja|nein"),
+    ("Stereo", r"ja|nein"),
+    ("Ufos", r"\d+"),
+    ("Ufo-Schüsse", r"\d+"),
+    ("Treffer durch Schüsse", r"\d+"),
+    ("Vorgespult (s)", r"\d+"),
+]
+
+
+class WineSession(e2e.Session):
+    """An X server and a Wine prefix of the test's own."""
+
+    def __init__(self, artifacts):
+        super().__init__("wine", artifacts, "windows")
+        self.prefix = os.path.join(self.tmp, "wineprefix")
+        self.drive_c = os.path.join(self.prefix, "drive_c")
+        # users_ini() and protocol() read <data>/Kometora/...
+        self.data = os.path.join(self.drive_c, "ProgramData", "Velmora")
+        self.env.update(WINEPREFIX=self.prefix, WINEDEBUG="-all",
+                        WINEDLLOVERRIDES="mscoree,mshtml=",
+                        SDL_AUDIODRIVER="dummy")
+        self.env.pop("LC_ALL", None)
+        self.env["LANG"] = "de_DE.UTF-8"
+
+    def wine(self, *args, timeout=120, check_rc=True):
+        """Runs a Windows program and waits until the prefix is idle."""
+        out = subprocess.run(["wine", *args], env=self.env, timeout=timeout,
+                             capture_output=True)
+        self.wineserver("-w", timeout=timeout)
+        if check_rc and out.returncode != 0:
+            raise Failure(f"wine {' '.join(args)}: exit {out.returncode}: "
+                          f"{out.stderr.decode(errors='replace')[-2000:]}")
+        return out
+
+    def wineserver(self, *args, timeout=60):
+        subprocess.run(["wineserver", *args], env=self.env, timeout=timeout)
+
+    def boot(self):
+        subprocess.run(["wineboot", "-i"], env=self.env, timeout=300,
+                       capture_output=True, check=True)
+        self.wineserver("-w", timeout=300)
+        fonts = os.path.join(self.drive_c, "windows", "Fonts")
+        reg = ["REGEDIT4", "",
+               r"[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]"]
+        for windows_name, (family, pattern) in FONTS.items():
+            files = glob.glob(os.path.join("/usr/share/fonts/truetype", pattern))
+            check(files, f"no {family} fonts ({pattern})")
+            for f in files:
+                shutil.copy(f, fonts)
+            reg.append(f'"{windows_name}"="{family}"')
+        path = os.path.join(self.tmp, "fonts.reg")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write("\r\n".join(reg) + "\r\n")
+        self.wine("regedit", "/S", "Z:" + path.replace("/", "\\"))
+
+    def win_path(self, path):
+        """The Unix path of a path on drive C:."""
+        check(path[:3].upper() == "C:\\", path)
+        return os.path.join(self.drive_c, *path[3:].split("\\"))
+
+    def reg_values(self, key):
+        out = subprocess.run(["wine", "reg", "query", key], env=self.env,
+                             capture_output=True, timeout=60)
+        values = {}
+        for line in out.stdout.decode("utf-8", "replace").splitlines():
+            parts = line.strip().split(None, 2)
+            if len(parts) == 3 and parts[1].startswith("REG_"):
+                values[parts[0]] = parts[2]
+        return values
+
+    def start(self, setup=""):
+        self.log = open(os.path.join(self.tmp, "program.log"), "ab")
+        self.proc = subprocess.Popen(["wine", PROGRAM], env=self.env,
+                                     stdout=self.log, stderr=subprocess.STDOUT)
+
+    def focus(self, name):
+        wid = self.wait_window(name)
+        self.xdo("windowfocus", "--sync", wid)
+        return wid
+
+    def close(self, failed):
+        try:
+            self.wineserver("-k", timeout=30)
+        except subprocess.TimeoutExpired:
+            pass
+        super().close(failed)
+
+
+def installed_files(root):
+    found = set()
+    for folder, _, files in os.walk(root):
+        for f in files:
+            found.add(os.path.relpath(os.path.join(folder, f), root))
+    return found
+
+
+def check_installation(s, installer, zip_path):
+    version = re.match(r"Kometora-(.+)-Setup\.exe$",
+                       os.path.basename(installer)).group(1)
+    t0 = time.time()
+    s.wine("Z:" + installer.replace("/", "\\"), "/S", timeout=300)
+    print(f"silent install: {time.time() - t0:.1f} s")
+    folder = s.win_path(r"C:\Program Files\Kometora")
+    files = installed_files(folder)
+    for need in ("kometora.exe", "Uninstall.exe", "qt.conf",
+                 "Qt6Core.dll", "Qt6Gui.dll", "Qt6Widgets.dll",
+                 "Qt6PrintSupport.dll", "platforms/qwindows.dll",
+                 "styles/qwindowsvistastyle.dll", "translations/qtbase_de.qm",
+                 "SDL2.dll", "SDL2_mixer.dll", "libpng16.dll", "zlib1.dll",
+                 "libstdc++-6.dll", "libgcc_s_seh-1.dll",
+                 "libwinpthread-1.dll", "Assets/Logo.png"):
+        check(need in files, f"not installed: {need}")
+    for library in ("qt6-base", "libpng", "zlib", "SDL2", "SDL2_mixer"):
+        check(any(f.startswith(f"Lizenzen/{library}/") for f in files),
+              f"no licence of {library}")
+    check(any(f.startswith("Assets/Sprites/") for f in files), "no sprites")
+    check(any(f.startswith("Assets/sound/") for f in files), "no sounds")
+    link = s.win_path(r"C:\ProgramData\Microsoft\Windows\Start Menu"
+                      r"\Programs\Kometora.lnk")
+    check(os.path.isfile(link), "no Start-menu entry")
+    with open(link, "rb") as f:
+        target = f.read().lower()
+    check(b"kometora.exe" in target or
+          "kometora.exe".encode("utf-16-le") in target,
+          "the Start-menu entry does not start kometora.exe")
+    values = s.reg_values(UNINSTALL_KEY)
+    check(values.get("DisplayName") == "Kometora", f"uninstall entry {values}")
+    check(values.get("DisplayVersion") == version, f"version {values}")
+    check(values.get("Publisher"), f"no publisher {values}")
+    check("Uninstall.exe" in values.get("UninstallString", ""), f"{values}")
+    # The zip holds the same files, in a folder Kometora.
+    with zipfile.ZipFile(zip_path) as z:
+        zipped = {n[len("Kometora/"):] for n in z.namelist()
+                  if not n.endswith("/")}
+    check(zipped == files - {"Uninstall.exe"},
+          f"zip and installation differ: {sorted(zipped ^ files)}")
+    return folder
+
+
+def welcome_first_player(s, name):
+    """At the first start the name is typed straight away."""
+    s.focus("Kometora - Willkommen")
+    time.sleep(0.5)
+    s.xdo("type", "--delay", "80", name)
+    time.sleep(0.3)
+    s.shot("welcome")
+    s.key("Return")
+    return s.focus(f"Kometora  -  {name}")
+
+
+def answer_yes(s):
+    s.focus("Kometora")
+    time.sleep(0.3)
+    s.key("Alt+j")
+
+
+def abort_run(s, main):
+    s.key("Left")  # "<= Start Neglect rechts"
+    time.sleep(2)
+    s.key("Escape")
+    answer_yes(s)
+    time.sleep(1)
+    s.xdo("windowfocus", "--sync", main)
+
+
+def play_to_end(s, main):
+    s.key("Right")  # "Start Neglect links =>"
+    time.sleep(1.5)
+    s.shot("run")
+    for _ in range(DEFAULT_MINUTES + 1):  # the minutes and the closing seconds
+        s.key("ctrl+shift+v")
+        time.sleep(0.4)
+    deadline = time.time() + 90
+    while True:
+        time.sleep(1)
+        end = s.shot("end")
+        text = end.find(px(OFF + 120), px(300), px(OFF + 900), px(350),
+                        lambda r, g, b: r > 220 and g > 220 and b < 160)
+        if len(text) > 200 or time.time() > deadline:
+            break
+    check(len(text) > 200, "no end screen")
+    s.key("Return")
+    time.sleep(1)
+
+
+def check_protocol(s, name):
+    path = os.path.join(s.data, "Kometora", "Protokolle", name + ".csv")
+    check(os.path.isfile(path), f"no protocol {path}")
+    with open(path, "rb") as f:
+        data = f.read()
+    bom = b"\xef\xbb\xbf"
+    check(data.startswith(bom), "no UTF-8 byte order mark")
+    check(data.endswith(b"\r\n"), "the last line has no CR LF")
+    lines = data[len(bom):].split(b"\r\n")[:-1]
+    check(all(b"\n" not in l and b"\r" not in l for l in lines),
+          "lines not ended by CR LF alone")
+    header = ";".join(c for c, _ in COLUMNS)
+    check(lines[0].decode("utf-8") == header, f"header {lines[0]!r}")
+    check(len(lines) == 3, f"{len(lines) - 1} runs in the protocol")
+    line = re.compile(";".join(f"({p})" for _, p in COLUMNS).encode("utf-8"))
+    runs = []
+    for raw in lines[1:]:
+        m = line.fullmatch(raw)
+        check(m, f"not in the Linux format: {raw!r}")
+        runs.append(dict(zip([c for c, _ in COLUMNS],
+                             raw.decode("utf-8").split(";"))))
+    aborted, full = runs
+    check(aborted["Ende"] == "abgebrochen", aborted["Ende"])
+    check(aborted["Seite"] == "Neglect rechts", aborted["Seite"])
+    check(full["Ende"] == "vollständig", full["Ende"])
+    check(full["Seite"] == "Neglect links", full["Seite"])
+    for run in runs:
+        check(run["Spieldauer (min)"] == str(DEFAULT_MINUTES), run)
+        played = int(run["Gespielt (s)"])
+        check(run["Gespielt"] == f"{played // 60}:{played % 60:02d}", run)
+    check(int(full["Gespielt (s)"]) >= 60 * DEFAULT_MINUTES, full)
+    check(int(full["Vorgespult (s)"]) > 0, full)
+    return data
+
+
+def check_users_ini(s, name):
+    path = os.path.join(s.data, "Kometora", "users.ini")
+    with open(path, "rb") as f:
+        data = f.read()
+    # A new file is written as on Linux: UTF-8 without a byte order mark,
+    # LF line ends.
+    check(not data.startswith(b"\xef\xbb\xbf"), "users.ini has a BOM")
+    check(b"\r" not in data, "users.ini has CR line ends")
+    text = data.decode("utf-8")
+    for line in text.splitlines():
+        check(line == "" or re.fullmatch(r"\[[^\]]+\]|[^=\[]+=.*", line),
+              f"users.ini line {line!r}")
+    player = s.users_ini()[name]
+    check(player.get("Spiele") == "1", f"Spiele={player.get('Spiele')}")
+    check(player.get("Seite") == "links", f"Seite={player.get('Seite')}")
+    check(player.get("Minuten") == str(DEFAULT_MINUTES), f"{player}")
+    return data
+
+
+def scenario(s, installer, zip_path):
+    t0 = time.time()
+    s.boot()
+    print(f"fresh Wine prefix with fonts: {time.time() - t0:.1f} s")
+    folder = check_installation(s, installer, zip_path)
+
+    t1 = time.time()
+    s.start()
+    main = welcome_first_player(s, PLAYER)
+    print(f"program started, player created: {time.time() - t1:.1f} s")
+    time.sleep(1)
+    e2e.start_screen_checks(s, PLAYER)
+    abort_run(s, main)
+    e2e.start_screen_checks(s, PLAYER)
+    play_to_end(s, main)
+    e2e.start_screen_checks(s, PLAYER)
+    s.xdo("windowfocus", "--sync", main)
+    s.key("F3")
+    history = s.focus(f"Kometora - Verlauf für {PLAYER}")
+    time.sleep(1)
+    s.shot("history")
+    s.key("Escape")
+    s.window_gone(f"Kometora - Verlauf für {PLAYER}")
+    s.xdo("windowfocus", "--sync", main)
+    s.key("Escape")
+    answer_yes(s)
+    check(s.wait_exit(timeout=30) == 0, "unclean exit")
+    print(f"played: {time.time() - t1:.1f} s")
+    del history
+
+    protocol = check_protocol(s, PLAYER)
+    users = check_users_ini(s, PLAYER)
+
+    s.wine(UNINSTALLER, "/S", timeout=120)
+    time.sleep(1)
+    s.wineserver("-w")
+    left = installed_files(folder) if os.path.isdir(folder) else set()
+    check(not left, f"left after uninstalling: {sorted(left)}")
+    check(not os.path.exists(s.win_path(
+        r"C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Kometora.lnk")),
+        "the Start-menu entry is still there")
+    check(not s.reg_values(UNINSTALL_KEY), "the uninstall entry is still there")
+    with open(os.path.join(s.data, "Kometora", "Protokolle",
+                           PLAYER + ".csv"), "rb") as f:
+        check(f.read() == protocol, "the protocol changed on uninstalling")
+    with open(os.path.join(s.data, "Kometora", "users.ini"), "rb") as f:
+        check(f.read() == users, "users.ini changed on uninstalling")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--installer", required=True)
+    parser.add_argument("--zip", required=True)
+    parser.add_argument("--artifacts", required=True)
+    args = parser.parse_args()
+    for tool in ("wine", "wineboot", "wineserver", "Xvfb", "xdotool",
+                 "import", "convert"):
+        if shutil.which(tool) is None:
+            print(f"SKIP: {tool} is not installed")
+            return 77
+    installer = os.path.abspath(args.installer)
+    s = WineSession(args.artifacts)
+    failed = True
+    try:
+        scenario(s, installer, os.path.abspath(args.zip))
+        failed = False
+    except (Failure, subprocess.TimeoutExpired) as e:
+        print(f"FAILED: {e}")
+    finally:
+        s.close(failed)
+    if not failed:
+        print("passed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

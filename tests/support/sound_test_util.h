@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,7 @@ inline std::vector<std::int16_t> Tone(double ASeconds, double AHz = 440.0,
   std::vector<std::int16_t> Samples(Count);
   for (int I = 0; I < Count; ++I)
     Samples[I] = static_cast<std::int16_t>(
-        std::lround(AAmplitude * std::sin(2 * M_PI * AHz * I / 44100.0)));
+        std::lround(AAmplitude * std::sin(2 * std::numbers::pi * AHz * I / 44100.0)));
   return Samples;
 }
 

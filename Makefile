@@ -2,9 +2,10 @@
 # and their folders are the presets in CMakePresets.json.
 BUILD      := build
 ASAN_BUILD := build-asan
+WIN_BUILD  := build-win
 JOBS       ?= $(shell nproc)
 
-.PHONY: setup build run test test-main test-asan bench package clean
+.PHONY: setup build run test test-main test-asan test-windows bench package windows clean
 
 setup:
 	bash scripts/setup.sh
@@ -16,7 +17,7 @@ build: setup
 run: build
 	$(BUILD)/bin/kometora
 
-test: setup test-main test-asan
+test: setup test-main test-asan test-windows
 
 test-main: build
 	ctest --preset normal -j $(JOBS)
@@ -33,6 +34,15 @@ test-asan: setup
 	ctest --preset sanitizers -j $(JOBS)
 	ctest --preset sanitizers-e2e -j $(JOBS)
 
+# The Windows build under Wine (wine64, Xvfb): the test programs that need
+# no Qt, the sound output through SDL's disk driver, and the installer end
+# to end. The Windows libraries are built first when the machine has none
+# (scripts/windows-deps.sh, once per machine). The test preset runs a
+# failing test a second time: Wine on a loaded machine can miss a key.
+test-windows: setup
+	bash scripts/windows-dist.sh --tests
+	ctest --preset windows -j $(JOBS)
+
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -f "$$b" ] && [ -x "$$b" ] || continue; \
 	  echo "== $$b"; $$b; done
@@ -41,5 +51,9 @@ bench: build
 package: setup
 	bash scripts/package.sh
 
+# The Windows installer and zip, left in dist/.
+windows: setup
+	bash scripts/windows-dist.sh
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz build-package dist
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WIN_BUILD) build-fuzz build-package dist

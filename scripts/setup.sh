@@ -17,6 +17,12 @@ PACKAGES=(
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
   xdg-utils desktop-file-utils file util-linux
   debhelper dpkg-dev lintian appstream qt6-qpa-plugins passwd
+  # The Windows build: cross compilers, GoogleTest's sources, Wine to run
+  # the tests, NSIS and zip for the installer (scripts/windows-deps.sh
+  # installs what it needs to build the Windows libraries itself).
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  mingw-w64-x86-64-dev googletest ninja-build
+  wine wine64 nsis zip
 )
 # The package's data folder is made by systemd-tmpfiles: systemd's own, or
 # the standalone one where systemd is not installed.

@@ -88,8 +88,6 @@ class WineSession(e2e.Session):
         self.env.update(WINEPREFIX=self.prefix, WINEDEBUG="-all",
                         WINEDLLOVERRIDES="mscoree,mshtml=",
                         SDL_AUDIODRIVER="dummy")
-        self.env.pop("LC_ALL", None)
-        self.env["LANG"] = "de_DE.UTF-8"
 
     def wine(self, *args, timeout=120, check_rc=True):
         """Runs a Windows program and waits until the prefix is idle."""

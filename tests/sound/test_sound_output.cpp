@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <iostream>
 #include <thread>
 
 #include "sound_test_util.h"
@@ -135,6 +136,8 @@ TEST_P(StereoLevels, LoudSideCarriesFourTimesTheQuietSide) {
   });
   ASSERT_GT(Span.Seconds(), 0.2);
   const auto [L, R] = Output.Rms(Span);
+  std::cout << Case.Name << ": left " << L / ToneRms << ", right " << R / ToneRms
+            << " of the tone, " << L / R << " : 1\n";
   EXPECT_NEAR(L / R, Case.LeftLevel / Case.RightLevel,
               0.05 * Case.LeftLevel / Case.RightLevel);
   EXPECT_NEAR(L, Case.LeftLevel * ToneRms, 0.03 * ToneRms);

@@ -337,7 +337,9 @@ def scenario(s, installer, zip_path):
     protocol = check_protocol(s, PLAYER)
     users = check_users_ini(s, PLAYER)
 
-    s.wine(UNINSTALLER, "/S", timeout=120)
+    # The uninstaller starts a copy of itself from the temporary folder and
+    # ends at once, with an exit code of its own: what it did is checked.
+    s.wine(UNINSTALLER, "/S", timeout=120, check_rc=False)
     time.sleep(1)
     s.wineserver("-w")
     left = installed_files(folder) if os.path.isdir(folder) else set()

@@ -17,7 +17,9 @@ build: setup
 run: build
 	$(BUILD)/bin/kometora
 
-test: setup test-main test-asan test-windows
+# test-windows joins these once a Windows build has been seen green here: its
+# first run builds the Windows libraries (about an hour on two cores).
+test: setup test-main test-asan
 
 test-main: build
 	ctest --preset normal -j $(JOBS)

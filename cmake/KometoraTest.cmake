@@ -13,8 +13,11 @@ function(kometora_add_gtest NAME)
     set(environment QT_QPA_PLATFORM=offscreen ${T_ENVIRONMENT})
     gtest_discover_tests(${NAME} DISCOVERY_TIMEOUT 60
       PROPERTIES LABELS gui TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${environment}")
-  else()
+  elseif(T_ENVIRONMENT)
     gtest_discover_tests(${NAME} DISCOVERY_TIMEOUT 60
       PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${T_ENVIRONMENT}")
+  else()
+    gtest_discover_tests(${NAME} DISCOVERY_TIMEOUT 60
+      PROPERTIES TIMEOUT ${T_TIMEOUT})
   endif()
 endfunction()

@@ -5,7 +5,7 @@ ASAN_BUILD := build-asan
 WIN_BUILD  := build-win
 JOBS       ?= $(shell nproc)
 
-.PHONY: setup build run test test-main test-asan test-windows bench package windows clean
+.PHONY: setup build run test test-main test-asan test-windows-units test-windows bench package windows clean
 
 setup:
 	bash scripts/setup.sh
@@ -19,7 +19,7 @@ run: build
 
 # test-windows joins these once a Windows build has been seen green here: its
 # first run builds the Windows libraries (about an hour on two cores).
-test: setup test-main test-asan
+test: setup test-main test-asan test-windows-units
 
 test-main: build
 	ctest --preset normal -j $(JOBS)
@@ -35,6 +35,15 @@ test-asan: setup
 	cmake --build --preset sanitizers -j $(JOBS)
 	ctest --preset sanitizers -j $(JOBS)
 	ctest --preset sanitizers-e2e -j $(JOBS)
+
+# The Windows test programs that need neither Qt nor the Windows libraries
+# (game, stores, protocol names and odd files, history), cross-built with
+# MinGW and run under Wine; part of make test.
+test-windows-units: setup
+	cmake -S . -B build-winunits -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw64.cmake \
+	  -DKOMETORA_GUI=OFF -DKOMETORA_BENCH=OFF
+	cmake --build build-winunits -j $(JOBS)
+	cd build-winunits && ctest --output-on-failure -j $(JOBS) --timeout 900
 
 # The Windows build under Wine (wine64, Xvfb): the test programs that need
 # no Qt, the sound output through SDL's disk driver, and the installer end
@@ -58,4 +67,4 @@ windows: setup
 	bash scripts/windows-dist.sh
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(WIN_BUILD) build-fuzz build-package dist
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WIN_BUILD) build-winunits build-fuzz build-package dist

@@ -15,6 +15,7 @@ the same rounds, each against the same bare program.
 """
 
 import argparse
+import hashlib
 import os
 import shutil
 import statistics
@@ -24,9 +25,14 @@ import tempfile
 
 
 def start_once(session, watch, program):
-    """Milliseconds from exec to the first dialog, or None."""
+    """Milliseconds from exec to the first dialog, or None. Each program
+    keeps a cache folder of its own: two builds sharing one would each
+    find the other's prepared pictures and prepare them anew every start."""
     session.data = tempfile.mkdtemp(dir=session.tmp, prefix="data-")
-    args, env = session.in_namespace(watch, program)
+    cache = os.path.join(session.tmp, "cache-" + hashlib.sha1(
+        program.encode()).hexdigest()[:12])
+    args, env = session.in_namespace(
+        watch, program, setup=f"export XDG_CACHE_HOME='{cache}'\n")
     out = subprocess.run(args, env=env, capture_output=True, text=True,
                          timeout=120)
     shutil.rmtree(session.data, ignore_errors=True)

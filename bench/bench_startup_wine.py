@@ -22,6 +22,7 @@ import shutil
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -32,14 +33,19 @@ import e2e_windows  # noqa: E402
 def start_once(s, watch, program):
     """Milliseconds from exec to the first dialog, or None."""
     shutil.rmtree(s.data, ignore_errors=True)
-    out = subprocess.run([watch, "wine", program], env=s.env,
-                         capture_output=True, text=True, timeout=180)
+    # Into a file, not a pipe: Wine's own processes, started with the
+    # program, inherit its output and outlive it.
+    with tempfile.TemporaryFile("w+") as out:
+        rc = subprocess.run([watch, "wine", program], env=s.env, stdout=out,
+                            stderr=subprocess.STDOUT, timeout=180).returncode
+        out.seek(0)
+        said = out.read().strip()
     # The Windows process is gone; let Wine finish its side of it.
     time.sleep(0.5)
-    if out.returncode != 0:
-        print(f"  {program}: {out.stderr.strip()}")
+    if rc != 0:
+        print(f"  {program}: {said[-500:]}")
         return None
-    return float(out.stdout.split()[-1])
+    return float(said.split()[-1])
 
 
 def main():

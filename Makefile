@@ -17,9 +17,9 @@ build: setup
 run: build
 	$(BUILD)/bin/kometora
 
-# test-windows joins these once a Windows build has been seen green here: its
-# first run builds the Windows libraries (about an hour on two cores).
-test: setup test-main test-asan test-windows-units
+# The Windows side's first run builds the Windows libraries (see
+# test-windows).
+test: setup test-main test-asan test-windows
 
 test-main: build
 	ctest --preset normal -j $(JOBS)
@@ -38,7 +38,7 @@ test-asan: setup
 
 # The Windows test programs that need neither Qt nor the Windows libraries
 # (game, stores, protocol names and odd files, history), cross-built with
-# MinGW and run under Wine; part of make test.
+# MinGW and run under Wine: the quick part of test-windows, without Qt.
 test-windows-units: setup
 	cmake -S . -B build-winunits -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw64.cmake \
 	  -DKOMETORA_GUI=OFF -DKOMETORA_BENCH=OFF

@@ -12,6 +12,15 @@ add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX
 # DLLs beside them.
 add_link_options(-static -static-libgcc -static-libstdc++)
 
+# The program needs the Windows libraries: the preset takes their prefix
+# from KOMETORA_WINDOWS_DEPS, which an empty value would silently drop on
+# a second configure (Qt still found from the cache, the DLLs not).
+if(KOMETORA_GUI AND NOT CMAKE_PREFIX_PATH)
+  message(FATAL_ERROR "No Windows libraries: configure through "
+    "scripts/windows-dist.sh, or set KOMETORA_WINDOWS_DEPS to the prefix "
+    "that scripts/windows-deps.sh prints")
+endif()
+
 # The Windows builds of libpng, zlib, SDL2 and SDL2_mixer, when
 # scripts/windows-deps.sh has made them and CMAKE_PREFIX_PATH names its
 # prefix. Without them the picture and sound libraries are left out.

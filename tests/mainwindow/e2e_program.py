@@ -288,6 +288,26 @@ def ship_rows(screen):
     return sorted(y for _, y in points)
 
 
+def skip_to_end(s, skips, pause, timeout):
+    """Fast-forwards a run a minute per skip (Ctrl+Shift+V) until the end
+    screen shows its yellow lines, then leaves it with Enter. Each skip
+    plays its minute at once, which a slow build takes a while for."""
+    for _ in range(skips):
+        s.key("ctrl+shift+v")
+        time.sleep(pause)
+    deadline = time.time() + timeout
+    while True:
+        time.sleep(1)
+        end = s.shot("end")
+        text = end.find(px(OFF + 120), px(300), px(OFF + 900), px(350),
+                        lambda r, g, b: r > 220 and g > 220 and b < 160)
+        if len(text) > 200 or time.time() > deadline:
+            break
+    check(len(text) > 200, "no end screen")
+    s.key("Return")
+    time.sleep(1)
+
+
 def start_screen_checks(s, player):
     screen = s.shot("start")
     # The logo sits at (off + 100, 0) in its own size.
@@ -340,21 +360,7 @@ def scenario_play(s):
     check(after[len(after) // 2] < before[len(before) // 2] - 100,
           f"the ship did not move up: {before[len(before)//2]} -> "
           f"{after[len(after)//2]}")
-    for _ in range(6):  # 5 minutes and the 7 closing seconds
-        s.key("ctrl+shift+v")
-        time.sleep(0.3)
-    # Each skip plays a minute at once: a sanitizer build takes a while.
-    deadline = time.time() + 60
-    while True:
-        time.sleep(1)
-        end = s.shot("end")
-        text = end.find(px(OFF + 120), px(300), px(OFF + 900), px(350),
-                        lambda r, g, b: r > 220 and g > 220 and b < 160)
-        if len(text) > 200 or time.time() > deadline:
-            break
-    check(len(text) > 200, "no end screen")
-    s.key("Return")
-    time.sleep(1)
+    skip_to_end(s, 6, 0.3, 60)  # 5 minutes and the 7 closing seconds
     start_screen_checks(s, "Anna")
     check(s.quit_with_esc() == 0, "unclean exit")
     runs = s.protocol("Anna")

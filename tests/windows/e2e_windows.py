@@ -26,7 +26,7 @@ import zipfile
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                 "..", "mainwindow"))
 import e2e_program as e2e  # noqa: E402
-from e2e_program import Failure, check, px, OFF  # noqa: E402
+from e2e_program import Failure, check  # noqa: E402
 
 PROGRAM = r"C:\Program Files\Kometora\kometora.exe"
 UNINSTALLER = r"C:\Program Files\Kometora\Uninstall.exe"
@@ -217,8 +217,8 @@ def welcome_first_player(s, name):
 
 def answer_yes(s):
     """A message box takes its buttons' letters without Alt too; under Wine
-    xdotool's Alt+J does not reach the box. The box can take a second or
-    two to go (the run's protocol is written first)."""
+    xdotool's Alt+J does not reach the box. Under Wine the box can take a
+    second or two to go."""
     s.focus("Kometora")
     time.sleep(0.3)
     s.key("j")
@@ -238,20 +238,8 @@ def play_to_end(s, main):
     s.key("Right")  # "Start Neglect links =>"
     time.sleep(1.5)
     s.shot("run")
-    for _ in range(DEFAULT_MINUTES + 1):  # the minutes and the closing seconds
-        s.key("ctrl+shift+v")
-        time.sleep(0.4)
-    deadline = time.time() + 90
-    while True:
-        time.sleep(1)
-        end = s.shot("end")
-        text = end.find(px(OFF + 120), px(300), px(OFF + 900), px(350),
-                        lambda r, g, b: r > 220 and g > 220 and b < 160)
-        if len(text) > 200 or time.time() > deadline:
-            break
-    check(len(text) > 200, "no end screen")
-    s.key("Return")
-    time.sleep(1)
+    # The minutes and the closing seconds.
+    e2e.skip_to_end(s, DEFAULT_MINUTES + 1, 0.4, 90)
 
 
 def check_protocol(s, name):

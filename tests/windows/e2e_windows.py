@@ -217,8 +217,10 @@ def welcome_first_player(s, name):
 
 def answer_yes(s):
     """A message box takes its buttons' letters without Alt too; under Wine
-    xdotool's Alt+J does not reach the box. Under Wine the box can take a
-    second or two to go."""
+    xdotool's Alt+J does not reach the box. Under Wine on Xvfb a box takes
+    about 2 s to go, answered by key or by click, with sound or without:
+    most likely Wine's X11 side waiting for a window manager that this X
+    server has none of."""
     s.focus("Kometora")
     time.sleep(0.3)
     s.key("j")

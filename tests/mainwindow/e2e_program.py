@@ -680,6 +680,22 @@ SCENARIOS = {"play": scenario_play, "abort": scenario_abort,
              "idle": scenario_idle, "pace": scenario_pace}
 
 
+def run_scenario(s, scenario, errors=(Failure,)):
+    """Plays scenario(s) and closes the session, which keeps its screenshots
+    only when it failed; the exit status of the test."""
+    failed = True
+    try:
+        scenario(s)
+        failed = False
+    except errors as e:
+        print(f"FAILED: {e}")
+    finally:
+        s.close(failed)
+    if not failed:
+        print("passed")
+    return 1 if failed else 0
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("scenario", choices=sorted(SCENARIOS))
@@ -697,17 +713,7 @@ def main():
         print("SKIP: no private mount namespace on this machine")
         return 77
     s = Session(args.program, args.artifacts, args.scenario)
-    failed = True
-    try:
-        SCENARIOS[args.scenario](s)
-        failed = False
-    except Failure as e:
-        print(f"FAILED: {e}")
-    finally:
-        s.close(failed)
-    if not failed:
-        print("passed")
-    return 1 if failed else 0
+    return run_scenario(s, SCENARIOS[args.scenario])
 
 
 if __name__ == "__main__":

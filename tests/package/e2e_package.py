@@ -357,20 +357,15 @@ def inside(args):
     print("installed; data folder and manual page ok")
     make_users()
     s = user_session_class(e2e)("/usr/bin/kometora", args.artifacts, "package")
-    failed = True
-    try:
+
+    def scenario(s):
         for step in (play_to_the_end, second_user_sees_the_player,
                      outsider_is_warned):
             step(s)
             print(f"{step.__name__}: ok")
         purge_keeps_the_data()
         print("purge_keeps_the_data: ok")
-        failed = False
-    except (Failure, e2e.Failure) as e:
-        print(f"FAILED: {e}")
-    finally:
-        s.close(failed)
-    return 1 if failed else 0
+    return e2e.run_scenario(s, scenario, (Failure, e2e.Failure))
 
 
 # --- outside -----------------------------------------------------------

@@ -360,18 +360,10 @@ def main():
             print(f"SKIP: {tool} is not installed")
             return 77
     installer = os.path.abspath(args.installer)
-    s = WineSession(args.artifacts)
-    failed = True
-    try:
-        scenario(s, installer, os.path.abspath(args.zip))
-        failed = False
-    except (Failure, subprocess.TimeoutExpired) as e:
-        print(f"FAILED: {e}")
-    finally:
-        s.close(failed)
-    if not failed:
-        print("passed")
-    return 1 if failed else 0
+    zip_path = os.path.abspath(args.zip)
+    return e2e.run_scenario(WineSession(args.artifacts),
+                            lambda s: scenario(s, installer, zip_path),
+                            (Failure, subprocess.TimeoutExpired))
 
 
 if __name__ == "__main__":

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "game_probe.h"
+#include "painter_driver.h"
 #include "UAssets.h"
 #include "UGameScreen.h"
 #include "UScreenPainter.h"
@@ -27,73 +28,56 @@
 
 namespace kometora {
 
-// Draws frames with the window's screen painter from a view the benchmark
-// sets up, as the window hands it over.
-class TPainterDriver {
+// The shared driver with the benchmark's scenes: a busy run, the time since
+// the last step, the pause, the end and start screens, and the game's
+// objects drawn alone.
+class TPainterDriver : public test::TPainterDriver {
  public:
-  explicit TPainterDriver(const std::string& AAssetsFolder) {
-    FAssets.LoadFolder(AAssetsFolder);
-    FView.Assets = &FAssets;
-    // As the window holds them before a player is chosen.
-    FView.Opt = TPlayerOptions{.Sound = true, .Engine = true, .Wide = true,
-                              .Minutes = 10, .Tempo = 0, .Drift = 0,
-                              .Diagonal = false, .Emergency = false,
-                              .Stereo = false, .Hunter = false};
-  }
-  void SetClient(int AW, int AH) { FClientW = AW; FClientH = AH; }
-  void SetPlayer(const std::string& AName) { FView.Player = AName; }
+  using test::TPainterDriver::TPainterDriver;
+
   TGame& NewGame(std::int32_t ARoomW) {
     RandomSeed(7);
-    FGame = std::make_unique<TGame>(ARoomW, false, 10);
-    FGame->Configure(1.0, TDriftMode::dmNormal, true, true, true);
-    FAssets.ApplyMasks(*FGame);
-    FGame->Start();
-    FView.Screen = TScreenKind::scGame;
-    return *FGame;
+    Game = std::make_unique<TGame>(ARoomW, false, 10);
+    Game->Configure(1.0, TDriftMode::dmNormal, true, true, true);
+    Assets.ApplyMasks(*Game);
+    Game->Start();
+    View.Screen = TScreenKind::scGame;
+    return *Game;
   }
-  void SetAcc(double AAcc) { FView.Acc = AAcc; }
-  double Acc() const { return FView.Acc; }
-  void SetPaused(bool APaused) { FView.Paused = APaused; }
+  void SetAcc(double AAcc) { View.Acc = AAcc; }
+  double Acc() const { return View.Acc; }
+  void SetPaused(bool APaused) { View.Paused = APaused; }
   std::size_t LiveObjects() const {
     TConstInstArray order;
-    FGame->DrawOrder(order);
+    Game->DrawOrder(order);
     return order.size();
   }
-  void ShowEnd() { FView.Screen = TScreenKind::scEnd; }
+  void ShowEnd() { View.Screen = TScreenKind::scEnd; }
   void ShowStart() {
-    FView.Screen = TScreenKind::scStart;
-    FGame.reset();
+    View.Screen = TScreenKind::scStart;
+    Game.reset();
   }
-  // The room of a run, or the one the next run would get.
-  void Draw(QPainter& P, const QRectF& ADest) {
-    FView.Game = FGame.get();
-    FView.RoomW = FGame && FView.Screen != TScreenKind::scStart
-                      ? FGame->RoomW()
-                      : FittedRoomWidth(true, static_cast<float>(FClientW),
-                                        static_cast<float>(FClientH));
-    const TFrameResult r = FPainter.DrawFrame(P, ADest, FView);
-    if (r.Place) FPlace = *r.Place;
-  }
-  double CacheMB() const { return FPainter.CacheBytes() / 1048576.0; }
+  void Draw(QPainter& P, const QRectF& ADest) { DrawFrame(P, ADest); }
+  double CacheMB() const { return Painter.CacheBytes() / 1048576.0; }
 
   // The game's objects alone, under the room transform of the last frame:
   // through the prepared pictures, or each scaled at draw time.
   void RoomTransform(QPainter& P) const {
-    P.translate(FPlace.OX, FPlace.OY);
-    P.scale(FPlace.Scale, FPlace.Scale);
+    P.translate(Place().OX, Place().OY);
+    P.scale(Place().Scale, Place().Scale);
   }
   void Instances(QPainter& P) const {
     RoomTransform(P);
-    DrawInstances(FPainter.Pen(), P, FAssets, *FGame, FView.Acc);
+    DrawInstances(Pen(), P, Assets, *Game, View.Acc);
   }
   void InstancesScaled(QPainter& P) const {
     RoomTransform(P);
     P.setRenderHint(QPainter::SmoothPixmapTransform);
-    const float t = static_cast<float>(FView.Acc / StepMs);
+    const float t = static_cast<float>(View.Acc / StepMs);
     TConstInstArray order;
-    FGame->DrawOrder(order);
+    Game->DrawOrder(order);
     for (const TInst* i : order) {
-      const TImage* img = FAssets.Frame(i->Sprite, i->Frame());
+      const TImage* img = Assets.Frame(i->Sprite, i->Frame());
       if (img == nullptr) continue;
       const TSpriteDef& d = SpriteDef(i->Sprite);
       P.save();
@@ -104,14 +88,6 @@ class TPainterDriver {
       P.restore();
     }
   }
-
- private:
-  TAssets FAssets;
-  std::unique_ptr<TGame> FGame;
-  TScreenView FView;
-  TScreenPainter FPainter;
-  int FClientW = 0, FClientH = 0;
-  TRoomPlace FPlace;
 };
 
 namespace {

@@ -13,35 +13,24 @@
 #include "UAssets.h"
 #include "UScreenPainter.h"
 #include "UScreenView.h"
+#include "painter_driver.h"
 #include "render_support.h"
 
 namespace kometora {
 
-// Draws frames with the window's screen painter from a view the test sets
-// up, as the window hands it over: a game of the test's own, the options,
-// the player, the time since the last step and the pause.
-class TPainterDriver {
+// The shared driver with what these tests look at: the options, the time
+// since the last step, the pause, the room's place and the start screen's
+// hit areas, and whole frames and single labels as images.
+class TPainterDriver : public test::TPainterDriver {
  public:
-  explicit TPainterDriver(const std::string& AAssetsFolder) {
-    Assets.LoadFolder(AAssetsFolder);
-    View.Assets = &Assets;
-    // As the window holds them before a player is chosen.
-    View.Opt = TPlayerOptions{.Sound = true, .Engine = true, .Wide = true,
-                              .Minutes = 10, .Tempo = 0, .Drift = 0,
-                              .Diagonal = false, .Emergency = false,
-                              .Stereo = false, .Hunter = false};
-  }
+  using test::TPainterDriver::TPainterDriver;
 
-  void SetClient(int AW, int AH) { FClientW = AW; FClientH = AH; }
   TPlayerOptions& Opt() { return View.Opt; }
-  void SetPlayer(const std::string& AName) { View.Player = AName; }
   double& Acc() { return View.Acc; }
   bool& Paused() { return View.Paused; }
-  float Scale() const { return FPlace.Scale; }
-  float OX() const { return FPlace.OX; }
-  float OY() const { return FPlace.OY; }
-  const TStartHits& Hits() const { return FHits; }
-  const TRoomPainter& Pen() const { return Painter.Pen(); }
+  float Scale() const { return Place().Scale; }
+  float OX() const { return Place().OX; }
+  float OY() const { return Place().OY; }
   float TextWidth(const QString& T, const QFont& AFont) const {
     return Pen().TextWidth(T, AFont);
   }
@@ -60,18 +49,10 @@ class TPainterDriver {
   void Show(TScreenKind AScreen) { View.Screen = AScreen; }
 
   QImage Frame(int AW, int AH) {
-    // The room of a run, or the one the next run would get.
-    View.Game = Game.get();
-    View.RoomW = Game && View.Screen != TScreenKind::scStart
-                     ? Game->RoomW()
-                     : FittedRoomWidth(View.Opt.Wide, static_cast<float>(FClientW),
-                                       static_cast<float>(FClientH));
     QImage img(AW, AH, QImage::Format_RGB32);
     img.fill(Qt::red);  // whatever the frame leaves undrawn shows
     QPainter p(&img);
-    const TFrameResult r = Painter.DrawFrame(p, QRectF(0, 0, AW, AH), View);
-    if (r.Place) FPlace = *r.Place;
-    if (r.Hits) FHits = *r.Hits;
+    DrawFrame(p, QRectF(0, 0, AW, AH));
     return img;
   }
   // One label alone, in a room drawn at AScale device pixels per unit.
@@ -84,16 +65,6 @@ class TPainterDriver {
     Pen().DrawLabel(p, T, X, Y, AFont, 0xFFFFFFFF, AMaxWidth);
     return img;
   }
-
-  TAssets Assets;
-  std::unique_ptr<TGame> Game;
-  TScreenView View;
-
- private:
-  TScreenPainter Painter;
-  int FClientW = 0, FClientH = 0;
-  TRoomPlace FPlace;
-  TStartHits FHits;
 };
 
 namespace {

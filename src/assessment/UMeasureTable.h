@@ -24,6 +24,7 @@ struct TMeasureDef {
   const char* Key;     // "coc_x": kometora-score's name, ASCII
   const char* Header;  // "CoC horizontal": the summary file's column
   TMeasureFormat Format;
+  bool Required;  // a count that every test has; the others may be empty
   // The value as a number (a quadrant as its enum's number); empty if undefined.
   std::optional<double> (*Get)(const TCancelMeasures&);
   // Stores a value read back (already checked for its format).

@@ -99,6 +99,7 @@ class TAppendFile {
  private:
   TNativeFile FFile = NoFile;
   bool FCreated = false;
+  bool FLocked = false;  // released before the file is closed
 };
 
 // Replaces the file with ABytes so that readers (and a crash) only ever see
@@ -135,7 +136,7 @@ bool IsRegularFile(const std::string& APath);
 std::vector<std::string> EntryNames(const std::string& AFolder);
 
 // An exclusive lock on a folder that all copies of the program honour, taken
-// in the constructor. Waits for a holder to let go, but gives up after
+// in the constructor; it needs no right to write anything in the folder. Waits for a holder to let go, but gives up after
 // ATimeoutMs so that a hung copy of the program cannot block this one for ever.
 class TFolderLock {
  public:

@@ -42,11 +42,13 @@ bool FolderWritable(const std::string& AFolder) {
   return ::access(AFolder.c_str(), W_OK | X_OK) == 0;
 }
 
+// A link or other odd entry in place of a file is replaced, never written
+// through: the folder's rights decide about it.
 bool EntryChangeable(const std::string& APath) {
   struct stat entry {};
   if (::lstat(APath.c_str(), &entry) != 0) return errno == ENOENT;
-  const int wanted = S_ISDIR(entry.st_mode) ? W_OK | X_OK : W_OK;
-  return ::access(APath.c_str(), wanted) == 0;
+  if (S_ISDIR(entry.st_mode)) return ::access(APath.c_str(), W_OK | X_OK) == 0;
+  return !S_ISREG(entry.st_mode) || ::access(APath.c_str(), W_OK) == 0;
 }
 
 std::string SharedFolderAdvice() {

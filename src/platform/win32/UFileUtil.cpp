@@ -81,14 +81,19 @@ bool IsDiskFile(HANDLE AFile, TLinks ALinks) {
   return true;
 }
 
-// A junction or link in place of the folder a data file lies in (the
-// protocol folder) would lead its files elsewhere.
+// A junction or symbolic link in place of the folder a data file lies in
+// (the protocol folder) would lead its files elsewhere. Other reparse
+// points (a OneDrive folder) hold their files themselves and pass.
 bool InLinkedFolder(const std::string& AFileName) {
-  const DWORD attributes = ::GetFileAttributesW(WidePath(FolderOf(AFileName)).c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
-    return false;
-  errno = ELOOP;
-  return true;
+  WIN32_FIND_DATAW folder{};
+  HANDLE search = ::FindFirstFileW(WidePath(FolderOf(AFileName)).c_str(), &folder);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  ::FindClose(search);
+  const bool link = (folder.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+                    (folder.dwReserved0 == IO_REPARSE_TAG_MOUNT_POINT ||
+                     folder.dwReserved0 == IO_REPARSE_TAG_SYMLINK);
+  if (link) errno = ELOOP;
+  return link;
 }
 
 HANDLE OpenFile(const std::string& AFileName, DWORD AAccess, DWORD AShare,
@@ -327,6 +332,7 @@ bool WriteNewFile(const std::string& AFileName, const std::string& ABytes) {
 }
 
 bool RemoveOrEmptyFile(const std::string& AFileName) {
+  if (InLinkedFolder(AFileName)) return false;
   const std::wstring path = WidePath(AFileName);
   if (RetryWhileHeld([&] { return ::DeleteFileW(path.c_str()) != 0; }, HeldForRenaming))
     return true;
@@ -340,7 +346,9 @@ bool RemoveOrEmptyFile(const std::string& AFileName) {
   return false;
 }
 
-void RemoveFile(const std::string& AFileName) { ::DeleteFileW(WidePath(AFileName).c_str()); }
+void RemoveFile(const std::string& AFileName) {
+  if (!InLinkedFolder(AFileName)) ::DeleteFileW(WidePath(AFileName).c_str());
+}
 
 bool EntryExists(const std::string& APath, TLinks ALinks) {
   if (ALinks == TLinks::lkRefuse)

@@ -89,6 +89,8 @@ const THeldCase HeldCases[] = {
     {"ProtocolAndPendingLong", THeld::hdProtocolAndPending, 5000ms},
 };
 
+void PrintTo(const THeldCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+
 TProtocolEntry RunScoring(std::int32_t AScore) {
   TProtocolEntry entry;
   entry.Player = "Anna";
@@ -115,7 +117,8 @@ class HeldFiles : public ::testing::TestWithParam<THeldCase> {
     ASSERT_TRUE(WriteProtocolFile(RunScoring(1), FProtocol));
   }
 
-  bool Short() const { return GetParam().For < std::chrono::milliseconds(HeldRetryMsForTest); }
+  // Let go of within the two seconds a held file is waited for.
+  bool Short() const { return GetParam().For < 2000ms; }
 
   // A run that an earlier failure left in the pending file.
   void LeaveRunPending() { WriteFile(PendingFile(FProtocol), ProtocolLine(RunScoring(2))); }
@@ -129,7 +132,6 @@ class HeldFiles : public ::testing::TestWithParam<THeldCase> {
   std::string Protocol() const { return ReadFile(FProtocol); }
   std::string Line(std::int32_t AScore) const { return ProtocolLine(RunScoring(AScore)); }
 
-  static constexpr int HeldRetryMsForTest = 2000;
   TTempFolder FFolder;
   const std::string FIni = FFolder.Path() + "users.ini";
   const std::string FProtocol = FFolder.Path() + "Protokolle/Anna.csv";

@@ -96,7 +96,8 @@ class Installs:
         env = dict(self.s.env, WINEDEBUG=TRACE if trace else "-all")
         t0 = time.time()
         out = subprocess.run(["wine", *args], env=env, capture_output=True, timeout=600)
-        self.s.wineserver("-w")
+        if not self.program_runs():  # the prefix is never idle while it runs
+            self.s.wineserver("-w")
         return out.returncode, time.time() - t0, out.stderr.decode("utf-8", "replace")
 
     def install(self, setup, trace=False):
@@ -135,6 +136,9 @@ class Installs:
         for name, data in DATA.items():
             with open(os.path.join(self.data, name), "rb") as f:
                 check(f.read() == data, f"{name} changed")
+
+    def program_runs(self):
+        return self.s.proc is not None and self.s.proc.poll() is None
 
     def start_program(self):
         self.s.log = open(os.path.join(self.s.tmp, "program.log"), "ab")

@@ -11,7 +11,10 @@
 // Windows also a junction or any other reparse point) is never followed,
 // neither for reading nor for writing. Failures set errno (ENOENT for a
 // missing file, ELOOP for a link, EISDIR for a folder, EBUSY on Windows for
-// a file another program holds open without sharing it).
+// a file another program holds open without sharing it). On Windows a file
+// that is held open (a scanner, a backup agent, Excel) is tried again for
+// about two seconds before that failure, and a junction in place of the
+// file's folder counts as a link.
 #pragma once
 
 #include <cstddef>

@@ -19,6 +19,7 @@
 #include "UFileUtil.h"
 #include "UIniFile.h"
 #include "UInstallerShared.h"
+#include "UProgramFolder.h"
 #include "UProtocol.h"
 #include "URunningMark.h"
 #include "USharedFolder.h"
@@ -270,10 +271,12 @@ bool SystemKeepsAccessLists(const std::string& AFolder) {
 // taken as it is.
 TEST(DataFolderAccess, NewFolderHasTheListAndAnOldOneKeepsItsOwn) {
   TTempFolder root;
-  if (!SystemKeepsAccessLists(root.Path() + "."))
-    GTEST_SKIP() << "this system keeps no access lists (Wine)";
   const std::string folder = root.Path() + "Velmora/Kometora";
   ASSERT_TRUE(CreateSharedFolder(folder));
+  EXPECT_TRUE(FolderExists(folder));
+  EXPECT_TRUE(CreateSharedFolder(folder));  // made meanwhile by another copy
+  if (!SystemKeepsAccessLists(root.Path() + "."))
+    GTEST_SKIP() << "this system keeps no access lists (Wine)";
   EXPECT_EQ(Narrow(AccessListOf(folder)), Narrow(Normalized(DataFolderAccess)));
   const std::string old = root.Path() + "Alt";
   std::filesystem::create_directory(test::U8Path(old));

@@ -5,12 +5,22 @@
 ;   STAGE      the folder that holds the installed files (cmake --install)
 ;   UNLIST     a generated file with one Delete per installed file and one
 ;              RMDir per folder, deepest first
+;   SHARED     a generated file with what the program and the installer
+;              agree on: the data folder's access list, the program's mutex
 ;   ICON       the program's icon
 ;   OUTFILE    the installer to write
 ;
 ; The uninstaller removes exactly the files it installed. The players and
 ; their protocols live in C:\ProgramData\Velmora\Kometora, and when that
-; folder cannot be had, beside the program: neither is ever touched.
+; folder cannot be had, beside the program: the uninstaller never touches
+; them. The installer makes the data folder and gives it (and everything
+; already in it) the access list that lets every account of the machine
+; change the players and protocols.
+;
+; Neither installs or uninstalls while Kometora runs: interactively they ask
+; to close it; silently (/S) they wait RUNNING_WAIT_S seconds and then end
+; with exit code 2, having changed nothing. An upgrade first runs the
+; installed version's own uninstaller, which removes exactly its files.
 
 Target amd64-unicode
 SetCompressor /SOLID lzma
@@ -19,8 +29,14 @@ RequestExecutionLevel admin
 
 !include "MUI2.nsh"
 !include "x64.nsh"
+!include "LogicLib.nsh"
+!include "${SHARED}"
 
 !define APPKEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Kometora"
+!define DATA_FOLDER "$APPDATA\Velmora\Kometora"  ; $APPDATA is C:\ProgramData for all users
+!define RUNNING_WAIT_S 10
+!define EXIT_RUNNING 2
+!define EXIT_OLD_VERSION 3
 
 Name "Kometora"
 OutFile "${OUTFILE}"
@@ -39,7 +55,10 @@ VIAddVersionKey /LANG=1031 "LegalCopyright" "${PUBLISHER}"
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
-!define MUI_FINISHPAGE_RUN "$INSTDIR\kometora.exe"
+; Started by Explorer, so as the logged-on user and not with the
+; installer's administrator rights.
+!define MUI_FINISHPAGE_RUN
+!define MUI_FINISHPAGE_RUN_FUNCTION StartAsUser
 
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_DIRECTORY
@@ -49,17 +68,95 @@ VIAddVersionKey /LANG=1031 "LegalCopyright" "${PUBLISHER}"
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "German"
 
+; Waits while Kometora runs: asks interactively, waits for a while when
+; silent; ends the (un)installer with EXIT_RUNNING when it keeps running.
+!macro WaitForProgram UN
+Function ${UN}WaitForProgram
+  StrCpy $R1 0
+  ${Do}
+    System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "${RUNNING_MUTEX}") p .R0'
+    ${If} $R0 == 0
+      Return
+    ${EndIf}
+    System::Call 'kernel32::CloseHandle(p R0)'
+    ${If} ${Silent}
+      ${If} $R1 >= ${RUNNING_WAIT_S}
+        SetErrorLevel ${EXIT_RUNNING}
+        Quit
+      ${EndIf}
+      Sleep 1000
+      IntOp $R1 $R1 + 1
+    ${Else}
+      MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
+        "Kometora läuft noch. Bitte schließen Sie Kometora (auch bei anderen angemeldeten Benutzern) und klicken Sie dann auf Wiederholen." \
+        /SD IDCANCEL IDRETRY retry
+      SetErrorLevel ${EXIT_RUNNING}
+      Quit
+      retry:
+    ${EndIf}
+  ${Loop}
+FunctionEnd
+!macroend
+!insertmacro WaitForProgram ""
+!insertmacro WaitForProgram "un."
+
 Function .onInit
   SetShellVarContext all
   SetRegView 64
+  Call WaitForProgram
 FunctionEnd
 
 Function un.onInit
   SetShellVarContext all
   SetRegView 64
+  Call un.WaitForProgram
+FunctionEnd
+
+Function StartAsUser
+  Exec '"$WINDIR\explorer.exe" "$INSTDIR\kometora.exe"'
+FunctionEnd
+
+; The installed version's uninstaller removes the files it recorded, so that
+; none of them stays beside the new ones; run in place (_?=) so that it can
+; be waited for. It never touches the data folder.
+Function RemoveInstalledVersion
+  ReadRegStr $R0 HKLM "${APPKEY}" "InstallLocation"
+  ${If} $R0 == ""
+  ${OrIfNot} ${FileExists} "$R0\Uninstall.exe"
+    Return
+  ${EndIf}
+  ClearErrors
+  ExecWait '"$R0\Uninstall.exe" /S _?=$R0' $R1
+  ${If} ${Errors}
+  ${OrIf} $R1 != 0
+    MessageBox MB_OK|MB_ICONSTOP "Die installierte Version von Kometora ließ sich nicht entfernen." \
+      /SD IDOK
+    SetErrorLevel ${EXIT_OLD_VERSION}
+    Quit
+  ${EndIf}
+  Delete "$R0\Uninstall.exe"
+  RMDir "$R0"
+FunctionEnd
+
+; Made when missing; an existing one (from an older version, a backup, by
+; hand) gets the list too. SetNamedSecurityInfoW carries the list down to
+; every file and folder already inside, as their inherited entries.
+Function ShareDataFolder
+  CreateDirectory "${DATA_FOLDER}"
+  StrCpy $R0 "${DATA_FOLDER_ACCESS}"
+  System::Call 'advapi32::ConvertStringSecurityDescriptorToSecurityDescriptorW(w R0, i 1, *p .R1, p 0) i .R2'
+  ${If} $R2 == 0
+    Return
+  ${EndIf}
+  System::Call 'advapi32::GetSecurityDescriptorDacl(p R1, *i .R3, *p .R4, *i .R5) i .R2'
+  ; DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION
+  System::Call 'advapi32::SetNamedSecurityInfoW(w "${DATA_FOLDER}", i 1, i 0x80000004, p 0, p 0, p R4, p 0) i .R2'
+  System::Call 'kernel32::LocalFree(p R1)'
 FunctionEnd
 
 Section "Kometora"
+  Call RemoveInstalledVersion
+  Call ShareDataFolder
   SetOutPath "$INSTDIR"
   File /r "${STAGE}/*"
   WriteUninstaller "$INSTDIR\Uninstall.exe"

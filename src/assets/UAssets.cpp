@@ -9,6 +9,7 @@
 #include <system_error>
 #include <thread>
 
+#include "UFileUtil.h"
 #include "UPictureCache.h"
 #include "UPixelArena.h"
 #include "UPngImage.h"
@@ -134,9 +135,11 @@ std::string FindAssetsFolder(const std::string& ABase) {
   const std::string Found = FindNearProgram(Base, {"Assets/"}, "Sprites");
   if (Found.empty()) return Base + "Assets/";
   std::error_code Ec;
-  fs::path Full = fs::absolute(fs::path(Base + Found), Ec);
-  if (Ec) Full = fs::path(Base + Found);
-  return WithDelimiter(Full.lexically_normal().string());
+  // UTF-8 both ways: a narrow path is read as ANSI on Windows.
+  fs::path Full = fs::absolute(PathOf(Base + Found), Ec);
+  if (Ec) Full = PathOf(Base + Found);
+  const std::u8string Text = Full.lexically_normal().generic_u8string();
+  return WithDelimiter(std::string(Text.begin(), Text.end()));
 }
 
 std::string FindAssetsFolder() { return FindAssetsFolder(ExecutableFolder()); }
@@ -163,7 +166,7 @@ std::vector<TAssets::TLoad> TAssets::ListFiles(std::vector<TLoadedFile>& AFiles)
 }
 
 void TAssets::Keep(const TLoad& ALoad, TPicture& AImage, TByteArr* AMask) {
-  const std::string Name = fs::path(ALoad.Path).filename().string();
+  const std::string Name = Utf8Of(PathOf(ALoad.Path).filename());
   TLoadedFile& File = *ALoad.File;
   if (!File.Exists)
     FMissing.push_back(Name);

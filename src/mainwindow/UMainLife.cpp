@@ -10,6 +10,7 @@
 
 #include "UAssets.h"
 #include "UDataFolder.h"
+#include "UFileUtil.h"
 #include "UGameBox.h"
 #include "UIdleHook.h"
 #include "UKeyState.h"
@@ -136,14 +137,14 @@ void TFormMain::FormShow() {
 // Told before the first player is chosen, not at the first refused write.
 void TFormMain::WarnIfDataFolderReadOnly() {
   const std::string folder = DataFolder();
-  if (FolderWritable(folder)) return;
+  if (DataFolderChangeable(folder)) return;
   InformBox(QStringLiteral("Kometora"),
-            QStringLiteral("Der Datenordner ") + QString::fromStdString(folder) +
+            QStringLiteral("Der Datenordner ") + QString::fromStdString(DisplayPath(folder)) +
                 QStringLiteral(
                     " ist für dieses Benutzerkonto nicht beschreibbar.\r\n"
                     "Spieler und Protokolle können so nicht gespeichert "
-                    "werden. Bitte lassen Sie das Benutzerkonto in die Gruppe "
-                    "\"users\" aufnehmen."),
+                    "werden. ") +
+                QString::fromStdString(SharedFolderAdvice()),
             true);
 }
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "UMain.h"
+#include "URunningMark.h"
 #include "UTranslations.h"
 #include "UVersion.h"
 
@@ -26,6 +27,8 @@ QIcon ProgramIcon() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // Held until the program has ended, its last run recorded included.
+  const kometora::TRunningMark running;
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Kometora"));
   QApplication::setApplicationVersion(QString::fromLatin1(kometora::ProgramVersion));

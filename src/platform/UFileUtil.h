@@ -11,7 +11,10 @@
 // Windows also a junction or any other reparse point) is never followed,
 // neither for reading nor for writing. Failures set errno (ENOENT for a
 // missing file, ELOOP for a link, EISDIR for a folder, EBUSY on Windows for
-// a file another program holds open without sharing it).
+// a file another program holds open without sharing it). On Windows a file
+// that is held open (a scanner, a backup agent, Excel) is tried again for
+// about two seconds before that failure, and a junction in place of the
+// file's folder counts as a link.
 #pragma once
 
 #include <cstddef>
@@ -99,6 +102,7 @@ class TAppendFile {
  private:
   TNativeFile FFile = NoFile;
   bool FCreated = false;
+  bool FLocked = false;  // released before the file is closed
 };
 
 // Replaces the file with ABytes so that readers (and a crash) only ever see
@@ -135,7 +139,7 @@ bool IsRegularFile(const std::string& APath);
 std::vector<std::string> EntryNames(const std::string& AFolder);
 
 // An exclusive lock on a folder that all copies of the program honour, taken
-// in the constructor. Waits for a holder to let go, but gives up after
+// in the constructor; it needs no right to write anything in the folder. Waits for a holder to let go, but gives up after
 // ATimeoutMs so that a hung copy of the program cannot block this one for ever.
 class TFolderLock {
  public:

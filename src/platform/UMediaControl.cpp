@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "UFileUtil.h"
 #include "USdlMixerLib.h"
 
 namespace kometora {
@@ -57,7 +58,7 @@ bool ParseVolume(const std::string& AText, int& AVolume) {
 }
 
 bool IsWaveFile(const std::string& APath) {
-  std::ifstream In(APath, std::ios::binary);
+  std::ifstream In(PathOf(APath), std::ios::binary);  // a narrow path is read as ANSI on Windows
   char Head[12] = {};
   if (!In.read(Head, sizeof Head)) return false;
   return std::string(Head, 4) == "RIFF" && std::string(Head + 8, 4) == "WAVE";

@@ -17,7 +17,22 @@ std::string CommonDataFolder();
 // ignored.
 void SetSharedFolderAccess(const std::string& AFolder);
 
+// Makes AFolder (without trailing delimiter) with its missing parents; the
+// folder itself gets the shared rights. On Windows it is made with them in
+// one step, so that no crash can leave it without them. True when the
+// folder is there afterwards.
+bool CreateSharedFolder(const std::string& AFolder);
+
 // True when this account may create and delete files in AFolder.
 bool FolderWritable(const std::string& AFolder);
+
+// True when this account may change what the entry holds, or it is missing:
+// a file it may write and replace, a folder it may make files in. A file
+// another program holds open counts as changeable (that passes).
+bool EntryChangeable(const std::string& APath);
+
+// What an administrator can do when an account may not change the shared
+// data, as a German sentence for the user.
+std::string SharedFolderAdvice();
 
 }  // namespace kometora

@@ -1,6 +1,7 @@
 // A shared library loaded at run time and the functions taken from it:
-// dlopen/dlsym on POSIX, LoadLibraryW/GetProcAddress on Windows. The library
-// name is the file name the system looks up (UTF-8).
+// dlopen/dlsym on POSIX, LoadLibraryExW/GetProcAddress on Windows. The library
+// name is the file name the system looks up (UTF-8); on Windows only the
+// executable's folder is looked in.
 #pragma once
 
 namespace kometora {

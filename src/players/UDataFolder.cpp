@@ -48,11 +48,10 @@ bool MigrateProtocols(const std::string& ADataFolder, const std::string& AOldFol
   return true;
 }
 
+// Made with its access list, so that no crash leaves a folder without it.
 bool CreateDataFolder(const std::string& AFolder, const std::string& AOldFolder) {
-  std::error_code error;
-  fs::create_directories(PathOf(AFolder), error);
-  if (error || !FolderExists(AFolder)) return false;
-  SetDataFolderAccess(AFolder.substr(0, AFolder.size() - 1));
+  if (!CreateSharedFolder(AFolder.substr(0, AFolder.size() - 1)) || !FolderExists(AFolder))
+    return false;
   MigrateFromProgramFolder(AFolder, AOldFolder);
   return true;
 }
@@ -73,6 +72,17 @@ void MigrateFromProgramFolder(const std::string& ADataFolder, const std::string&
   } catch (...) {
     // what was copied stays; the program goes on with it
   }
+}
+
+bool DataFolderChangeable(const std::string& AFolder) {
+  const std::string protocols = AFolder + "Protokolle";
+  if (!FolderWritable(AFolder) || !EntryChangeable(AFolder + "users.ini") ||
+      !EntryChangeable(protocols))
+    return false;
+  const std::vector<std::string> names = EntryNames(protocols);
+  return std::all_of(names.begin(), names.end(), [&](const std::string& AName) {
+    return EntryChangeable(protocols + "/" + AName);
+  });
 }
 
 std::string DecideDataFolder(const std::string& ACommonBase, const std::string& AExeFolder) {

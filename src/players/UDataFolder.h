@@ -12,6 +12,12 @@ namespace kometora {
 // it (SetSharedFolderAccess). Failures are ignored.
 void SetDataFolderAccess(const std::string& AFolder);
 
+// True when this account may change everything the program writes in the
+// data folder AFolder (ending in "/"): make files there, rewrite "users.ini"
+// and the protocols another account made, and add to "Protokolle". An
+// account that may only make new files would lose its option changes and runs.
+bool DataFolderChangeable(const std::string& AFolder);
+
 // Copies "users.ini" and the files of "Protokolle" from AOldFolder into
 // ADataFolder without overwriting; the first failure ends it silently.
 void MigrateFromProgramFolder(const std::string& ADataFolder,

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "UFileUtil.h"
 #include "UProgramFolder.h"
 
 namespace kometora {
@@ -19,7 +20,7 @@ int Index(TGameSound AKind) { return static_cast<int>(AKind); }
 
 bool FileExists(const std::string& APath) {
   std::error_code ec;
-  return fs::is_regular_file(fs::path(APath), ec);
+  return fs::is_regular_file(PathOf(APath), ec);  // a narrow path is read as ANSI on Windows
 }
 
 std::string VoiceAlias(TGameSound AKind, int ASlot) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <cstdlib>
 #include <iostream>
 #include <thread>
@@ -155,6 +156,24 @@ INSTANTIATE_TEST_SUITE_P(
         TStereoCase{"EngineLeft", true, true, true, 0.7, 0.175},
         TStereoCase{"EngineRight", true, true, false, 0.175, 0.7}),
     [](const auto& AInfo) { return std::string(AInfo.param.Name); });
+
+// A copy unpacked under a user's folder: on Windows a path with an umlaut
+// is lost when it passes through the ANSI code page anywhere.
+TEST_F(SoundOutputTest, PlaysFromAFolderWhosePathHasAnUmlaut) {
+  const std::string folder = Folder.Path() + "Jürgen/Kometora/";
+  std::filesystem::create_directories(test::U8Path(folder));
+  test::WriteWav(folder + "Explosion.wav", test::Tone(0.4));
+  {
+    TSdlMediaControl Media;
+    EXPECT_TRUE(Media.AudioOpen());
+    TSoundPlayer Player(folder, Media);
+    Player.Play(TGameSound::gsExplosion);
+    std::this_thread::sleep_for(350ms);
+  }
+  const auto Spans = TOutput(OutFile).Spans();
+  ASSERT_FALSE(Spans.empty());
+  EXPECT_GT(Spans.front().Seconds(), 0.2);
+}
 
 TEST_F(SoundOutputTest, EngineLoopsPastTheEndOfItsFile) {
   Sound("Motor.wav", test::Tone(0.1));

@@ -30,7 +30,7 @@ inline void PutLe(std::ofstream& AOut, std::uint32_t AValue, int ABytes) {
 // 16-bit mono PCM at 44.1 kHz.
 inline void WriteWav(const std::string& APath, const std::vector<std::int16_t>& ASamples) {
   constexpr std::uint32_t Rate = 44100;
-  std::ofstream Out(APath, std::ios::binary);
+  std::ofstream Out(U8Path(APath), std::ios::binary);  // a narrow path is ANSI on Windows
   const auto DataBytes = static_cast<std::uint32_t>(ASamples.size() * 2);
   Out.write("RIFF", 4);
   PutLe(Out, 36 + DataBytes, 4);

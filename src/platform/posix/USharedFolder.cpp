@@ -6,6 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
 namespace kometora {
 
 std::string CommonDataFolder() { return "/var/lib/"; }
@@ -24,8 +28,31 @@ void SetSharedFolderAccess(const std::string& AFolder) {
   }
 }
 
+// POSIX makes a folder without rights of its own and sets them after: a
+// crash in between leaves a folder that the next start takes unchanged.
+bool CreateSharedFolder(const std::string& AFolder) {
+  std::error_code error;
+  std::filesystem::create_directories(AFolder, error);
+  if (error || !std::filesystem::is_directory(AFolder, error)) return false;
+  SetSharedFolderAccess(AFolder);
+  return true;
+}
+
 bool FolderWritable(const std::string& AFolder) {
   return ::access(AFolder.c_str(), W_OK | X_OK) == 0;
+}
+
+// A link or other odd entry in place of a file is replaced, never written
+// through: the folder's rights decide about it.
+bool EntryChangeable(const std::string& APath) {
+  struct stat entry {};
+  if (::lstat(APath.c_str(), &entry) != 0) return errno == ENOENT;
+  if (S_ISDIR(entry.st_mode)) return ::access(APath.c_str(), W_OK | X_OK) == 0;
+  return !S_ISREG(entry.st_mode) || ::access(APath.c_str(), W_OK) == 0;
+}
+
+std::string SharedFolderAdvice() {
+  return "Bitte lassen Sie das Benutzerkonto in die Gruppe \"users\" aufnehmen.";
 }
 
 }  // namespace kometora

@@ -1,8 +1,10 @@
 // The file layer on Windows: CreateFileW with UTF-16 paths, never through a
 // reparse point (FILE_FLAG_OPEN_REPARSE_POINT, then a look at what was
-// opened), LockFileEx without waiting, and FlushFileBuffers before
-// MoveFileExW for the atomic rewrite. CreateFileW never waits for another
-// holder of a file: it fails at once with a sharing violation.
+// opened; a junction in place of the file's folder is refused too),
+// LockFileEx without waiting, and FlushFileBuffers before the rename of the
+// atomic rewrite. CreateFileW never waits for another holder of a file: it
+// fails at once with a sharing violation, and such a refusal is tried again
+// for a while (URetryWhileHeld.h).
 #include "UFileUtil.h"
 
 #include <windows.h>
@@ -13,6 +15,8 @@
 #include <chrono>
 #include <thread>
 
+#include "UFileRename.h"
+#include "URetryWhileHeld.h"
 #include "UWinText.h"
 
 namespace kometora {
@@ -30,6 +34,19 @@ constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELET
 constexpr DWORD ChunkBytes = 1u << 30;  // ReadFile and WriteFile take 32-bit counts
 
 HANDLE H(TNativeFile AFile) { return reinterpret_cast<HANDLE>(AFile); }
+
+bool LockWhole(HANDLE AFile) {
+  OVERLAPPED whole{};
+  return ::LockFileEx(AFile, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD,
+                      MAXDWORD, &whole) != 0;
+}
+
+// Closing a handle releases its locks only when the system gets round to
+// it; LockFileEx's documentation asks for the unlock first.
+void UnlockWhole(HANDLE AFile) {
+  OVERLAPPED whole{};
+  ::UnlockFileEx(AFile, 0, MAXDWORD, MAXDWORD, &whole);
+}
 
 TNativeFile Native(HANDLE AFile) {
   return AFile == INVALID_HANDLE_VALUE ? NoFile : reinterpret_cast<TNativeFile>(AFile);
@@ -64,12 +81,34 @@ bool IsDiskFile(HANDLE AFile, TLinks ALinks) {
   return true;
 }
 
+// A junction or symbolic link in place of the folder a data file lies in
+// (the protocol folder) would lead its files elsewhere. Other reparse
+// points (a OneDrive folder) hold their files themselves and pass.
+bool InLinkedFolder(const std::string& AFileName) {
+  WIN32_FIND_DATAW folder{};
+  HANDLE search = ::FindFirstFileW(WidePath(FolderOf(AFileName)).c_str(), &folder);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  ::FindClose(search);
+  const bool link = (folder.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+                    (folder.dwReserved0 == IO_REPARSE_TAG_MOUNT_POINT ||
+                     folder.dwReserved0 == IO_REPARSE_TAG_SYMLINK);
+  if (link) errno = ELOOP;
+  return link;
+}
+
 HANDLE OpenFile(const std::string& AFileName, DWORD AAccess, DWORD AShare,
                 DWORD ADisposition, TLinks ALinks, DWORD AAttributes = FILE_ATTRIBUTE_NORMAL) {
+  if (ALinks == TLinks::lkRefuse && InLinkedFolder(AFileName)) return INVALID_HANDLE_VALUE;
   const DWORD flags =
       AAttributes | (ALinks == TLinks::lkRefuse ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
-  HANDLE file = ::CreateFileW(WidePath(AFileName).c_str(), AAccess, AShare, nullptr,
-                              ADisposition, flags, nullptr);
+  const std::wstring path = WidePath(AFileName);
+  HANDLE file = INVALID_HANDLE_VALUE;
+  RetryWhileHeld(
+      [&] {
+        file = ::CreateFileW(path.c_str(), AAccess, AShare, nullptr, ADisposition, flags, nullptr);
+        return file != INVALID_HANDLE_VALUE;
+      },
+      HeldForOpening);
   if (file == INVALID_HANDLE_VALUE) {
     SetErrnoFromLastError();
     return file;
@@ -174,8 +213,11 @@ std::string DisplayPath(const std::string& APath) {
   return shown;
 }
 
-// MoveFileExW with MOVEFILE_WRITE_THROUGH returns only when the new name is
-// on disk; NTFS journals the folder itself.
+// Windows has no documented way to flush a folder's entries, and
+// MOVEFILE_WRITE_THROUGH only waits for a move made as copy and delete
+// (across volumes). NTFS journals every change of a folder, so after a crash
+// a rename is there whole or not at all, but the last one may be undone:
+// then the old content is read, never a mix.
 void SyncFolder(const std::string&) {}
 
 // ---- reading --------------------------------------------------------------
@@ -222,13 +264,14 @@ TAppendFile::TAppendFile(const std::string& AFileName, TCreate ACreate) {
   FFile = Native(file);
 }
 
-TAppendFile::~TAppendFile() { CloseKeepingErrno(FFile); }
+TAppendFile::~TAppendFile() {
+  const int saved = errno;
+  Close();
+  errno = saved;
+}
 
 bool TAppendFile::TryLock() {
-  OVERLAPPED whole{};
-  if (::LockFileEx(H(FFile), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0,
-                   MAXDWORD, MAXDWORD, &whole))
-    return true;  // released when the file is closed
+  if (LockWhole(H(FFile))) return FLocked = true;
   SetErrnoFromLastError();
   return false;
 }
@@ -260,6 +303,10 @@ bool TAppendFile::Truncate(std::uint64_t ASize) {
 
 bool TAppendFile::Close() {
   if (FFile == NoFile) return false;
+  const int saved = errno;
+  if (FLocked) UnlockWhole(H(FFile));
+  FLocked = false;
+  errno = saved;
   const bool closed = ::CloseHandle(H(FFile)) != 0;
   FFile = NoFile;
   return closed;
@@ -269,6 +316,7 @@ bool TAppendFile::Close() {
 
 // The new file takes the folder's inherited access list, like a file of our own.
 bool WriteNewFile(const std::string& AFileName, const std::string& ABytes) {
+  if (InLinkedFolder(AFileName)) return false;
   HANDLE file = ::CreateFileW(WidePath(AFileName).c_str(), GENERIC_WRITE, 0, nullptr,
                               CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
@@ -284,7 +332,10 @@ bool WriteNewFile(const std::string& AFileName, const std::string& ABytes) {
 }
 
 bool RemoveOrEmptyFile(const std::string& AFileName) {
-  if (::DeleteFileW(WidePath(AFileName).c_str())) return true;
+  if (InLinkedFolder(AFileName)) return false;
+  const std::wstring path = WidePath(AFileName);
+  if (RetryWhileHeld([&] { return ::DeleteFileW(path.c_str()) != 0; }, HeldForRenaming))
+    return true;
   const DWORD why = ::GetLastError();
   if (why == ERROR_FILE_NOT_FOUND || why == ERROR_PATH_NOT_FOUND) return true;
   HANDLE file = OpenFile(AFileName, GENERIC_WRITE, ShareAll, TRUNCATE_EXISTING, TLinks::lkRefuse);
@@ -295,7 +346,9 @@ bool RemoveOrEmptyFile(const std::string& AFileName) {
   return false;
 }
 
-void RemoveFile(const std::string& AFileName) { ::DeleteFileW(WidePath(AFileName).c_str()); }
+void RemoveFile(const std::string& AFileName) {
+  if (!InLinkedFolder(AFileName)) ::DeleteFileW(WidePath(AFileName).c_str());
+}
 
 bool EntryExists(const std::string& APath, TLinks ALinks) {
   if (ALinks == TLinks::lkRefuse)
@@ -344,27 +397,24 @@ bool ReplaceFileAtomically(const std::string& AFileName, const std::string& AByt
   RemoveStaleTempFiles(FolderOf(AFileName));
   const std::string temp = TempNameFor(AFileName);
   if (!WriteNewFile(temp, ABytes)) return false;
-  if (::MoveFileExW(WidePath(temp).c_str(), WidePath(AFileName).c_str(),
-                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    return true;
-  SetErrnoFromLastError();
+  if (RenameReplacing(temp, AFileName)) return true;
   const int saved = errno;
   ::DeleteFileW(WidePath(temp).c_str());
   errno = saved;
   return false;
 }
 
+// Opened for reading only: a lock takes no more, and the file made by
+// another account needs no right to write it.
 TFolderLock::TFolderLock(const std::string& AFolder, int ATimeoutMs) {
-  HANDLE file = OpenFile(AFolder + "/" + FolderLockName, GENERIC_READ | GENERIC_WRITE, ShareAll,
-                         OPEN_ALWAYS, TLinks::lkRefuse, FILE_ATTRIBUTE_HIDDEN);
+  HANDLE file = OpenFile(AFolder + "/" + FolderLockName, GENERIC_READ, ShareAll, OPEN_ALWAYS,
+                         TLinks::lkRefuse, FILE_ATTRIBUTE_HIDDEN);
   if (file == INVALID_HANDLE_VALUE) return;
   FFile = Native(file);
   const auto deadline =
       std::chrono::steady_clock::now() + std::chrono::milliseconds(ATimeoutMs);
   for (;;) {
-    OVERLAPPED whole{};
-    if (::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD,
-                     MAXDWORD, &whole)) {
+    if (LockWhole(file)) {
       FLocked = true;
       return;
     }
@@ -375,7 +425,9 @@ TFolderLock::TFolderLock(const std::string& AFolder, int ATimeoutMs) {
 }
 
 TFolderLock::~TFolderLock() {
-  if (FFile != NoFile) ::CloseHandle(H(FFile));  // closing releases the lock
+  if (FFile == NoFile) return;
+  if (FLocked) UnlockWhole(H(FFile));
+  ::CloseHandle(H(FFile));
 }
 
 }  // namespace kometora

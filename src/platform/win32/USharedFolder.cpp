@@ -8,19 +8,53 @@
 #include <sddl.h>
 #include <shlobj.h>
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 
+#include "UInstallerShared.h"
 #include "UWinText.h"
 
 namespace kometora {
 
 namespace {
 
-// Protected (nothing inherited from above); full access for the system,
-// the administrators and (for what they make) the creator; read, write,
-// execute and delete, but not the rights themselves, for all users.
-const wchar_t* const SharedFolderAccess =
-    L"D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICIIO;FA;;;CO)(A;OICI;0x1301bf;;;BU)";
+// The data folder's access list as a security descriptor, freed with the object.
+class TSharedAccess {
+ public:
+  TSharedAccess() {
+    ::ConvertStringSecurityDescriptorToSecurityDescriptorW(DataFolderAccess, SDDL_REVISION_1,
+                                                           &FDescriptor, nullptr);
+  }
+  ~TSharedAccess() { ::LocalFree(FDescriptor); }
+  TSharedAccess(const TSharedAccess&) = delete;
+  TSharedAccess& operator=(const TSharedAccess&) = delete;
+  PSECURITY_DESCRIPTOR Descriptor() const { return FDescriptor; }
+
+ private:
+  PSECURITY_DESCRIPTOR FDescriptor = nullptr;
+};
+
+bool IsFolder(const std::wstring& APath) {
+  const DWORD attributes = ::GetFileAttributesW(APath.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// A file or folder opened for the rights that changing it takes; a holder
+// that does not share it answers with a sharing violation, which passes.
+bool MayOpenFor(const std::wstring& APath, DWORD AAccess) {
+  HANDLE entry = ::CreateFileW(APath.c_str(), AAccess,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING,
+                               FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (entry != INVALID_HANDLE_VALUE) {
+    ::CloseHandle(entry);
+    return true;
+  }
+  const DWORD why = ::GetLastError();
+  return why == ERROR_SHARING_VIOLATION || why == ERROR_FILE_NOT_FOUND ||
+         why == ERROR_PATH_NOT_FOUND;
+}
 
 }  // namespace
 
@@ -37,12 +71,20 @@ std::string CommonDataFolder() {
 
 // Only the access list is set; owner and group stay.
 void SetSharedFolderAccess(const std::string& AFolder) {
-  PSECURITY_DESCRIPTOR descriptor = nullptr;
-  if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(
-          SharedFolderAccess, SDDL_REVISION_1, &descriptor, nullptr))
-    return;
-  ::SetFileSecurityW(WidePath(AFolder).c_str(), DACL_SECURITY_INFORMATION, descriptor);
-  ::LocalFree(descriptor);
+  const TSharedAccess access;
+  if (access.Descriptor() == nullptr) return;
+  ::SetFileSecurityW(WidePath(AFolder).c_str(), DACL_SECURITY_INFORMATION, access.Descriptor());
+}
+
+// The parents (C:\ProgramData\Velmora) take what their own parents give.
+bool CreateSharedFolder(const std::string& AFolder) {
+  const std::wstring folder = WidePath(AFolder);
+  std::error_code error;
+  std::filesystem::create_directories(std::filesystem::path(folder).parent_path(), error);
+  const TSharedAccess access;
+  SECURITY_ATTRIBUTES attributes{sizeof(SECURITY_ATTRIBUTES), access.Descriptor(), FALSE};
+  if (::CreateDirectoryW(folder.c_str(), access.Descriptor() ? &attributes : nullptr)) return true;
+  return ::GetLastError() == ERROR_ALREADY_EXISTS && IsFolder(folder);
 }
 
 // Windows has no cheap answer to "may I make and delete files here": a
@@ -59,6 +101,19 @@ bool FolderWritable(const std::string& AFolder) {
   if (file == INVALID_HANDLE_VALUE) return false;
   ::CloseHandle(file);
   return true;
+}
+
+// Replacing a file another account made takes the right to write it and to
+// delete it; the rights are asked for without changing anything.
+bool EntryChangeable(const std::string& APath) {
+  const std::wstring path = WidePath(APath);
+  if (IsFolder(path)) return MayOpenFor(path, FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY);
+  return MayOpenFor(path, FILE_WRITE_DATA | FILE_APPEND_DATA | DELETE);
+}
+
+std::string SharedFolderAdvice() {
+  return "Ein Administrator kann das beheben, indem er Kometora erneut installiert: "
+         "Die Installation gibt dem Ordner wieder die Rechte für alle Benutzer.";
 }
 
 }  // namespace kometora

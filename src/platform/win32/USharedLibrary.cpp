@@ -2,14 +2,22 @@
 
 #include <windows.h>
 
+#include "UProgramFolder.h"
 #include "UWinText.h"
 
 namespace kometora {
 
 const char* const SdlMixerLibraryName = "SDL2_mixer.dll";
 
+// Only from the program's own folder, and what the library needs only from
+// there and from the system's: a DLL of the same name in the current folder
+// or on the PATH is never loaded.
 TLibrary OpenLibrary(const char* AName) {
-  return reinterpret_cast<TLibrary>(::LoadLibraryW(WideOf(AName).c_str()));
+  constexpr DWORD searchPlaces = LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR |
+                                 LOAD_LIBRARY_SEARCH_APPLICATION_DIR |
+                                 LOAD_LIBRARY_SEARCH_SYSTEM32;
+  const std::wstring path = WidePath(ExecutableFolder() + AName);
+  return reinterpret_cast<TLibrary>(::LoadLibraryExW(path.c_str(), nullptr, searchPlaces));
 }
 
 // As dlsym does with a handle: the library first, then the libraries it

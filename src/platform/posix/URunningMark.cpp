@@ -1,0 +1,8 @@
+#include "URunningMark.h"
+
+namespace kometora {
+
+TRunningMark::TRunningMark() = default;
+TRunningMark::~TRunningMark() = default;
+
+}  // namespace kometora

@@ -14,7 +14,12 @@ build: setup
 	cmake --preset normal
 	cmake --build --preset normal -j $(JOBS)
 
-run: build
+# The program alone: its tests, benchmarks and the fuzzers' clang build
+# wait for `make build` or `make test`. The pictures and sounds are committed
+# (Assets/); configuring links them beside the program.
+run: setup
+	cmake --preset normal
+	cmake --build --preset program -j $(JOBS)
 	$(BUILD)/bin/kometora
 
 # The Windows side's first run builds the Windows libraries (see
@@ -40,19 +45,20 @@ test-asan: setup
 # (game, stores, protocol names and odd files, history), cross-built with
 # MinGW and run under Wine: the quick part of test-windows, without Qt.
 test-windows-units: setup
-	cmake -S . -B build-winunits -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw64.cmake \
-	  -DKOMETORA_GUI=OFF -DKOMETORA_BENCH=OFF
-	cmake --build build-winunits -j $(JOBS)
-	cd build-winunits && ctest --output-on-failure -j $(JOBS) --timeout 900
+	cmake --preset windows-units
+	cmake --build --preset windows-units -j $(JOBS)
+	ctest --preset windows-units -j $(JOBS)
 
 # The Windows build under Wine (wine64, Xvfb): the test programs that need
 # no Qt, the sound output through SDL's disk driver, and the installer end
 # to end. The Windows libraries are built first when the machine has none
-# (scripts/windows-deps.sh, once per machine). The test preset runs a
-# failing test a second time: Wine on a loaded machine can miss a key.
+# (scripts/windows-deps.sh, once per machine). The tests run once, the
+# installer end to end after them, a second time when it fails: Wine on a
+# loaded machine can miss a key.
 test-windows: setup
 	bash scripts/windows-dist.sh --tests
 	ctest --preset windows -j $(JOBS)
+	ctest --preset windows-e2e
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -f "$$b" ] && [ -x "$$b" ] || continue; \

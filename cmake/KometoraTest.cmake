@@ -3,11 +3,12 @@
 # builds the GoogleTest binary <name> and registers each of its tests with
 # CTest. GUI tests are Qt targets (moc included), run on Qt's offscreen
 # platform and carry the label "gui"; the others need no Qt, so the
-# sanitizer build runs them too.
+# Windows build without Qt runs them too.
 function(kometora_add_gtest NAME)
   cmake_parse_arguments(T "GUI" "TIMEOUT" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   add_executable(${NAME} ${T_SOURCES})
   target_link_libraries(${NAME} PRIVATE ${T_LIBS})
+  kometora_static_runtime(${NAME})
   if(T_GUI)
     set_target_properties(${NAME} PROPERTIES AUTOMOC ON)
     set(environment QT_QPA_PLATFORM=offscreen ${T_ENVIRONMENT})

@@ -8,10 +8,6 @@ set(CMAKE_CROSSCOMPILING_EMULATOR
 # Unicode Windows API throughout (the W functions); no min/max macros.
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX
                         _WIN32_WINNT=0x0601)
-# The MinGW runtime goes into the programs, so that they start without
-# DLLs beside them.
-add_link_options(-static -static-libgcc -static-libstdc++)
-
 # The program needs the Windows libraries: the preset takes their prefix
 # from KOMETORA_WINDOWS_DEPS, which an empty value would silently drop on
 # a second configure (Qt still found from the cache, the DLLs not).

@@ -5,7 +5,8 @@
 # The Windows libraries come from scripts/windows-deps.sh (built once per
 # machine, then cached); the build is the preset "windows" (build-win/).
 # With --tests everything is built, the tests too, for `ctest --preset
-# windows`, which makes the installer itself before it tests it.
+# windows`, which makes the installer, and then `ctest --preset windows-e2e`,
+# which tests it.
 # usage: scripts/windows-dist.sh [--tests]
 set -euo pipefail
 

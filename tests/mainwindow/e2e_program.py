@@ -4,8 +4,10 @@ server (Xvfb), keys and clicks with xdotool, screenshots with ImageMagick.
 
 The data folder /var/lib/Velmora is replaced, in a private mount namespace,
 by a folder of the test's own, so the machine's real data is never touched.
-Needs root (unshare -m). Screenshots of a failing scenario are kept in the
-artifacts folder and their path is printed.
+Needs root (unshare -m): skipped without it; as root, a namespace that
+cannot be set up fails the test with the mount script's error. Screenshots
+of a failing scenario are kept in the artifacts folder and their path is
+printed.
 
 usage: e2e_program.py SCENARIO --program PATH --artifacts DIR
 scenarios: play, abort, sigterm, menu, dialogs, fulldisk (tests); pace, idle
@@ -197,6 +199,16 @@ class Session:
         env = dict(self.env, T=self.tmp, D=self.data)
         return ["unshare", "-m", "sh", "-c", script, "sh", *command], env
 
+    def check_namespace(self):
+        """Fails, with the mount script's own error, where the private mount
+        namespace with the session's data folder cannot be set up."""
+        args, env = self.in_namespace("true")
+        out = subprocess.run(args, env=env, capture_output=True, text=True,
+                             timeout=60)
+        check(out.returncode == 0,
+              f"no private mount namespace with the data folder (exit "
+              f"{out.returncode}): {(out.stdout + out.stderr).strip()}")
+
     def start(self, setup=""):
         """Starts the program in its private mount namespace; setup is shell
         run there before the program."""
@@ -230,6 +242,12 @@ class Session:
         self.xdo("windowfocus", wid)
         self.key("Return")  # the last player is selected
         return self.wait_window(f"Kometora  -  {name}")
+
+    def answer_yes(self):
+        """Answers the question that opens "Ja" (Alt+J); its window."""
+        question = self.wait_window("Kometora")
+        self.key("Alt+j")
+        return question
 
     def quit_with_esc(self):
         self.key("Escape")
@@ -378,13 +396,7 @@ def scenario_abort(s):
     s.start()
     s.welcome_new_player("Bert")
     time.sleep(0.5)
-    s.key("Left")
-    time.sleep(2)
-    s.key("Escape")
-    s.wait_window("Kometora")
-    s.shot("question")
-    s.key("Alt+j")
-    time.sleep(1)
+    abort_a_run(s, "Left", 2)
     start_screen_checks(s, "Bert")
     check(s.quit_with_esc() == 0, "unclean exit")
     runs = s.protocol("Bert")
@@ -446,11 +458,7 @@ def scenario_fulldisk(s):
     s.start(setup=FULL_PROTOCOL_DISK)
     s.welcome_new_player("Emil")
     time.sleep(0.5)
-    s.key("Left")
-    time.sleep(1.5)
-    s.key("Escape")
-    question = s.wait_window("Kometora")
-    s.key("Alt+j")
+    question, _ = abort_a_run(s, "Left", 1.5)
     box = s.wait_other_window("Kometora", [question])
     s.shot("lost-run")
     s.xdo("windowfocus", box)
@@ -498,14 +506,19 @@ def register_csv_handler(s):
     return received
 
 
-def abort_a_run(s):
-    """Starts a run, ends it with Esc and "Ja": one protocol line."""
-    s.key("Right")
-    time.sleep(1)
+def abort_a_run(s, start="Right", seconds=1.0):
+    """Starts a run with the key start (Right: "Neglect links", Left:
+    "Neglect rechts"), lets it go on for seconds, ends it with Esc and "Ja":
+    one protocol line. Returns the question's window and the seconds the
+    run went on live."""
+    started = time.time()
+    s.key(start)
+    time.sleep(seconds)
+    live = time.time() - started
     s.key("Escape")
-    s.wait_window("Kometora")
-    s.key("Alt+j")
+    question = s.answer_yes()
     time.sleep(1)
+    return question, live
 
 
 def scenario_menu(s):
@@ -653,23 +666,16 @@ def scenario_pace(s):
     s.start()
     s.welcome_new_player("Fritz")
     time.sleep(1)
-    t0 = time.time()
-    s.key("Right")
-    time.sleep(60)
-    t1 = time.time()
-    s.key("Escape")
-    s.wait_window("Kometora")
-    s.key("Alt+j")
-    time.sleep(0.5)
+    _, live = abort_a_run(s, "Right", 60)
     s.quit_with_esc()
     played = int(s.protocol("Fritz")[0]["Gespielt (s)"])
-    print(f"live {t1 - t0:.2f} s, protocol 'Gespielt (s)' {played} s, "
-          f"difference {played - (t1 - t0):+.2f} s")
+    print(f"live {live:.2f} s, protocol 'Gespielt (s)' {played} s, "
+          f"difference {played - live:+.2f} s")
     with open(os.path.join(s.tmp, "program.log"), errors="replace") as f:
         for line in f:
             if line.startswith("frames "):
                 frames = int(line.split()[1])
-                print(f"frames drawn {frames}: {frames / (t1 - t0):.1f} per "
+                print(f"frames drawn {frames}: {frames / live:.1f} per "
                       f"second of the run")
 
 
@@ -709,11 +715,12 @@ def main():
         if shutil.which(tool) is None:
             print(f"SKIP: {tool} is not installed")
             return 77
-    if subprocess.run(["unshare", "-m", "true"]).returncode != 0:
-        print("SKIP: no private mount namespace on this machine")
-        return 77
+
+    def scenario(s):
+        s.check_namespace()
+        SCENARIOS[args.scenario](s)
     s = Session(args.program, args.artifacts, args.scenario)
-    return run_scenario(s, SCENARIOS[args.scenario])
+    return run_scenario(s, scenario)
 
 
 if __name__ == "__main__":

@@ -11,11 +11,14 @@ private mount namespace with overlays (upper layers on a tmpfs) over /usr,
 under Xvfb as normal users made there: one in group "users" plays a run to
 its end, a second one in "users" sees that player and adds a run to the
 same protocol, one outside "users" is warned at start. dpkg --purge must
-leave the data folder. `man kometora` must find the manual page on every
-locale. Afterwards the machine must know nothing of it.
+leave the data folder as it was, byte for byte. `man kometora` must find
+the manual page on every locale. Afterwards the machine must know nothing
+of it.
 
-Needs root (unshare -m, dpkg, useradd). The keys and windows are driven with
-the helpers of the program's end-to-end test (e2e_program.py).
+Needs root (unshare -m, dpkg, useradd): skipped without it; as root, a mount
+namespace or overlays that cannot be had fail the test with the mount
+script's error. The keys and windows are driven with the helpers of the
+program's end-to-end test (e2e_program.py).
 
 usage: e2e_package.py --source DIR --work DIR --e2e DIR --artifacts DIR
 """
@@ -35,6 +38,7 @@ SKIP = 77
 DATA = "/var/lib/Velmora/Kometora"
 ICON_SIZES = (16, 32, 48, 64, 128, 256)
 PLAYER = "Anna"
+DEFAULT_MINUTES = 10
 IN_USERS = ("pia", "ben")   # members of group "users"
 OUTSIDER = "olaf"           # in no shared group
 DESKTOP = "usr/share/applications/de.velmora.kometora.desktop"
@@ -195,7 +199,9 @@ def private_system(layers):
         "  mount -t tmpfs -o mode=0755 tmpfs /var/lib/Velmora\n"
         "fi\n")
     os.makedirs(layers, exist_ok=True)
-    return run("sh", "-c", script, env=dict(os.environ, T=layers)).returncode == 0
+    out = run("sh", "-x", "-c", script, env=dict(os.environ, T=layers))
+    check(out.returncode == 0, f"no overlay file systems in a mount namespace "
+          f"here (exit {out.returncode}):\n{out.stdout}{out.stderr}")
 
 
 def check_data_folder():
@@ -284,7 +290,7 @@ def user_session_class(e2e):
     return UserSession
 
 
-def play_to_the_end(s):
+def play_to_the_end(s, e2e):
     s.start_as(IN_USERS[0])
     wid = s.welcome_new_player(PLAYER)
     sizes = s.icon_sizes(wid)
@@ -292,15 +298,8 @@ def play_to_the_end(s):
     time.sleep(1)
     s.key("Right")
     time.sleep(1)
-    # The default 10 minutes and the closing seconds take 11 minutes; more
-    # presses land on the end screen, which ignores them.
-    for _ in range(13):
-        s.key("ctrl+shift+v")
-        time.sleep(0.3)
-    time.sleep(1)
-    s.shot("end")
-    s.key("Return")
-    time.sleep(0.5)
+    # The default 10 minutes and the closing seconds.
+    e2e.skip_to_end(s, DEFAULT_MINUTES + 1, 0.3, 90)
     check(s.quit_with_esc() == 0, "unclean exit")
     runs = s.protocol(PLAYER)
     check(len(runs) == 1 and runs[0]["Ende"] == "vollständig",
@@ -309,23 +308,18 @@ def play_to_the_end(s):
     check_shared_file(f"{DATA}/users.ini", IN_USERS[0])
 
 
-def second_user_sees_the_player(s):
+def second_user_sees_the_player(s, e2e):
     s.start_as(IN_USERS[1])
     s.welcome_known_player(PLAYER)  # the list holds her, selected as last
     time.sleep(0.5)
-    s.key("Left")
-    time.sleep(1.5)
-    s.key("Escape")
-    s.wait_window("Kometora")
-    s.key("Alt+j")  # end the run: written to the same protocol file
-    time.sleep(1)
+    e2e.abort_a_run(s, "Left", 1.5)  # written to the same protocol file
     check(s.quit_with_esc() == 0, "unclean exit")
     runs = s.protocol(PLAYER)
     check(len(runs) == 2 and runs[1]["Ende"] == "abgebrochen",
           f"protocol after the second user's run: {runs}")
 
 
-def outsider_is_warned(s):
+def outsider_is_warned(s, e2e):
     s.start_as(OUTSIDER)
     s.message_box("Kometora")
     check(not s.xdo("search", "--onlyvisible", "--name",
@@ -338,18 +332,31 @@ def outsider_is_warned(s):
     check(s.wait_exit() == 0, "unclean exit after the welcome was cancelled")
 
 
+def data_files():
+    """Every file in the data folder, by its path there, with its bytes."""
+    files = {}
+    for folder, _, names in os.walk(DATA):
+        for name in names:
+            path = os.path.join(folder, name)
+            with open(path, "rb") as f:
+                files[os.path.relpath(path, DATA)] = f.read()
+    return files
+
+
 def purge_keeps_the_data():
+    kept = data_files()
+    for path in ("users.ini", f"Protokolle/{PLAYER}.csv"):
+        check(kept.get(path), f"no {path} before the purge: {sorted(kept)}")
     must("dpkg", "--purge", "kometora")
     check(not os.path.exists("/usr/bin/kometora"), "the program stayed")
-    for path in ("users.ini", f"Protokolle/{PLAYER}.csv"):
-        check(os.path.getsize(os.path.join(DATA, path)) > 0,
-              f"{path} is gone after the purge")
+    after = data_files()
+    changed = sorted(p for p in kept.keys() | after.keys()
+                     if kept.get(p) != after.get(p))
+    check(not changed, f"the purge changed the data folder: {changed}")
 
 
 def inside(args):
-    if not private_system(os.path.join(args.work, "layers")):
-        print("SKIP: no overlay file systems in a mount namespace here")
-        return SKIP
+    private_system(os.path.join(args.work, "layers"))
     sys.path.insert(0, args.e2e)
     import e2e_program as e2e
     must("dpkg", "-i", args.deb, env=dict(os.environ,
@@ -363,7 +370,7 @@ def inside(args):
     def scenario(s):
         for step in (play_to_the_end, second_user_sees_the_player,
                      outsider_is_warned):
-            step(s)
+            step(s, e2e)
             print(f"{step.__name__}: ok")
         purge_keeps_the_data()
         print("purge_keeps_the_data: ok")
@@ -379,9 +386,9 @@ def outside(args):
         if shutil.which(tool) is None:
             print(f"SKIP: {tool} is not installed")
             return SKIP
-    if run("unshare", "-m", "true").returncode != 0:
-        print("SKIP: no private mount namespace on this machine")
-        return SKIP
+    namespace = run("unshare", "-m", "true")
+    check(namespace.returncode == 0, f"no private mount namespace on this "
+          f"machine (exit {namespace.returncode}): {namespace.stderr.strip()}")
     os.makedirs(args.work, exist_ok=True)
     deb = build(args.source, args.work)
     build_in_clean_copy(args.source, args.work, deb)

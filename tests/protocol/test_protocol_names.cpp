@@ -159,23 +159,61 @@ class ProtocolFilesTest : public ::testing::Test {
   std::string FData, FProtocols;
 };
 
-// Every name gets a file of its own under exactly the name the rule gave
-// it, written straight (not left pending). Under Wine a device name would
-// fail to open (real Windows opens the device instead).
+// Every name gets a file of its own under the name pinned here for each
+// system, written straight (not left pending). Under Wine a device name
+// would fail to open (real Windows opens the device instead). Each run has
+// a score of its own, so a file's contents tell whose run it holds.
 TEST_F(ProtocolFilesTest, EveryNameWritesAFileOfItsOwn) {
-  const std::vector<std::string> names = {
-      "Anna", "Anna.", "Anna ", "CON", "con.txt", "NUL", "PRN", "AUX", "COM1", "lpt9",
-      "COM¹", "A\x01" "B", "Tab\tName", "100%", "Jürgen", std::string(230, 'x'),
-      std::string(231, 'x'), std::string(150, 'y') + "ö"};
-  std::vector<std::string> expected;
-  for (const std::string& name : names) {
-    ASSERT_TRUE(WriteProtocol(RunOf(name))) << name;
-    const std::string file = ProtocolFile(name);
-    EXPECT_EQ(ReadFile(file), Bom + Header + Line(name)) << name;
-    expected.push_back(file.substr(FProtocols.size()));
+  // On Windows the long names are cut to what fits the test's temporary
+  // folder, whose path differs from run to run: Fits stands for the file.
+  const std::string Fits;
+  const std::string x230(230, 'x'), x231(231, 'x'), y150 = std::string(150, 'y') + "ö";
+  const struct {
+    std::string Name, Posix, Windows;
+  } cases[] = {
+      // Name       Linux               Windows
+      {"Anna",      "Anna.csv",         "Anna.csv"},
+      {"Anna.",     "Anna..csv",        "Anna..csv"},
+      {"Anna ",     "Anna .csv",        "Anna .csv"},
+      {"CON",       "CON.csv",          "CON%.csv"},
+      {"con.txt",   "con.txt.csv",      "con%.txt.csv"},
+      {"NUL",       "NUL.csv",          "NUL%.csv"},
+      {"PRN",       "PRN.csv",          "PRN%.csv"},
+      {"AUX",       "AUX.csv",          "AUX%.csv"},
+      {"COM1",      "COM1.csv",         "COM1%.csv"},
+      {"lpt9",      "lpt9.csv",         "lpt9%.csv"},
+      {"COM¹",      "COM¹.csv",         "COM¹%.csv"},
+      {"A\x01" "B",  "A\x01" "B.csv",     "A%01B.csv"},
+      {"Tab\tName", "Tab\tName.csv",     "Tab%09Name.csv"},
+      {"100%",      "100%.csv",         "100%25.csv"},
+      {"Jürgen",    "Jürgen.csv",       "Jürgen.csv"},
+      {x230,        x230 + ".csv",      Fits},
+      {x231,        x231 + ".csv",      Fits},
+      {y150,        y150 + ".csv",      Fits}};
+  const bool windows = SystemFileNameRules() == TFileNameRules::fnWindows;
+  std::int32_t score = 0;
+  for (const auto& c : cases) {
+    ASSERT_TRUE(WriteProtocol(RunOf(c.Name, ++score))) << c.Name;
   }
-  std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(Files(), expected);
+  const std::vector<std::string> files = Files();
+  std::set<std::string> unclaimed(files.begin(), files.end());
+  score = 0;
+  for (const auto& c : cases) {
+    const std::string contents = Bom + Header + Line(c.Name, ++score);
+    std::string file = windows ? c.Windows : c.Posix;
+    if (file == Fits) {
+      const auto held = std::find_if(unclaimed.begin(), unclaimed.end(),
+          [&](const std::string& AFile) { return ReadFile(FProtocols + AFile) == contents; });
+      ASSERT_NE(held, unclaimed.end()) << "no file holds the run of " << c.Name;
+      file = *held;
+      const std::string pending = file.substr(0, file.size() - 4) + "_ausstehend.txt";
+      EXPECT_LE(Utf16Length(FProtocols + pending), WindowsPathMaxUnits) << file;
+      EXPECT_TRUE(IsValidUtf8(file));
+    }
+    EXPECT_EQ(ReadFile(FProtocols + file), contents) << c.Name;
+    EXPECT_EQ(unclaimed.erase(file), 1u) << c.Name << ": no file " << file;
+  }
+  EXPECT_TRUE(unclaimed.empty()) << "files of no one: " << unclaimed.size();
 }
 
 // A folder in place of the protocol file is not written into: the run

@@ -1,6 +1,8 @@
 // The blast ring: it must look like Qt's anti-aliased fill of the ring's
 // path, and blended straight into the painter's image it must give Qt's
-// blend of the same ring to the bit, wherever the image comes from.
+// blend of the same ring to the bit, wherever the image comes from. Qt's
+// blend is QPainter::drawImage of the ring's pixels, made on a transparent
+// layer, onto the picture.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -36,6 +38,18 @@ class RingFillTest : public ::testing::Test {
   static QImage Picture() {
     return test::TexturedFrame(128, 128, 7).convertToFormat(
         QImage::Format_ARGB32_Premultiplied);
+  }
+
+  // The ring's own pixels (premultiplied) on a transparent layer of ASize:
+  // whatever FillRing blends, over nothing it leaves its colours alone.
+  static QImage RingLayer(QSize ASize, const QPointF& ACentre, qreal ARadius,
+                          qreal AWidth, QRgb AColor) {
+    QImage layer(ASize, QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    QPainter p(&layer);
+    RoomTransform(p);
+    FillRing(p, ACentre, ARadius, AWidth, AColor);
+    return layer;
   }
 };
 
@@ -114,6 +128,24 @@ TEST_F(RingFillTest, BlendedIntoTheImageIsQtsBlendToTheBit) {
       }
       const std::vector<uchar> memory(plain.constBits(),
                                       plain.constBits() + plain.sizeInBytes());
+      // Two rings, one beyond the edge, then a square over them.
+      const struct {
+        QPointF Centre;
+        qreal Radius, Width;
+      } rings[] = {{QPointF(150, 100), 87.5, 15}, {QPointF(500, -30), 300, 9}};
+      const auto squareOver = [](QPainter& APainter) {
+        APainter.fillRect(QRectF(100, 60, 40, 40), QColor(200, 30, 30, 150));
+      };
+      // Qt's blend: each ring's layer drawn by QPainter onto the picture.
+      QImage byQt = plain.copy();
+      {
+        QPainter p(&byQt);
+        for (const auto& ring : rings)
+          p.drawImage(QPoint(0, 0), RingLayer(plain.size(), ring.Centre,
+                                              ring.Radius, ring.Width, color));
+        RoomTransform(p);
+        squareOver(p);
+      }
       const auto ringed = [&](TTarget ATarget) {
         QImage img = ATarget == TTarget::ReadOnly
                          ? QImage(memory.data(), plain.width(), plain.height(),
@@ -128,14 +160,14 @@ TEST_F(RingFillTest, BlendedIntoTheImageIsQtsBlendToTheBit) {
           all.addEllipse(QPointF(200, 130), 800, 800);
           p.setClipPath(all);
         }
-        FillRing(p, QPointF(150, 100), 87.5, 15, color);
-        FillRing(p, QPointF(500, -30), 300, 9, color);  // beyond the edge
-        p.fillRect(QRectF(100, 60, 40, 40), QColor(200, 30, 30, 150));  // after
+        for (const auto& ring : rings)
+          FillRing(p, ring.Centre, ring.Radius, ring.Width, color);
+        squareOver(p);
         p.end();
         return img;
       };
-      const QImage byQt = ringed(TTarget::ClippedRound);
       EXPECT_GT(test::MeanDiff(byQt, plain), 1.0);  // the rings are there
+      EXPECT_EQ(ringed(TTarget::ClippedRound), byQt);
       EXPECT_EQ(ringed(TTarget::Own), byQt);
       EXPECT_EQ(ringed(TTarget::Shared), byQt);
       EXPECT_EQ(ringed(TTarget::ReadOnly), byQt);

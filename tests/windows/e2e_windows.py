@@ -46,7 +46,8 @@ FONTS = {
 
 # The protocol's columns and what the Linux build writes into each. Date,
 # time and the length of the run differ from run to run; every other field
-# follows from the run.
+# follows from the run. A line is cut at its ";" before the fields are
+# matched, so that no pattern can reach into the next field.
 COLUMNS = [
     ("Datum", r"\d\d\.\d\d\.\d{4}"),
     ("Uhrzeit", r"\d\d:\d\d:\d\d"),
@@ -66,7 +67,7 @@ COLUMNS = [
     ("Notfallwaffe benutzt", r"\d+"),
     ("Asteroiden durch Waffe", r"\d+"),
     ("Tempo", r"\d+ %"),
-    ("Wandern", r"\S.*"),
+    ("Wandern", r"gar nicht|halb so weit|normal|weiter"),
     ("Schräge Asteroiden", r"ja|nein"),
     ("Stereo", r"ja|nein"),
     ("Ufos", r"\d+"),
@@ -74,6 +75,12 @@ COLUMNS = [
     ("Treffer durch Schüsse", r"\d+"),
     ("Vorgespult (s)", r"\d+"),
 ]
+# What a new player's settings fix in every run on this 16:9 screen (the
+# wide room).
+SETTINGS_FIELDS = {"Breitbild": "ja", "Tempo": "100 %", "Wandern": "normal",
+                   "Schräge Asteroiden": "ja", "Stereo": "nein"}
+# What Wine's reg.exe says of a key that is not there.
+REG_NO_KEY = "Unable to find the specified registry key"
 
 
 class WineSession(e2e.Session):
@@ -126,8 +133,15 @@ class WineSession(e2e.Session):
         return os.path.join(self.drive_c, *path[3:].split("\\"))
 
     def reg_values(self, key):
+        """The values of a registry key, None where there is no such key; a
+        query that fails otherwise fails the test."""
         out = subprocess.run(["wine", "reg", "query", key], env=self.env,
                              capture_output=True, timeout=60)
+        said = (out.stdout + out.stderr).decode("utf-8", "replace")
+        if out.returncode != 0:
+            if REG_NO_KEY in said:
+                return None
+            raise Failure(f"reg query {key}: exit {out.returncode}: {said}")
         values = {}
         for line in out.stdout.decode("utf-8", "replace").splitlines():
             parts = line.strip().split(None, 2)
@@ -139,6 +153,18 @@ class WineSession(e2e.Session):
         self.log = open(os.path.join(self.tmp, "program.log"), "ab")
         self.proc = subprocess.Popen(["wine", PROGRAM], env=self.env,
                                      stdout=self.log, stderr=subprocess.STDOUT)
+
+    def answer_yes(self):
+        """A message box takes its buttons' letters without Alt too; under
+        Wine xdotool's Alt+J does not reach the box. Under Wine on Xvfb a
+        box takes about 2 s to go, answered by key or by click, with sound
+        or without: most likely Wine's X11 side waiting for a window manager
+        that this X server has none of."""
+        question = self.focus("Kometora")
+        time.sleep(0.3)
+        self.key("j")
+        self.window_gone("Kometora", timeout=15)
+        return question
 
     def focus(self, name):
         wid = self.wait_window(name)
@@ -191,6 +217,7 @@ def check_installation(s, installer, zip_path):
           "kometora.exe".encode("utf-16-le") in target,
           "the Start-menu entry does not start kometora.exe")
     values = s.reg_values(UNINSTALL_KEY)
+    check(values is not None, f"no uninstall entry {UNINSTALL_KEY}")
     check(values.get("DisplayName") == "Kometora", f"uninstall entry {values}")
     check(values.get("DisplayVersion") == version, f"version {values}")
     check(values.get("Publisher"), f"no publisher {values}")
@@ -215,24 +242,8 @@ def welcome_first_player(s, name):
     return s.focus(f"Kometora  -  {name}")
 
 
-def answer_yes(s):
-    """A message box takes its buttons' letters without Alt too; under Wine
-    xdotool's Alt+J does not reach the box. Under Wine on Xvfb a box takes
-    about 2 s to go, answered by key or by click, with sound or without:
-    most likely Wine's X11 side waiting for a window manager that this X
-    server has none of."""
-    s.focus("Kometora")
-    time.sleep(0.3)
-    s.key("j")
-    s.window_gone("Kometora", timeout=15)
-
-
 def abort_run(s, main):
-    s.key("Left")  # "<= Start Neglect rechts"
-    time.sleep(2)
-    s.key("Escape")
-    answer_yes(s)
-    time.sleep(1)
+    e2e.abort_a_run(s, "Left", 2)  # "<= Start Neglect rechts"
     s.xdo("windowfocus", "--sync", main)
 
 
@@ -258,13 +269,15 @@ def check_protocol(s, name):
     header = ";".join(c for c, _ in COLUMNS)
     check(lines[0].decode("utf-8") == header, f"header {lines[0]!r}")
     check(len(lines) == 3, f"{len(lines) - 1} runs in the protocol")
-    line = re.compile(";".join(f"({p})" for _, p in COLUMNS).encode("utf-8"))
     runs = []
     for raw in lines[1:]:
-        m = line.fullmatch(raw)
-        check(m, f"not in the Linux format: {raw!r}")
-        runs.append(dict(zip([c for c, _ in COLUMNS],
-                             raw.decode("utf-8").split(";"))))
+        fields = raw.decode("utf-8").split(";")
+        check(len(fields) == len(COLUMNS),
+              f"{len(fields)} fields, not {len(COLUMNS)}: {raw!r}")
+        for (column, pattern), field in zip(COLUMNS, fields):
+            check(re.fullmatch(pattern, field),
+                  f"{column} {field!r} not in the Linux format: {raw!r}")
+        runs.append(dict(zip([c for c, _ in COLUMNS], fields)))
     aborted, full = runs
     check(aborted["Ende"] == "abgebrochen", aborted["Ende"])
     check(aborted["Seite"] == "Neglect rechts", aborted["Seite"])
@@ -272,6 +285,8 @@ def check_protocol(s, name):
     check(full["Seite"] == "Neglect links", full["Seite"])
     for run in runs:
         check(run["Spieldauer (min)"] == str(DEFAULT_MINUTES), run)
+        for column, value in SETTINGS_FIELDS.items():
+            check(run[column] == value, f"{column} {run[column]!r}, not {value!r}")
         played = int(run["Gespielt (s)"])
         check(run["Gespielt"] == f"{played // 60}:{played % 60:02d}", run)
     check(int(full["Gespielt (s)"]) >= 60 * DEFAULT_MINUTES, full)
@@ -322,7 +337,7 @@ def scenario(s, installer, zip_path):
     s.window_gone(f"Kometora - Verlauf für {PLAYER}")
     s.xdo("windowfocus", "--sync", main)
     s.key("Escape")
-    answer_yes(s)
+    s.answer_yes()
     check(s.wait_exit(timeout=30) == 0, "unclean exit")
     print(f"played: {time.time() - t1:.1f} s")
     del history
@@ -340,7 +355,8 @@ def scenario(s, installer, zip_path):
     check(not os.path.exists(s.win_path(
         r"C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Kometora.lnk")),
         "the Start-menu entry is still there")
-    check(not s.reg_values(UNINSTALL_KEY), "the uninstall entry is still there")
+    check(s.reg_values(UNINSTALL_KEY) is None,
+          "the uninstall entry is still there")
     with open(os.path.join(s.data, "Kometora", "Protokolle",
                            PLAYER + ".csv"), "rb") as f:
         check(f.read() == protocol, "the protocol changed on uninstalling")

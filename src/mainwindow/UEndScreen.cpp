@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "UGame.h"
 #include "UGameScreen.h"
 #include "URoomPainter.h"
 #include "UScreenView.h"

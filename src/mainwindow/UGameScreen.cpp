@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "UAssets.h"
+#include "UGame.h"
 #include "UNumberText.h"
 #include "URingFill.h"
 #include "URoomPainter.h"

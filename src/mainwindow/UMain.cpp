@@ -42,7 +42,7 @@ TScreenView TFormMain::ScreenView() const {
   v.Screen = FRun->Screen();
   v.Assets = FAssets.get();
   v.Game = FRun->Game();
-  v.Acc = FRun->Acc();
+  v.Acc = FLoop->Acc();
   v.Paused = FRun->Paused();
   v.RoomW = CurrentRoomW();
   v.Opt = FOpt;
@@ -83,14 +83,10 @@ void TFormMain::Ask(TAskKind AKind) {
   }
   FAsk = TAskKind::askNone;
   if (FAmEnde || FQuitting) return;
-  if (yes) {
-    if (AKind == TAskKind::askExercise)
-      FRun->AbortRun();
-    else
-      CloseProgram();
-  } else {
-    FRun->QuestionDeclined();
-  }
+  if (yes && AKind == TAskKind::askProgram)
+    CloseProgram();
+  else
+    FRun->QuestionAnswered(yes);
   if (!FQuitting) Redraw();
 }
 

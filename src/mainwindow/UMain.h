@@ -12,7 +12,8 @@
 #include <optional>
 #include <string>
 
-#include "URunController.h"
+#include "UMainLoop.h"
+#include "URun.h"
 #include "UScreenPainter.h"
 #include "USettings.h"
 #include "UStopwatch.h"
@@ -83,9 +84,12 @@ class TFormMain : public QWidget {
   // AKey is a Qt key code; set to 0 when the key is used up here.
   void FormKeyDown(int& AKey, Qt::KeyboardModifiers AModifiers);
 
-  // The run of this window; the loop and the foreground callbacks call it.
-  TRunController& Run() { return *FRun; }
-  const TRunController& Run() const { return *FRun; }
+  // The loop and the run of this window; the idle and foreground callbacks
+  // call them.
+  TMainLoop& Loop() { return *FLoop; }
+  const TMainLoop& Loop() const { return *FLoop; }
+  TRun& Run() { return *FRun; }
+  const TRun& Run() const { return *FRun; }
   const TPlayerOptions& Options() const { return FOpt; }
   const std::string& PlayerName() const;  // empty before a player is chosen
   TSoundPlayer& Sound();  // started if not yet; waits until it is made
@@ -125,6 +129,7 @@ class TFormMain : public QWidget {
   void FormDestroy();
   void LoadAssets();
   void WarnIfDataFolderReadOnly();
+  TLoopHooks LoopHooks();
   TRunHooks RunHooks();
   void InstallCallbacks();
   void RemoveCallbacks();
@@ -170,7 +175,8 @@ class TFormMain : public QWidget {
   std::unique_ptr<TAssets> FAssets;
   std::unique_ptr<TUserManager> FUsers;
   std::unique_ptr<TSoundPlayerLoader> FSound;
-  std::unique_ptr<TRunController> FRun;  // owns the run's game
+  std::unique_ptr<TMainLoop> FLoop;
+  std::unique_ptr<TRun> FRun;  // owns the run's game; after the loop
   TPlayerOptions FOpt;
   QString FUnstoredRun;  // warning about a lost run, not shown yet
   QString FTitelBasis;

@@ -6,7 +6,6 @@
 #include "UGameBox.h"
 
 #include "UMain.h"
-#include "URunController.h"
 
 namespace kometora {
 namespace {

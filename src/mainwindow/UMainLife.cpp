@@ -55,7 +55,8 @@ void TFormMain::FormCreate() {
   FUsers = FContext.DataFolder.empty()
                ? std::make_unique<TUserManager>()
                : std::make_unique<TUserManager>(FContext.DataFolder);
-  FRun = std::make_unique<TRunController>(RunHooks(), *FUsers, *FAssets);
+  FLoop = std::make_unique<TMainLoop>(LoopHooks());
+  FRun = std::make_unique<TRun>(RunHooks(), *FLoop, *FUsers, *FAssets);
   FAsk = TAskKind::askNone;
   FOpt = TPlayerOptions{.Sound = true, .Engine = true, .Wide = true,
                         .Minutes = 10, .Tempo = 0, .Drift = 0,
@@ -65,18 +66,27 @@ void TFormMain::FormCreate() {
     FSignals = std::make_unique<TSignalCloser>([this](int) { CloseProgram(); });
 }
 
-// The run's ties to this window: its clock, the foreground, the question,
-// the frame, the pointer, the held keys and the sound player.
-TRunHooks TFormMain::RunHooks() {
-  TRunHooks h;
+// The loop's ties to this window: its clock, the run it steps and the frame.
+TLoopHooks TFormMain::LoopHooks() {
+  TLoopHooks h;
   if (FContext.Clock)
     h.Clock = FContext.Clock;
   else
     h.Clock = [this] { return FClock.ElapsedMs(); };
+  h.IsLive = [this] { return FRun->IsLive(); };
+  h.Step = [this] { return FRun->Step(); };
+  h.OnFrame = [this] { Redraw(); };
+  h.OnIdleSleep = [](int AMs) { SleepMs(AMs); };
+  return h;
+}
+
+// The run's ties to this window: the foreground, the question, the frame,
+// the pointer, the held keys and the sound player.
+TRunHooks TFormMain::RunHooks() {
+  TRunHooks h;
   h.IsActive = [this] { return AppIsActive(); };
   h.IsAsking = [this] { return FAsk != TAskKind::askNone; };
   h.OnFrame = [this] { Redraw(); };
-  h.OnIdleSleep = [](int AMs) { SleepMs(AMs); };
   h.OnSampleInput = [this](TGame& AGame) { SampleInput(AGame); };
   h.OnPointer = [this](bool AShown) {
     if (AShown)
@@ -158,7 +168,7 @@ void TFormMain::InstallCallbacks() {
                         });
   FIdle = std::make_unique<TIdleHook>([this](bool& ADone) {
     ADone = true;
-    if (!FAmEnde) FRun->AppIdle(ADone);
+    if (!FAmEnde) FLoop->AppIdle(ADone);
   });
 }
 
@@ -171,10 +181,10 @@ void TFormMain::FormDestroy() {
   FAmEnde = true;
   RemoveCallbacks();
   ShowPointer();
-  FRun->ProtocolRun(false);  // a run still going on
+  FRun.reset();  // a run still going on reaches the protocol
   if (!FUnstoredRun.isEmpty()) std::cerr << FUnstoredRun.toStdString() << std::endl;
   qApp->removeEventFilter(this);
-  FRun.reset();  // and with it the game
+  FLoop.reset();
   FSound.reset();
   FUsers.reset();
   FAssets.reset();

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "UGameTables.h"
-#include "URunController.h"
+#include "UScreenKind.h"
 #include "USettings.h"
 
 namespace kometora {

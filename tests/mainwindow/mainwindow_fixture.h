@@ -37,7 +37,7 @@ class TFormDriver {
   void FormShow() { F.FormShow(); }
   bool Idle() {
     bool done = true;
-    F.Run().AppIdle(done);
+    F.Loop().AppIdle(done);
     return done;
   }
   // As the start screen's keys and buttons do, from any screen.
@@ -70,7 +70,7 @@ class TFormDriver {
   TScreenKind Screen() const { return F.Run().Screen(); }
   bool Paused() const { return F.Run().Paused(); }
   bool ProtocolPending() const { return F.Run().ProtocolPending(); }
-  double Acc() const { return F.Run().Acc(); }
+  double Acc() const { return F.Loop().Acc(); }
   std::int64_t Frames() const { return F.FrameCount(); }
   const TPlayerOptions& Opt() const { return F.Options(); }
   TSoundPlayer& Sound() { return F.Sound(); }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCursor>
 #include <QMenu>
@@ -21,6 +22,7 @@
 #include "UAssets.h"
 #include "UGameBox.h"
 #include "UMain.h"
+#include "UMainMenu.h"
 #include "UMediaControl.h"
 #include "UProtocol.h"
 #include "USound.h"

@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <deque>
 
-#include "UGame.h"
+#include "UGameTables.h"
 #include "URenderCache.h"
 
 class QPainter;
@@ -45,8 +45,6 @@ class TRoomPainter {
   TRoomPainter();
   TRoomPainter(const TRoomPainter&) = delete;
   TRoomPainter& operator=(const TRoomPainter&) = delete;
-
-  static float PtToPx(float APoints);  // 96/72 pixels per point
 
   const QFont& FontHud() const { return FFontHud; }
   const QFont& FontStart() const { return FFontStart; }

@@ -22,7 +22,7 @@
 
 #include "UAssetImage.h"
 #include "UAssets.h"
-#include "UGame.h"
+#include "UGameTables.h"
 #include "UTintedGradient.h"
 #include "UTints.h"
 
@@ -152,7 +152,6 @@ class TRenderCache {
   const QImage& Look(const QImage& AImage, TTintedCopy& ATinted) const;
   static void Blit(QPainter& APainter, const QTransform& AWorld,
                    const QPoint& AAt, const QImage& AImage);
-  static qreal PixelRatio(const QPainter& APainter);
   static void DrawScaled(QPainter& APainter, const QImage& AImage,
                          const QRectF& ATarget);
 

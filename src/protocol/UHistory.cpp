@@ -178,6 +178,19 @@ std::int32_t CellInt(const std::vector<std::string>& AFields, TProtocolColumn AC
   return StrToIntDef(Trim(Cell(AFields, AColumn)), 0);
 }
 
+// A count in a column that a spreadsheet may have dropped; a percentage
+// cell keeps its number ("100 %").
+std::optional<std::int32_t> OptionalCell(const std::vector<std::string>& AFields,
+                                         TProtocolColumn AColumn) {
+  if (AFields.size() <= ColumnIndex(AColumn)) return std::nullopt;
+  std::string text = Trim(Cell(AFields, AColumn));
+  if (!text.empty() && text.back() == '%') text = Trim(text.substr(0, text.size() - 1));
+  constexpr std::int32_t NotANumber = std::numeric_limits<std::int32_t>::min();
+  const std::int32_t value = StrToIntDef(text, NotANumber);
+  if (value == NotANumber) return std::nullopt;
+  return value;
+}
+
 }  // namespace
 
 std::vector<TRunRec> ParseRuns(const std::vector<std::string>& ALines) {
@@ -193,6 +206,8 @@ std::vector<TRunRec> ParseRuns(const std::vector<std::string>& ALines) {
     run.Completed = Cell(f, C::pcEnd).rfind(CompletedStem, 0) == 0;
     run.Score = CellInt(f, C::pcScore);
     run.Exploded = CellInt(f, C::pcExploded);
+    run.Passed = OptionalCell(f, C::pcPassed);
+    run.TempoPercent = OptionalCell(f, C::pcTempo);
     runs.push_back(run);
   }
   return runs;

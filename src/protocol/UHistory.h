@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,9 @@ struct TRunRec {
   bool Completed = false;
   std::int32_t Score = 0;
   std::int32_t Exploded = 0;
+  // Empty where a spreadsheet dropped the columns after the explosions.
+  std::optional<std::int32_t> Passed;        // asteroids avoided
+  std::optional<std::int32_t> TempoPercent;  // "100 %" read as 100
 };
 
 inline constexpr TRgb ScoreBarColor = 0x3080C0;

@@ -64,10 +64,24 @@ char FieldSeparator(const std::string& ALine) {
   return ',';
 }
 
+// The fields of a line without quotes, as the program writes it: cut at
+// each separator, with room for all fields made once.
+std::vector<std::string> SplitPlain(std::string_view ALine, char ASeparator) {
+  std::vector<std::string> fields;
+  fields.reserve(static_cast<std::size_t>(std::count(ALine.begin(), ALine.end(), ASeparator)) + 1);
+  for (std::size_t start = 0;;) {
+    const std::size_t end = ALine.find(ASeparator, start);
+    fields.emplace_back(ALine.substr(start, end == std::string_view::npos ? end : end - start));
+    if (end == std::string_view::npos) return fields;
+    start = end + 1;
+  }
+}
+
 // The fields of a line. The program's own lines hold no quotes; a
 // spreadsheet wraps text cells in double quotes, doubling quotes inside.
 std::vector<std::string> Split(const std::string& ALine) {
   const char separator = FieldSeparator(ALine);
+  if (ALine.find('"') == std::string::npos) return SplitPlain(ALine, separator);
   std::vector<std::string> fields(1);
   bool quoted = false, atStart = true;
   for (std::size_t i = 0; i < ALine.size(); ++i) {

@@ -64,10 +64,11 @@ TOverviewRow OverviewRow(const std::string& APlayer, const TPlayerProgress& APro
 std::vector<TOverviewRow> ReadOverview(const std::string& ADataFolder,
                                        const std::vector<std::string>& APlayers,
                                        const TDateTime& AToday) {
+  const TWardListing listing = ListWard(ADataFolder);
   std::vector<TOverviewRow> rows;
   rows.reserve(APlayers.size());
   for (const std::string& player : APlayers)
-    rows.push_back(OverviewRow(player, ReadPlayerProgress(ADataFolder, player), AToday));
+    rows.push_back(OverviewRow(player, ReadPlayerProgress(ADataFolder, player, listing), AToday));
   return rows;
 }
 

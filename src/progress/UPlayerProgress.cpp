@@ -1,6 +1,7 @@
 #include "UPlayerProgress.h"
 
 #include "UAssessmentStore.h"
+#include "UFileUtil.h"
 #include "UProtocol.h"
 
 namespace kometora {
@@ -21,6 +22,21 @@ TPlayerProgress ReadPlayerProgress(const std::string& ADataFolder, const std::st
   TPlayerProgress progress;
   progress.Runs = ReadRunsFile(ProtocolFileIn(ADataFolder + ProtocolSubfolder, APlayer));
   progress.Tests = ReadCancelTests(ADataFolder + AssessmentSubfolder, APlayer);
+  return progress;
+}
+
+TWardListing ListWard(const std::string& ADataFolder) {
+  return {EntryNames(ADataFolder + ProtocolSubfolder),
+          EntryNames(ADataFolder + AssessmentSubfolder)};
+}
+
+TPlayerProgress ReadPlayerProgress(const std::string& ADataFolder, const std::string& APlayer,
+                                   const TWardListing& AListing) {
+  const std::string protocol = ProtocolFileIn(ADataFolder + ProtocolSubfolder, APlayer);
+  const std::string summary = SummaryFile(ADataFolder + AssessmentSubfolder, APlayer);
+  TPlayerProgress progress;
+  progress.Runs = ParseRuns(LinesWithPending(protocol, PendingFile(protocol, AListing.Protocols)));
+  progress.Tests = ParseSummary(LinesWithPending(summary, PendingFile(summary, AListing.Tests)));
   return progress;
 }
 

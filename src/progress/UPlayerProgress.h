@@ -19,4 +19,16 @@ struct TPlayerProgress {
 // The files below ADataFolder (ending in "/"): "Protokolle/" and "Suchtests/".
 TPlayerProgress ReadPlayerProgress(const std::string& ADataFolder, const std::string& APlayer);
 
+// The names in both folders, listed once for a whole ward: a player without
+// pending lines then costs no search of a folder for their spelling.
+struct TWardListing {
+  std::vector<std::string> Protocols;
+  std::vector<std::string> Tests;
+};
+
+TWardListing ListWard(const std::string& ADataFolder);
+// The same as above, with the pending files spelt as AListing holds them.
+TPlayerProgress ReadPlayerProgress(const std::string& ADataFolder, const std::string& APlayer,
+                                   const TWardListing& AListing);
+
 }  // namespace kometora

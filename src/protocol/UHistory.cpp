@@ -230,8 +230,13 @@ std::vector<TRunRec> ParseRuns(const std::vector<std::string>& ALines) {
 // Pending lines that a crash left in the protocol too are read once, as
 // the next write will merge them.
 std::vector<std::string> LinesWithPending(const std::string& AFile) {
+  return LinesWithPending(AFile, PendingFile(AFile));
+}
+
+std::vector<std::string> LinesWithPending(const std::string& AFile,
+                                          const std::string& APendingFile) {
   const std::string protocol = ReadWholeFile(AFile).value_or("");
-  const auto pending = ReadWholeFile(PendingFile(AFile));
+  const auto pending = ReadWholeFile(APendingFile);
   std::vector<std::string> lines;
   AppendTextLines(lines, protocol);
   if (pending) AppendTextLines(lines, UnmergedPendingText(protocol, *pending));

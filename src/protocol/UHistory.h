@@ -54,6 +54,9 @@ void AppendFileLines(std::vector<std::string>& AList,
 // The lines of a file written like the protocol, followed by those of its
 // pending file that the file does not hold yet.
 std::vector<std::string> LinesWithPending(const std::string& AFile);
+// The same with the pending file's name already known.
+std::vector<std::string> LinesWithPending(const std::string& AFile,
+                                          const std::string& APendingFile);
 // The fields of such a line: separated by ";" (or "," or a tab in a line
 // without ";", as a spreadsheet saves it), double quotes removed.
 std::vector<std::string> SplitFields(const std::string& ALine);

@@ -87,10 +87,11 @@ TEST_F(OverviewTest, WardWithOddFilesGivesEmptyCells) {
   EXPECT_EQ(test::ReadFile(export_file), ExpectedCsv);
 }
 
-// The pending lines of both files count as the history counts them.
+// The pending lines of both files count as the history counts them, also
+// in a pending file that another system spelt in other letter case.
 TEST_F(OverviewTest, PendingLinesAreRead) {
   Protocol("Anna", {RunDaysAgo(1, 120)});
-  test::WriteFile(FData + "Protokolle/Anna_ausstehend.txt", RunDaysAgo(0, 60) + "\r\n");
+  test::WriteFile(FData + "Protokolle/ANNA_ausstehend.txt", RunDaysAgo(0, 60) + "\r\n");
   test::WriteFile(FData + "Suchtests/Anna_ausstehend.txt",
                   TestText(2026, 12, 16, 0.5, 1, 2));
   const TOverviewRow row = ReadOverview(FData, {"Anna"}, Today).at(0);

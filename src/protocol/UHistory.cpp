@@ -133,7 +133,11 @@ void AppendTextLines(std::vector<std::string>& AList, std::string_view AText) {
   if (AText.rfind("\xEF\xBB\xBF", 0) == 0) AText.remove_prefix(3);
   std::size_t start = 0;
   while (start < AText.size()) {
-    const std::size_t end = AText.find_first_of("\r\n", start);
+    // A plain search: find_first_of asks memchr once per character.
+    const auto at = std::find_if(AText.begin() + static_cast<std::ptrdiff_t>(start), AText.end(),
+                                 [](char c) { return c == '\r' || c == '\n'; });
+    const std::size_t end =
+        at == AText.end() ? std::string_view::npos : static_cast<std::size_t>(at - AText.begin());
     if (end == std::string_view::npos) {
       AList.emplace_back(AText.substr(start));
       return;

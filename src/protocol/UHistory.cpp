@@ -64,10 +64,24 @@ char FieldSeparator(const std::string& ALine) {
   return ',';
 }
 
+// The fields of a line without quotes, as the program writes it: cut at
+// each separator, with room for all fields made once.
+std::vector<std::string> SplitPlain(std::string_view ALine, char ASeparator) {
+  std::vector<std::string> fields;
+  fields.reserve(static_cast<std::size_t>(std::count(ALine.begin(), ALine.end(), ASeparator)) + 1);
+  for (std::size_t start = 0;;) {
+    const std::size_t end = ALine.find(ASeparator, start);
+    fields.emplace_back(ALine.substr(start, end == std::string_view::npos ? end : end - start));
+    if (end == std::string_view::npos) return fields;
+    start = end + 1;
+  }
+}
+
 // The fields of a line. The program's own lines hold no quotes; a
 // spreadsheet wraps text cells in double quotes, doubling quotes inside.
 std::vector<std::string> Split(const std::string& ALine) {
   const char separator = FieldSeparator(ALine);
+  if (ALine.find('"') == std::string::npos) return SplitPlain(ALine, separator);
   std::vector<std::string> fields(1);
   bool quoted = false, atStart = true;
   for (std::size_t i = 0; i < ALine.size(); ++i) {
@@ -119,7 +133,11 @@ void AppendTextLines(std::vector<std::string>& AList, std::string_view AText) {
   if (AText.rfind("\xEF\xBB\xBF", 0) == 0) AText.remove_prefix(3);
   std::size_t start = 0;
   while (start < AText.size()) {
-    const std::size_t end = AText.find_first_of("\r\n", start);
+    // A plain search: find_first_of asks memchr once per character.
+    const auto at = std::find_if(AText.begin() + static_cast<std::ptrdiff_t>(start), AText.end(),
+                                 [](char c) { return c == '\r' || c == '\n'; });
+    const std::size_t end =
+        at == AText.end() ? std::string_view::npos : static_cast<std::size_t>(at - AText.begin());
     if (end == std::string_view::npos) {
       AList.emplace_back(AText.substr(start));
       return;
@@ -178,6 +196,19 @@ std::int32_t CellInt(const std::vector<std::string>& AFields, TProtocolColumn AC
   return StrToIntDef(Trim(Cell(AFields, AColumn)), 0);
 }
 
+// A count in a column that a spreadsheet may have dropped; a percentage
+// cell keeps its number ("100 %").
+std::optional<std::int32_t> OptionalCell(const std::vector<std::string>& AFields,
+                                         TProtocolColumn AColumn) {
+  if (AFields.size() <= ColumnIndex(AColumn)) return std::nullopt;
+  std::string text = Trim(Cell(AFields, AColumn));
+  if (!text.empty() && text.back() == '%') text = Trim(text.substr(0, text.size() - 1));
+  constexpr std::int32_t NotANumber = std::numeric_limits<std::int32_t>::min();
+  const std::int32_t value = StrToIntDef(text, NotANumber);
+  if (value == NotANumber) return std::nullopt;
+  return value;
+}
+
 }  // namespace
 
 std::vector<TRunRec> ParseRuns(const std::vector<std::string>& ALines) {
@@ -193,6 +224,8 @@ std::vector<TRunRec> ParseRuns(const std::vector<std::string>& ALines) {
     run.Completed = Cell(f, C::pcEnd).rfind(CompletedStem, 0) == 0;
     run.Score = CellInt(f, C::pcScore);
     run.Exploded = CellInt(f, C::pcExploded);
+    run.Passed = OptionalCell(f, C::pcPassed);
+    run.TempoPercent = OptionalCell(f, C::pcTempo);
     runs.push_back(run);
   }
   return runs;
@@ -201,8 +234,13 @@ std::vector<TRunRec> ParseRuns(const std::vector<std::string>& ALines) {
 // Pending lines that a crash left in the protocol too are read once, as
 // the next write will merge them.
 std::vector<std::string> LinesWithPending(const std::string& AFile) {
+  return LinesWithPending(AFile, PendingFile(AFile));
+}
+
+std::vector<std::string> LinesWithPending(const std::string& AFile,
+                                          const std::string& APendingFile) {
   const std::string protocol = ReadWholeFile(AFile).value_or("");
-  const auto pending = ReadWholeFile(PendingFile(AFile));
+  const auto pending = ReadWholeFile(APendingFile);
   std::vector<std::string> lines;
   AppendTextLines(lines, protocol);
   if (pending) AppendTextLines(lines, UnmergedPendingText(protocol, *pending));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,9 @@ struct TRunRec {
   bool Completed = false;
   std::int32_t Score = 0;
   std::int32_t Exploded = 0;
+  // Empty where a spreadsheet dropped the columns after the explosions.
+  std::optional<std::int32_t> Passed;        // asteroids avoided
+  std::optional<std::int32_t> TempoPercent;  // "100 %" read as 100
 };
 
 inline constexpr TRgb ScoreBarColor = 0x3080C0;
@@ -50,6 +54,9 @@ void AppendFileLines(std::vector<std::string>& AList,
 // The lines of a file written like the protocol, followed by those of its
 // pending file that the file does not hold yet.
 std::vector<std::string> LinesWithPending(const std::string& AFile);
+// The same with the pending file's name already known.
+std::vector<std::string> LinesWithPending(const std::string& AFile,
+                                          const std::string& APendingFile);
 // The fields of such a line: separated by ";" (or "," or a tab in a line
 // without ";", as a spreadsheet saves it), double quotes removed.
 std::vector<std::string> SplitFields(const std::string& ALine);

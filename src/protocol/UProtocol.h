@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "UFileNames.h"
 #include "URunFigures.h"
@@ -81,6 +82,10 @@ std::string ProtocolFile(const std::string& APlayer);
 // The protocol file's path without ".csv", plus "_ausstehend.txt" (an
 // existing pending file in other letter case is taken as it is spelled).
 std::string PendingFile(const std::string& AProtocolFile);
+// The same spelt by AFolderNames, a listing of the file's folder taken once
+// for many files, so that reading a ward does not list the folder per player.
+std::string PendingFile(const std::string& AProtocolFile,
+                        const std::vector<std::string>& AFolderNames);
 
 // The pending lines (ending in CR LF, a cut-off last line ended) that the
 // protocol does not hold yet: a write that appended them but could not

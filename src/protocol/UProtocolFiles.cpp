@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "UFileNames.h"
 #include "UFileUtil.h"
@@ -91,12 +92,20 @@ std::string FittingStem(const std::string& AStem, std::size_t AMaxUnits) {
 // AFolder + AName, or the spelling of an existing entry in AFolder whose name
 // matches AName without regard to letter case: the same player's file, kept
 // in whatever case it was first written.
+// The same among the names of a listing already taken.
+std::string SpellingAmong(const std::string& AFolder, const std::string& AName,
+                          const std::vector<std::string>& ANames) {
+  std::string found;
+  for (const std::string& name : ANames) {
+    if (name == AName) return AFolder + AName;
+    if (IniSameText(name, AName) && (found.empty() || name < found)) found = name;
+  }
+  return AFolder + (found.empty() ? AName : found);
+}
+
 std::string ExistingSpelling(const std::string& AFolder, const std::string& AName) {
   if (EntryExists(AFolder + AName)) return AFolder + AName;
-  std::string found;
-  for (const std::string& name : EntryNames(AFolder))
-    if (IniSameText(name, AName) && (found.empty() || name < found)) found = name;
-  return AFolder + (found.empty() ? AName : found);
+  return SpellingAmong(AFolder, AName, EntryNames(AFolder));
 }
 
 // ---- names that Windows refuses or changes ---------------------------------
@@ -188,6 +197,19 @@ std::string ProtocolStem(const std::string& AFolder, const std::string& APlayer,
   return FittingStem(SafeFileName(APlayer, ARules), StemMaxUnits(AFolder, ARules));
 }
 
+namespace {
+
+// The folder of the protocol file and the pending file's name in it.
+std::pair<std::string, std::string> PendingName(const std::string& AProtocolFile) {
+  std::string base = AProtocolFile;
+  if (base.size() >= 4 && base.compare(base.size() - 4, 4, ProtocolExtension) == 0)
+    base.resize(base.size() - 4);
+  const std::size_t slash = base.find_last_of('/') + 1;
+  return {base.substr(0, slash), base.substr(slash) + PendingSuffix};
+}
+
+}  // namespace
+
 std::string ProtocolFile(const std::string& APlayer) {
   const std::string folder = ProtocolFolder();
   return ExistingSpelling(
@@ -195,11 +217,14 @@ std::string ProtocolFile(const std::string& APlayer) {
 }
 
 std::string PendingFile(const std::string& AProtocolFile) {
-  std::string base = AProtocolFile;
-  if (base.size() >= 4 && base.compare(base.size() - 4, 4, ProtocolExtension) == 0)
-    base.resize(base.size() - 4);
-  const std::size_t slash = base.find_last_of('/') + 1;
-  return ExistingSpelling(base.substr(0, slash), base.substr(slash) + PendingSuffix);
+  const auto [folder, name] = PendingName(AProtocolFile);
+  return ExistingSpelling(folder, name);
+}
+
+std::string PendingFile(const std::string& AProtocolFile,
+                        const std::vector<std::string>& AFolderNames) {
+  const auto [folder, name] = PendingName(AProtocolFile);
+  return SpellingAmong(folder, name, AFolderNames);
 }
 
 }  // namespace kometora

@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "data_test_util.h"
+#include "odd_files.h"
 #include "UHistory.h"
 #include "UProtocol.h"
 #include "USettings.h"
@@ -26,19 +27,10 @@ namespace fs = std::filesystem;
 using test::ReadFile;
 using test::WriteFile;
 
-enum class TOdd { odFolder, odPipe, odLinkOutside, odDanglingLink, odUnreadable, odNoAccess };
-
-constexpr TOdd AllOdd[] = {TOdd::odFolder,       TOdd::odPipe,       TOdd::odLinkOutside,
-                           TOdd::odDanglingLink, TOdd::odUnreadable, TOdd::odNoAccess};
-
-const char* Name(TOdd AOdd) {
-  static const char* const names[] = {"folder",        "named pipe",      "link outside",
-                                      "dangling link", "unreadable file", "file without access"};
-  return names[static_cast<int>(AOdd)];
-}
-
-// The file's mode bars this account only when it is not root.
-bool ModeMatters(TOdd AOdd) { return AOdd == TOdd::odUnreadable || AOdd == TOdd::odNoAccess; }
+using test::AllOdd;
+using test::ModeMatters;
+using test::Name;
+using test::TOdd;
 
 constexpr int TimeLimitSec = 20;
 constexpr int Blocked = 100;  // exit code of a child stopped by the time limit
@@ -75,20 +67,7 @@ class OddFileTest : public ::testing::Test {
 
   // Puts the odd thing at APath.
   void Make(const std::string& APath, TOdd AOdd, const std::string& AContent) {
-    switch (AOdd) {
-      case TOdd::odFolder: fs::create_directory(APath); break;
-      case TOdd::odPipe: ASSERT_EQ(::mkfifo(APath.c_str(), 0666), 0); break;
-      case TOdd::odLinkOutside: fs::create_symlink(FOutside, APath); break;
-      case TOdd::odDanglingLink: fs::create_symlink(FOutside + ".fehlt", APath); break;
-      case TOdd::odUnreadable:
-        WriteFile(APath, AContent);
-        ::chmod(APath.c_str(), 0222);
-        break;
-      case TOdd::odNoAccess:
-        WriteFile(APath, AContent);
-        ::chmod(APath.c_str(), 0000);
-        break;
-    }
+    test::MakeOdd(APath, AOdd, AContent, FOutside);
   }
 
   void ExpectOutsideUntouched(TOdd AOdd) {

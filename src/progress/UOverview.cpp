@@ -1,0 +1,75 @@
+#include "UOverview.h"
+
+#include <algorithm>
+
+#include "UCalendar.h"
+#include "UNumberText.h"
+#include "UProgressFigures.h"
+
+namespace kometora {
+
+namespace {
+
+constexpr std::int32_t WeekDays = 7;
+constexpr std::int32_t FourWeekDays = 28;
+constexpr double SecondsPerMinute = 60.0;
+
+// Minutes played in the ADays days up to and including AToday.
+std::int32_t MinutesInLastDays(const std::vector<TRunRec>& ARuns, const TDateTime& AToday,
+                               std::int32_t ADays) {
+  const std::int32_t today = DayNumber(AToday);
+  double seconds = 0;
+  for (const TRunRec& run : ARuns) {
+    const std::int32_t day = DayNumber(run.When);
+    if (day <= today && day > today - ADays) seconds += std::max<std::int32_t>(run.PlayedSec, 0);
+  }
+  return RoundEvenChecked(seconds / SecondsPerMinute);
+}
+
+TDateTime LastRunStart(const std::vector<TRunRec>& ARuns) {
+  TDateTime last = ARuns.front().When;
+  for (const TRunRec& run : ARuns)
+    if (IsEarlier(last, run.When)) last = run.When;
+  return TDateTime{last.Year, last.Month, last.Day};
+}
+
+void FillTraining(TOverviewRow& ARow, const std::vector<TRunRec>& ARuns, const TDateTime& AToday) {
+  if (ARuns.empty()) return;
+  ARow.LastTraining = LastRunStart(ARuns);
+  ARow.MinutesLast7 = MinutesInLastDays(ARuns, AToday, WeekDays);
+  ARow.MinutesLast28 = MinutesInLastDays(ARuns, AToday, FourWeekDays);
+  ARow.Runs = static_cast<std::int32_t>(ARuns.size());
+}
+
+void FillTests(TOverviewRow& ARow, const std::vector<TSummaryRow>& ATests) {
+  const std::vector<TTestPoint> course = TestCourse(ATests);
+  if (course.empty()) return;
+  ARow.LastTest = course.back().When;
+  ARow.LastCoc = course.back().CocX;
+  if (course.size() >= 2 && course.front().CocX && course.back().CocX)
+    ARow.CocChange = *course.back().CocX - *course.front().CocX;
+}
+
+}  // namespace
+
+TOverviewRow OverviewRow(const std::string& APlayer, const TPlayerProgress& AProgress,
+                         const TDateTime& AToday) {
+  TOverviewRow row;
+  row.Name = APlayer;
+  FillTraining(row, AProgress.Runs, AToday);
+  FillTests(row, AProgress.Tests);
+  return row;
+}
+
+std::vector<TOverviewRow> ReadOverview(const std::string& ADataFolder,
+                                       const std::vector<std::string>& APlayers,
+                                       const TDateTime& AToday) {
+  const TWardListing listing = ListWard(ADataFolder);
+  std::vector<TOverviewRow> rows;
+  rows.reserve(APlayers.size());
+  for (const std::string& player : APlayers)
+    rows.push_back(OverviewRow(player, ReadPlayerProgress(ADataFolder, player, listing), AToday));
+  return rows;
+}
+
+}  // namespace kometora

@@ -1,0 +1,38 @@
+// The overview of all players: one row each with the training and the
+// latest test. A figure that a missing, empty, locked or broken file cannot
+// give is empty (the window shows "—"), never an error.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "UHistory.h"
+#include "UPlayerProgress.h"
+
+namespace kometora {
+
+struct TOverviewRow {
+  std::string Name;
+  // Empty when no run could be read.
+  std::optional<TDateTime> LastTraining;  // the day the last run started
+  std::optional<std::int32_t> MinutesLast7;   // played in the 7 days up to today
+  std::optional<std::int32_t> MinutesLast28;
+  std::optional<std::int32_t> Runs;
+  // Empty when no test could be read.
+  std::optional<TDateTime> LastTest;
+  std::optional<double> LastCoc;
+  std::optional<double> CocChange;  // latest CoC less the first test's; needs two tests
+};
+
+// The row of a player from the files already read, as of the day AToday.
+TOverviewRow OverviewRow(const std::string& APlayer, const TPlayerProgress& AProgress,
+                         const TDateTime& AToday);
+
+// The rows of APlayers from their files below ADataFolder, in that order.
+std::vector<TOverviewRow> ReadOverview(const std::string& ADataFolder,
+                                       const std::vector<std::string>& APlayers,
+                                       const TDateTime& AToday);
+
+}  // namespace kometora

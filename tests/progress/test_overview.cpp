@@ -1,0 +1,105 @@
+// The overview over a generated ward: players with runs and tests, with
+// only one of them, with files that hold nothing readable; and the CSV
+// export of the rows.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "UCalendar.h"
+#include "UOverviewExport.h"
+#include "UProtocol.h"
+#include "held_file.h"
+#include "progress_fixture.h"
+#include "temp_folder.h"
+
+namespace kometora {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ProtocolText;
+using test::TestText;
+
+constexpr TDateTime Today{2026, 12, 17};
+constexpr const char* Bom = "\xEF\xBB\xBF";
+
+// A run that many days before today, played for ASeconds.
+std::string RunDaysAgo(int ADays, int ASeconds) {
+  const std::string date = FormatDate(DateOfDay(DayNumber(Today) - ADays));
+  return ProtocolText({date.c_str(), "22:00:00", ADays % 2 == 0, ASeconds, true, 100, 1, 1, 100});
+}
+
+class OverviewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(FData + "Protokolle");
+    fs::create_directories(FData + "Suchtests");
+  }
+  void Protocol(const std::string& APlayer, const std::vector<std::string>& ALines) {
+    WriteLines(FData + "Protokolle/" + APlayer + ".csv", ProtocolHeader, ALines);
+  }
+  void Tests(const std::string& APlayer, const std::vector<std::string>& ALines) {
+    WriteLines(FData + "Suchtests/" + APlayer + ".csv", SummaryHeader(), ALines);
+  }
+  static void WriteLines(const std::string& AFile, const std::string& AHeader,
+                         const std::vector<std::string>& ALines) {
+    std::string text = Bom + AHeader + "\r\n";
+    for (const std::string& line : ALines) text += line + (line.ends_with("\r\n") ? "" : "\r\n");
+    test::WriteFile(AFile, text);
+  }
+
+  test::TTempFolder FRoot;
+  std::string FData = FRoot.Path();
+};
+
+// What the rows must say, as the export writes them.
+constexpr const char* ExpectedCsv =
+    "\xEF\xBB\xBF"
+    "Name;Letztes Training;Minuten 7 Tage;Minuten 28 Tage;Durchgänge;Letzter Suchtest;"
+    "CoC horizontal;CoC seit erstem Test\r\n"
+    "Anna;17.12.2026;15;36;5;01.12.2026;0,1000;0,6000\r\n"
+    "Bert;01.12.2025;0;0;1;;;\r\n"
+    "Cora;;;;;10.12.2026;-0,2500;\r\n"
+    "Leer;;;;;;;\r\n"
+    "Kaputt;;;;;;;\r\n"
+    "Fehlt;;;;;;;\r\n"
+    "\"Eva; Maria\";17.12.2026;1;1;1;;;\r\n";
+
+TEST_F(OverviewTest, WardWithOddFilesGivesEmptyCells) {
+  Protocol("Anna", {RunDaysAgo(0, 600), RunDaysAgo(6, 300), RunDaysAgo(7, 1200),
+                    RunDaysAgo(27, 60), RunDaysAgo(28, 600)});
+  Tests("Anna", {TestText(2026, 12, 1, 0.1, 32, 32), TestText(2026, 9, 1, -0.5, 10, 30)});
+  Protocol("Bert", {ProtocolText({"01.12.2025", "23:59:00", true, 600, false, 5, 1, 1, 100})});
+  Protocol("Cora", {});
+  Tests("Cora", {TestText(2026, 12, 10, -0.25, 20, 30)});
+  test::WriteFile(FData + "Protokolle/Leer.csv", "");
+  Protocol("Kaputt", {"\xFF\xFE;;", "32.13.2026;10:00:00;x;1;1;1;1;1;1", "Datum"});
+  Tests("Kaputt", {"17.12.2026;10:00:00;Papier;kein Code"});
+  Protocol("Eva; Maria", {RunDaysAgo(0, 59)});
+  const std::vector<std::string> players = {"Anna", "Bert", "Cora", "Leer", "Kaputt", "Fehlt",
+                                            "Eva; Maria"};
+  EXPECT_EQ(OverviewCsv(ReadOverview(FData, players, Today)), ExpectedCsv);
+
+  // A spreadsheet holding the files open changes nothing that can be read.
+  const test::THeldFile held(FData + "Protokolle/Anna.csv");
+  const test::THeldFile heldTests(FData + "Suchtests/Anna.csv");
+  const std::string export_file = FData + "Übersicht.csv";
+  ASSERT_TRUE(WriteOverviewCsv(export_file, ReadOverview(FData, players, Today)));
+  EXPECT_EQ(test::ReadFile(export_file), ExpectedCsv);
+}
+
+// The pending lines of both files count as the history counts them, also
+// in a pending file that another system spelt in other letter case.
+TEST_F(OverviewTest, PendingLinesAreRead) {
+  Protocol("Anna", {RunDaysAgo(1, 120)});
+  test::WriteFile(FData + "Protokolle/ANNA_ausstehend.txt", RunDaysAgo(0, 60) + "\r\n");
+  test::WriteFile(FData + "Suchtests/Anna_ausstehend.txt",
+                  TestText(2026, 12, 16, 0.5, 1, 2));
+  const TOverviewRow row = ReadOverview(FData, {"Anna"}, Today).at(0);
+  EXPECT_EQ(row.Runs, 2);
+  EXPECT_EQ(row.MinutesLast7, 3);
+  EXPECT_EQ(row.LastTraining, Today);
+  EXPECT_EQ(row.LastCoc, 0.5);
+}
+
+}  // namespace
+}  // namespace kometora

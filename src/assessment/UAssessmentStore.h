@@ -1,0 +1,54 @@
+// Where a player's search tests lie and how they are stored: beside the run
+// protocol, never inside it, with the protocol's care (atomic writes, a
+// pending file when the summary cannot be written, no writing through
+// links, a lock against other copies, no temporary copies left).
+//   <data folder>/Suchtests/<player's file name>.csv       the summary
+//   <data folder>/Suchtests/<player's file name>/<yyyy-mm-dd_hh-mm-ss>.csv
+// The player's file name follows the protocol's rules (ProtocolStem).
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "UCancelRecord.h"
+#include "UDetailFile.h"
+#include "USheet.h"
+#include "USummaryFile.h"
+
+namespace kometora {
+
+// GetDataFolder() + "Suchtests/".
+std::string AssessmentFolder();
+// The player's summary file in AFolder (which ends in "/").
+std::string SummaryFile(const std::string& AFolder, const std::string& APlayer);
+// The player's folder of detail files in AFolder, ending in "/".
+std::string DetailFolder(const std::string& AFolder, const std::string& APlayer);
+// "2026-12-17_10-30-05.csv" for a test started then (local time).
+std::string DetailFileName(std::chrono::system_clock::time_point AStarted);
+
+struct TStoreResult {
+  bool Stored = false;      // the detail file and the summary line (or its pending line)
+  std::string DetailFile;   // the path written, when stored
+  std::string Message;      // German, for the window, when not stored
+};
+
+// Stores the test of APlayer in AFolder: first the detail file (a new file;
+// a second test in the same second gets "_2" and so on), then the summary
+// line, or the pending line when the summary cannot be written. When neither
+// can be written, the detail file is removed again and Message says why.
+// Never raises.
+TStoreResult StoreCancelTest(const std::string& AFolder, const std::string& APlayer,
+                             const TSheet& ASheet, const TCancelRecord& ARecord) noexcept;
+// The same in AssessmentFolder().
+TStoreResult StoreCancelTest(const std::string& APlayer, const TSheet& ASheet,
+                             const TCancelRecord& ARecord) noexcept;
+
+// The player's tests from the summary file and its pending lines; empty when
+// there is none or it cannot be read.
+std::vector<TSummaryRow> ReadCancelTests(const std::string& AFolder, const std::string& APlayer);
+// A detail file read back; nothing when it cannot be read or is not one.
+std::optional<TDetail> ReadDetailFile(const std::string& AFileName);
+
+}  // namespace kometora

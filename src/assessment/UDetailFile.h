@@ -1,0 +1,36 @@
+// The detail file of one test: enough to compute every measure again and to
+// draw the path. UTF-8 with BOM, CR LF, ";" between fields; every line names
+// what it holds in its first field (docs/suchtest.md describes it):
+//   Test;Bildschirm                     (or Papier)
+//   Bogen;1AB-CDE-FGH
+//   Beginn;2026-12-17 10:30:05          (local time)
+//   Gesamtzeit (ms);95000               (empty on paper)
+//   Symbol;Nr;Art;x;y                   (a header line)
+//   Symbol;0;Komet;1234;567             (one per symbol, in sheet order)
+//   Klick;Nr;Zeit (ms);x;y;Treffer;Ziel (a header line)
+//   Klick;1;1200;1230;560;Ziel;0        (one per click, in order)
+// A reader skips lines it does not understand.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "UCancelRecord.h"
+#include "USheet.h"
+
+namespace kometora {
+
+struct TDetail {
+  TSheet Sheet;
+  TCancelRecord Record;
+};
+
+std::string DetailText(const TSheet& ASheet, const TCancelRecord& ARecord);
+// Nothing when the text names no test kind or no sheet; bad lines are skipped.
+std::optional<TDetail> ParseDetail(const std::string& AText);
+
+// The symbol lines alone ("Symbol;Nr;Art;x;y" and one line per symbol, CR LF):
+// what `kometora-score --sheet` prints, the same bytes for the same sheet.
+std::string SymbolLines(const TSheet& ASheet);
+
+}  // namespace kometora

@@ -1,34 +1,38 @@
 // The pictures of the search sheet's symbols: one table that the asset
 // generator writes and the window reads, so the two never disagree on a
-// name. Free of Qt.
+// name. Each picture is a square that a symbol's circle (SymbolSize across)
+// fills; the drawing stays inside that circle.
 #pragma once
 
 #include <array>
 #include <string>
 
+#include "USheet.h"
+
 namespace kometora {
 
-enum class TSymbolPicture { Comet, Star, Stone };
-
 struct TSymbolPictureDef {
-  TSymbolPicture Picture;
+  TSymbolKind Kind;
   const char* FileName;  // in SymbolPictureFolder, without ".png"
 };
 
 inline constexpr std::array SymbolPictureDefs{
-    TSymbolPictureDef{TSymbolPicture::Comet, "Komet"},
-    TSymbolPictureDef{TSymbolPicture::Star, "Stern"},
-    TSymbolPictureDef{TSymbolPicture::Stone, "Stein"},
+    TSymbolPictureDef{TSymbolKind::skComet, "Komet"},
+    TSymbolPictureDef{TSymbolKind::skStar, "Stern"},
+    TSymbolPictureDef{TSymbolKind::skStone, "Stein"},
 };
 
 // Below the asset folder.
 inline constexpr const char* SymbolPictureFolder = "Suchtest/";
-// Width and height of every picture; the symbol fills about 80 % of it.
-inline constexpr int SymbolPicturePixels = 128;
+// Width and height of every picture: enough for a printed page.
+inline constexpr int SymbolPicturePixels = 192;
 
-inline std::string SymbolPictureFile(TSymbolPicture APicture) {
-  return std::string(SymbolPictureFolder) +
-         SymbolPictureDefs[static_cast<std::size_t>(APicture)].FileName + ".png";
+inline const TSymbolPictureDef& SymbolPictureDef(TSymbolKind AKind) {
+  return SymbolPictureDefs[static_cast<std::size_t>(AKind)];
+}
+
+inline std::string SymbolPictureFile(TSymbolKind AKind) {
+  return std::string(SymbolPictureFolder) + SymbolPictureDef(AKind).FileName + ".png";
 }
 
 }  // namespace kometora

@@ -14,7 +14,7 @@ namespace kometora::art {
 
 namespace {
 
-constexpr int Size = SymbolPicturePixels;
+constexpr int Size = SymbolPicturePixels;  // pixels
 const QColor Outline(28, 30, 44);
 constexpr std::uint64_t StoneSeed = 61;
 
@@ -24,9 +24,9 @@ QImage PaintComet() {
   QImage I = NewFrame(Size, Size);
   QPainter P;
   BeginPaint(P, I);
-  const QPointF Head(Size * 0.62, Size * 0.38);
+  const QPointF Head(Size * 0.65, Size * 0.35);
   const double R = Size * 0.17;
-  const QPointF Tip(Size * 0.12, Size * 0.88);
+  const QPointF Tip(Size * 0.17, Size * 0.83);
   const QPointF Across(R * 0.71, R * 0.71);  // perpendicular to the tail
   const QPointF Mid = (Head + Tip) / 2;
   QPainterPath Tail;  // widest at the head, curved a little like a plume
@@ -76,11 +76,11 @@ QImage PaintSheetStar() {
 
 }  // namespace
 
-QImage PaintSearchSymbol(TSymbolPicture APicture) {
-  switch (APicture) {
-    case TSymbolPicture::Comet: return PaintComet();
-    case TSymbolPicture::Star: return PaintSheetStar();
-    case TSymbolPicture::Stone: return PaintStone(Size, StoneSeed);
+QImage PaintSearchSymbol(TSymbolKind AKind) {
+  switch (AKind) {
+    case TSymbolKind::skComet: return PaintComet();
+    case TSymbolKind::skStar: return PaintSheetStar();
+    case TSymbolKind::skStone: return PaintStone(Size, StoneSeed);
   }
   return NewFrame(Size, Size);
 }

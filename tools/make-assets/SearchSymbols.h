@@ -7,6 +7,6 @@
 
 namespace kometora::art {
 
-QImage PaintSearchSymbol(TSymbolPicture APicture);
+QImage PaintSearchSymbol(TSymbolKind AKind);
 
 }  // namespace kometora::art

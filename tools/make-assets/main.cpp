@@ -56,7 +56,7 @@ bool WriteSounds(const std::string& AAssets) {
 bool WriteSearchSymbols(const std::string& AAssets) {
   bool Ok = true;
   for (const TSymbolPictureDef& D : SymbolPictureDefs)
-    Ok &= Save(PaintSearchSymbol(D.Picture), AAssets + SymbolPictureFile(D.Picture));
+    Ok &= Save(PaintSearchSymbol(D.Kind), AAssets + SymbolPictureFile(D.Kind));
   return Ok;
 }
 

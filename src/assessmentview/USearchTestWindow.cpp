@@ -27,14 +27,14 @@ QString PaperHint(const TSheetCode& ACode) {
       .arg(QString::fromStdString(FormatSheetCode(ACode)));
 }
 
+}  // namespace
+
 bool AskNoByDefault(QWidget* AOwner, const QString& AText) {
   QMessageBox box(QMessageBox::Question, QStringLiteral("Kometora"), AText,
                   QMessageBox::Yes | QMessageBox::No, AOwner);
   box.setDefaultButton(QMessageBox::No);
   return box.exec() == QMessageBox::Yes;
 }
-
-}  // namespace
 
 TSearchTestContext DefaultSearchContext(const std::string& APlayer, QWidget* AOwner) {
   auto stopwatch = std::make_shared<TStopwatch>();
@@ -60,7 +60,9 @@ TSearchTestContext DefaultSearchContext(const std::string& APlayer, QWidget* AOw
 TFormSearchTest::TFormSearchTest(TSearchTestContext AContext, TTestKind AKind,
                                  const TSheetCode& ACode, QWidget* AOwner)
     : QDialog(AOwner, Qt::Dialog | Qt::FramelessWindowHint), FContext(std::move(AContext)) {
-  setWindowTitle(QStringLiteral("Kometora - Suchtest"));
+  // The code in the title names the sheet to whoever looks on from outside.
+  setWindowTitle(QStringLiteral("Kometora - Suchtest, Bogen %1")
+                     .arg(QString::fromStdString(FormatSheetCode(ACode))));
   setCursor(Qt::ArrowCursor);  // the game hides it; the test needs it
   FSheet = MakeSheet(ACode.Seed, ACode.Version).value_or(TSheet{});
   FRecord.Kind = AKind;

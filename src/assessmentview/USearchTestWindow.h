@@ -34,6 +34,9 @@ struct TSearchTestContext {
   std::function<void(const TResultPageData&)> Print;  // the result page
 };
 
+// A question box whose default answer (Enter) is "Nein"; true for "Ja".
+bool AskNoByDefault(QWidget* AOwner, const QString& AText);
+
 // The store of the data folder, the program's assets, a stopwatch and boxes.
 TSearchTestContext DefaultSearchContext(const std::string& APlayer, QWidget* AOwner);
 

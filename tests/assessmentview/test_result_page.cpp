@@ -3,10 +3,12 @@
 // result and of an empty sheet.
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 
 #include "UResultFigures.h"
@@ -131,12 +133,16 @@ class SearchPrint : public ::testing::Test {
   QImage Picture(const QString& APdf) const {
     const QString png = APdf + "-page";
     RunTool("pdftoppm", {"-r", "60", "-png", "-singlefile", APdf, png});
-    return QImage(png + ".png");
+    const QImage page(png + ".png");
+    // KOMETORA_KEEP_PAGE=FOLDER keeps the pages to look at.
+    if (const QString keep = qEnvironmentVariable("KOMETORA_KEEP_PAGE"); !keep.isEmpty())
+      page.save(keep + "/" + QFileInfo(APdf).baseName() + ".png");
+    return page;
   }
   void ExpectA4Landscape(const QString& APdf) const {
     const QString info = RunTool("pdfinfo", {APdf});
-    EXPECT_TRUE(info.contains("Pages:          1")) << info.toStdString();
-    EXPECT_TRUE(info.contains("841.89 x 595.28 pts (A4)") || info.contains("842 x 595 pts (A4)"))
+    EXPECT_TRUE(info.contains(QRegularExpression("Pages: +1\n"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression("Page size: +84\\S* x 595\\S* pts \\(A4\\)")))
         << info.toStdString();
   }
   test::TTempFolder FFolder;

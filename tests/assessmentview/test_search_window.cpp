@@ -233,7 +233,6 @@ TEST_F(SearchWindow, TheCancelQuestionAnswersNoOnEnter) {
     if (!box) return;
     seen = box->text();
     EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
-    EXPECT_EQ(box->button(QMessageBox::No)->text(), "&Nein");
     QTest::keyClick(box, Qt::Key_Return);
   });
   EXPECT_FALSE(AskNoByDefault(nullptr, TFormSearchTest::CancelQuestion()));

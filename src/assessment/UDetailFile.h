@@ -3,7 +3,8 @@
 // what it holds in its first field (docs/suchtest.md describes it):
 //   Test;Bildschirm                     (or Papier)
 //   Bogen;1AB-CDE-FGH
-//   Beginn;2026-12-17 10:30:05          (local time)
+//   Datum;17.12.2026                    (local time)
+//   Uhrzeit;10:30:05
 //   Gesamtzeit (ms);95000               (empty on paper)
 //   Symbol;Nr;Art;x;y                   (a header line)
 //   Symbol;0;Komet;1234;567             (one per symbol, in sheet order)
@@ -14,6 +15,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "UCancelRecord.h"
 #include "USheet.h"
@@ -26,8 +28,9 @@ struct TDetail {
 };
 
 std::string DetailText(const TSheet& ASheet, const TCancelRecord& ARecord);
-// Nothing when the text names no test kind or no sheet; bad lines are skipped.
-std::optional<TDetail> ParseDetail(const std::string& AText);
+// The detail of a file's lines; nothing when they name no test kind or no
+// symbol. Bad lines are skipped, and so is a click on no target of the sheet.
+std::optional<TDetail> ParseDetail(const std::vector<std::string>& ALines);
 
 // The symbol lines alone ("Symbol;Nr;Art;x;y" and one line per symbol, CR LF):
 // what `kometora-score --sheet` prints, the same bytes for the same sheet.

@@ -11,6 +11,7 @@
 
 #include "UCancelMeasures.h"
 #include "UCancelRecord.h"
+#include "UHistory.h"
 
 namespace kometora {
 
@@ -21,16 +22,15 @@ std::string SummaryLine(const TCancelRecord& ARecord, const TCancelMeasures& AMe
                         const std::string& ADetailName);
 
 struct TSummaryRow {
-  std::string Date;  // "17.12.2026"
-  std::string Time;  // "10:30:05"
+  TDateTime When;  // local time
   TTestKind Kind = TTestKind::tkScreen;
   TSheetCode Code;
   TCancelMeasures Measures;
   std::string DetailName;  // "2026-12-17_10-30-05.csv"
 };
 
-// The rows of a summary file's text, in file order; the header, blank lines
-// and lines that are not a test's line are skipped.
-std::vector<TSummaryRow> ParseSummary(const std::string& AText);
+// The rows of a summary file's lines, in order; the header, blank lines and
+// lines that are not a test's line are skipped.
+std::vector<TSummaryRow> ParseSummary(const std::vector<std::string>& ALines);
 
 }  // namespace kometora

@@ -200,13 +200,19 @@ std::vector<TRunRec> ParseRuns(const std::vector<std::string>& ALines) {
 
 // Pending lines that a crash left in the protocol too are read once, as
 // the next write will merge them.
-std::vector<TRunRec> ReadRunsFile(const std::string& AProtocolFile) {
-  const std::string protocol = ReadWholeFile(AProtocolFile).value_or("");
-  const auto pending = ReadWholeFile(PendingFile(AProtocolFile));
+std::vector<std::string> LinesWithPending(const std::string& AFile) {
+  const std::string protocol = ReadWholeFile(AFile).value_or("");
+  const auto pending = ReadWholeFile(PendingFile(AFile));
   std::vector<std::string> lines;
   AppendTextLines(lines, protocol);
   if (pending) AppendTextLines(lines, UnmergedPendingText(protocol, *pending));
-  return ParseRuns(lines);
+  return lines;
+}
+
+std::vector<std::string> SplitFields(const std::string& ALine) { return Split(ALine); }
+
+std::vector<TRunRec> ReadRunsFile(const std::string& AProtocolFile) {
+  return ParseRuns(LinesWithPending(AProtocolFile));
 }
 
 std::vector<TRunRec> ReadRuns(const std::string& APlayer) {

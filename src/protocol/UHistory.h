@@ -47,6 +47,13 @@ inline constexpr const char* NoRunsText = "Noch keine Durchgänge protokolliert.
 void AppendFileLines(std::vector<std::string>& AList,
                      const std::string& AFileName);
 
+// The lines of a file written like the protocol, followed by those of its
+// pending file that the file does not hold yet.
+std::vector<std::string> LinesWithPending(const std::string& AFile);
+// The fields of such a line: separated by ";" (or "," or a tab in a line
+// without ";", as a spreadsheet saves it), double quotes removed.
+std::vector<std::string> SplitFields(const std::string& ALine);
+
 // Day, month, year from ADate and hour, minute, second from ATime at fixed
 // character positions; fails without a valid calendar date; an invalid time
 // of day gives midnight. A date of 8 characters has a two-digit year

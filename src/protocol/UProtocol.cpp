@@ -23,14 +23,6 @@ std::string YesNo(bool AValue) { return AValue ? "ja" : "nein"; }
 
 std::string Decimal(std::int32_t AValue) { return std::to_string(AValue); }
 
-std::string FormatTime(std::chrono::system_clock::time_point AWhen, const char* AFormat) {
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(AWhen);
-  const std::tm local = LocalTime(seconds);
-  char text[32];
-  const std::size_t length = std::strftime(text, sizeof text, AFormat, &local);
-  return std::string(text, length);
-}
-
 // ---- the columns ----------------------------------------------------------
 
 using TRun = const TProtocolEntry&;
@@ -44,8 +36,8 @@ struct TColumnDef {
 
 constexpr TColumnDef Columns[] = {
     // Column          Header                     Text
-    {C::pcDate,        "Datum",                   [](TRun R) { return FormatTime(R.Started, "%d.%m.%Y"); }},
-    {C::pcTime,        "Uhrzeit",                 [](TRun R) { return FormatTime(R.Started, "%H:%M:%S"); }},
+    {C::pcDate,        "Datum",                   [](TRun R) { return FormatLocalTime(R.Started, "%d.%m.%Y"); }},
+    {C::pcTime,        "Uhrzeit",                 [](TRun R) { return FormatLocalTime(R.Started, "%H:%M:%S"); }},
     {C::pcSide,        "Seite",                   [](TRun R) { return std::string(R.Reverse ? SideRightText : SideLeftText); }},
     {C::pcMinutes,     "Spieldauer (min)",        [](TRun R) { return Decimal(R.Minutes); }},
     {C::pcPlayed,      "Gespielt",                [](TRun R) { return FormatMinSec(R.PlayedSec); }},
@@ -127,11 +119,12 @@ bool EndsUnterminated(const TAppendFile& AFile, std::uint64_t ASize) {
 
 // Appends all or nothing: a write that fails part-way is cut back off, so
 // that lines which then go to the pending file are never also here.
-bool AppendAllOrNothing(TAppendFile& AFile, const std::string& ABytes) {
+bool AppendAllOrNothing(TAppendFile& AFile, const std::string& AHeader,
+                        const std::string& ABytes) {
   const std::optional<std::uint64_t> size = AFile.Size();
   if (!size) return false;
   std::string bytes = ABytes;
-  if (*size == 0) bytes = Utf8Bom + ProtocolHeader + LineEnd + ABytes;
+  if (*size == 0) bytes = Utf8Bom + AHeader + LineEnd + ABytes;
   if (EndsUnterminated(AFile, *size)) bytes = LineEnd + ABytes;
   if (AFile.Append(bytes)) return true;
   AFile.Truncate(*size);
@@ -141,12 +134,13 @@ bool AppendAllOrNothing(TAppendFile& AFile, const std::string& ABytes) {
 // Only a regular file is written: a link, folder, pipe or device in its
 // place is not, and neither is a file another program holds locked or (on
 // Windows) open without sharing.
-bool AppendToProtocol(const std::string& AFile, const std::string& AText) {
+bool AppendToProtocol(const std::string& AFile, const std::string& AHeader,
+                      const std::string& AText) {
   // Asked before the file is made, so that a kill meanwhile leaves no empty file.
   if (OpenInLibreOffice(AFile)) return false;
   TAppendFile file(AFile, TCreate::crMayCreate);
   if (!file.IsOpen()) return false;
-  const bool ok = file.TryLock() && AppendAllOrNothing(file, AText);
+  const bool ok = file.TryLock() && AppendAllOrNothing(file, AHeader, AText);
   const bool closed = file.Close();
   if ((!ok || !closed) && file.Created()) RemoveFile(AFile);
   if (ok && closed && file.Created()) SyncFolder(FolderOf(AFile));  // the new name, too
@@ -181,14 +175,15 @@ bool KeepPending(const std::string& APending, const std::string& AText,
   return file.Close() && ok;
 }
 
-bool WriteLocked(const std::string& AFile, const std::string& ALine) {
+bool WriteLocked(const std::string& AFile, const std::string& AHeader,
+                 const std::string& ALine) {
   const std::string pending = PendingFile(AFile);
   std::string pendingText;
   const TPendingState state = ReadPending(pending, pendingText);
   if (state == TPendingState::psRead)
     pendingText = UnmergedPendingText(ReadWholeFile(AFile).value_or(""), pendingText);
   const std::string text = pendingText + ALine;
-  if (!AppendToProtocol(AFile, text))
+  if (!AppendToProtocol(AFile, AHeader, text))
     return KeepPending(pending, state == TPendingState::psUnreadable ? ALine : text, state);
   if (state == TPendingState::psRead) RemoveOrEmptyFile(pending);
   return true;
@@ -233,14 +228,22 @@ bool WriteProtocol(const TProtocolEntry& AEntry) noexcept {
 bool WriteProtocolFile(const TProtocolEntry& AEntry, const std::string& AProtocolFile) noexcept {
   if (AEntry.Player.empty()) return false;
   try {
-    const std::string line = ProtocolLine(AEntry);
-    const std::string folder = FolderOf(AProtocolFile);
+    return AppendLineOrPending(AProtocolFile, ProtocolHeader, ProtocolLine(AEntry));
+  } catch (...) {
+    return false;
+  }
+}
+
+bool AppendLineOrPending(const std::string& AFile, const std::string& AHeader,
+                         const std::string& ALine) noexcept {
+  try {
+    const std::string folder = FolderOf(AFile);
     std::error_code error;
     std::filesystem::create_directories(PathOf(folder), error);
     // Copies of the program take turns, so that no merge of the pending file
     // crosses another; a hung copy is waited for only so long.
     TFolderLock lock(folder);
-    return WriteLocked(AProtocolFile, line);
+    return WriteLocked(AFile, AHeader, ALine);
   } catch (...) {
     return false;
   }

@@ -99,4 +99,11 @@ bool WriteProtocol(const TProtocolEntry& AEntry) noexcept;
 bool WriteProtocolFile(const TProtocolEntry& AEntry,
                        const std::string& AProtocolFile) noexcept;
 
+// The writer under both: appends ALine (ending in CR LF) to AFile, made with
+// a byte order mark and AHeader when new, or keeps it in the pending file
+// (PendingFile) when AFile cannot be written; earlier pending lines go first.
+// Never raises; false when the line could be stored in neither.
+bool AppendLineOrPending(const std::string& AFile, const std::string& AHeader,
+                         const std::string& ALine) noexcept;
+
 }  // namespace kometora

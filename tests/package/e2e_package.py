@@ -118,8 +118,10 @@ def expected_name(source):
 
 def expected_files(source):
     """Every file the package must hold, without the leading "/"."""
-    files = {"usr/bin/kometora", "usr/lib/tmpfiles.d/kometora.conf", DESKTOP,
-             METAINFO, "usr/share/man/man1/kometora.1.gz",
+    files = {"usr/bin/kometora", "usr/bin/kometora-score",
+             "usr/lib/tmpfiles.d/kometora.conf", DESKTOP, METAINFO,
+             "usr/share/man/man1/kometora.1.gz",
+             "usr/share/man/man1/kometora-score.1.gz",
              "usr/share/doc/kometora/copyright",
              "usr/share/doc/kometora/changelog.gz",
              "usr/share/lintian/overrides/kometora"}

@@ -17,6 +17,7 @@
 #include <set>
 
 #include "data_test_util.h"
+#include "small_disk.h"
 #include "UFileUtil.h"
 #include "UHistory.h"
 #include "UIniFile.h"
@@ -481,23 +482,15 @@ TEST(TempFileTest, KilledWritesLeaveNoCopies) {
   EXPECT_EQ(Names(protocols), (std::vector<std::string>{".~lock.Anna.csv#", "Anna_ausstehend.txt"}));
 }
 
-// A disk that is full part-way through an append: a small tmpfs in a private
-// mount namespace, so nothing outside this test sees it.
+// A disk that is full part-way through an append.
 int FullDiskScenario(const std::string& AMount) {
-  if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-    return 77;
-  if (::mount("tmpfs", AMount.c_str(), "tmpfs", 0, "size=64k") != 0) return 77;
   const std::string file = AMount + "/Protokolle/Anna.csv";
   fs::create_directories(AMount + "/Protokolle");
   // The old content ends 20 bytes before a page, so the append runs out
   // of space after its first bytes.
   std::string old = std::string(4096 - 22, 'x') + "\r\n";
   WriteFile(file, old);
-  const int filler = ::open((AMount + "/filler").c_str(), O_WRONLY | O_CREAT, 0600);
-  const std::string page(4096, 'f');
-  while (::write(filler, page.data(), page.size()) > 0) {
-  }
-  ::close(filler);
+  test::FillDisk(AMount + "/filler");
   const bool stored = WriteProtocolFile(RunWithScore(1), file);
   if (ReadFile(file) != old) return std::cerr << "protocol changed on a full disk\n", 1;
   const std::string pending = AMount + "/Protokolle/Anna_ausstehend.txt";
@@ -519,13 +512,9 @@ TEST_F(ProtocolTest, AFullDiskLeavesTheProtocolAsItWas) {
   if (!test::IsRoot()) GTEST_SKIP() << "mounting a small tmpfs needs root";
   const std::string mount = FFolder.Path() + "disk";
   fs::create_directories(mount);
-  const pid_t child = ::fork();
-  if (child == 0) ::_exit(FullDiskScenario(mount));
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no private mount namespace here (unshare -m refused)";
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "see the reason printed above";
+  const int result = test::RunOnSmallDisk(mount, [&] { return FullDiskScenario(mount); });
+  if (result == test::NoSmallDisk) GTEST_SKIP() << "no private mount namespace here (unshare -m refused)";
+  EXPECT_EQ(result, 0) << "see the reason printed above";
 }
 
 }  // namespace

@@ -1,0 +1,131 @@
+#include "UAssessmentStore.h"
+
+#include <filesystem>
+
+#include "UCancelMeasures.h"
+#include "UFileNames.h"
+#include "UFileUtil.h"
+#include "UHistory.h"
+#include "ULocalTime.h"
+#include "UProtocol.h"
+#include "UUserManager.h"
+
+namespace kometora {
+
+namespace {
+
+const std::string Extension = ".csv";
+// A detail file's name ("2026-12-17_10-30-05_99.csv" and "/") is at most
+// this much longer than the pending file's ending that the protocol's name
+// rule leaves room for; the stem is cut as if the folder were longer by it.
+constexpr std::size_t DetailPathExtra = 12;
+constexpr int MaxTestsPerSecond = 99;  // "_2" .. "_99" after the first
+
+std::string DetailStem(std::chrono::system_clock::time_point AStarted) {
+  return FormatLocalTime(AStarted, "%Y-%m-%d_%H-%M-%S");
+}
+
+std::string PlayerStem(const std::string& AFolder, const std::string& APlayer) {
+  return ProtocolStem(AFolder + std::string(DetailPathExtra, '_'), APlayer,
+                      SystemFileNameRules());
+}
+
+// Only a real folder is written into: a link in a folder's place could lead
+// anywhere. Asked without the final "/", which would follow a link.
+bool IsRealFolder(std::string AFolder) {
+  while (AFolder.size() > 1 && AFolder.back() == '/') AFolder.pop_back();
+  std::error_code error;
+  return std::filesystem::symlink_status(PathOf(AFolder), error).type() ==
+         std::filesystem::file_type::directory;
+}
+
+bool MakeFolders(const std::string& AFolder, const std::string& ADetailFolder) {
+  std::error_code error;
+  std::filesystem::create_directories(PathOf(ADetailFolder), error);
+  return IsRealFolder(AFolder) && IsRealFolder(ADetailFolder);
+}
+
+std::string Numbered(const std::string& AStem, int ANumber) {
+  return AStem + (ANumber > 1 ? "_" + std::to_string(ANumber) : "") + Extension;
+}
+
+// The name of the new detail file in AFolder, or nothing when none could
+// be made; an entry of the name (a file, a link) is never written over.
+std::optional<std::string> WriteDetail(const std::string& AFolder, const TCancelRecord& ARecord,
+                                       const std::string& AText) {
+  const std::string stem = DetailStem(ARecord.Started);
+  for (int number = 1; number <= MaxTestsPerSecond; ++number) {
+    const std::string name = Numbered(stem, number);
+    if (EntryExists(AFolder + name)) continue;
+    if (WriteNewFile(AFolder + name, AText)) return name;
+    if (EntryExists(AFolder + name)) continue;  // made by another copy meanwhile
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+TStoreResult NotStored(const std::string& APath) {
+  return {false, {}, "Der Suchtest kann nicht gespeichert werden:\n" + DisplayPath(APath)};
+}
+
+TStoreResult Store(const std::string& AFolder, const std::string& APlayer, const TSheet& ASheet,
+                   const TCancelRecord& ARecord) {
+  const std::string detailFolder = DetailFolder(AFolder, APlayer);
+  if (!MakeFolders(AFolder, detailFolder)) return NotStored(detailFolder);
+  const std::optional<std::string> name =
+      WriteDetail(detailFolder, ARecord, DetailText(ASheet, ARecord));
+  if (!name) return NotStored(detailFolder);
+  const std::string summary = SummaryFile(AFolder, APlayer);
+  const std::string line = SummaryLine(ARecord, ComputeMeasures(ASheet, ARecord), *name);
+  if (AppendLineOrPending(summary, SummaryHeader(), line))
+    return {true, detailFolder + *name, {}};
+  RemoveFile(detailFolder + *name);  // a detail without its line would never be listed
+  return NotStored(summary);
+}
+
+}  // namespace
+
+std::string AssessmentFolder() { return GetDataFolder() + "Suchtests/"; }
+
+std::string SummaryFile(const std::string& AFolder, const std::string& APlayer) {
+  return AFolder + PlayerStem(AFolder, APlayer) + Extension;
+}
+
+std::string DetailFolder(const std::string& AFolder, const std::string& APlayer) {
+  return AFolder + PlayerStem(AFolder, APlayer) + "/";
+}
+
+std::string DetailFileName(std::chrono::system_clock::time_point AStarted) {
+  return DetailStem(AStarted) + Extension;
+}
+
+TStoreResult StoreCancelTest(const std::string& AFolder, const std::string& APlayer,
+                             const TSheet& ASheet, const TCancelRecord& ARecord) noexcept {
+  try {
+    if (APlayer.empty()) return NotStored(AFolder);
+    return Store(AFolder, APlayer, ASheet, ARecord);
+  } catch (...) {
+    return NotStored(AFolder);
+  }
+}
+
+TStoreResult StoreCancelTest(const std::string& APlayer, const TSheet& ASheet,
+                             const TCancelRecord& ARecord) noexcept {
+  try {
+    return StoreCancelTest(AssessmentFolder(), APlayer, ASheet, ARecord);
+  } catch (...) {
+    return NotStored("Suchtests");
+  }
+}
+
+std::vector<TSummaryRow> ReadCancelTests(const std::string& AFolder, const std::string& APlayer) {
+  return ParseSummary(LinesWithPending(SummaryFile(AFolder, APlayer)));
+}
+
+std::optional<TDetail> ReadDetailFile(const std::string& AFileName) {
+  std::vector<std::string> lines;
+  AppendFileLines(lines, AFileName);
+  return ParseDetail(lines);
+}
+
+}  // namespace kometora

@@ -1,0 +1,267 @@
+// The stored search tests through this system's own file system (the
+// Windows build runs it under Wine): the detail and summary files as
+// written and read back, the player's file name, and the odd files that a
+// shared data folder may hold in their place.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "UAssessmentStore.h"
+#include "UCancelMeasures.h"
+#include "UFileUtil.h"
+#include "UHistory.h"
+#include "UMeasureTable.h"
+#include "held_file.h"
+#include "temp_folder.h"
+
+namespace kometora {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadFile;
+using test::WriteFile;
+
+const std::string Bom = "\xEF\xBB\xBF";
+
+// The entries of a folder but the lock file that the Windows side keeps in
+// a folder it locks.
+std::vector<std::string> Names(const std::string& AFolder) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(test::U8Path(AFolder), error)) {
+    const std::u8string name = entry.path().filename().u8string();
+    if (name != u8".kometora-lock") names.emplace_back(name.begin(), name.end());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<std::string> Lines(const std::string& AText) {
+  std::vector<std::string> lines;
+  std::size_t start = AText.rfind(Bom, 0) == 0 ? Bom.size() : 0;
+  for (std::size_t end; (end = AText.find("\r\n", start)) != std::string::npos; start = end + 2)
+    lines.push_back(AText.substr(start, end - start));
+  return lines;
+}
+
+// A test of the sheet of seed 77: the left half's targets, a misclick and a revisit.
+class AssessmentFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FSheet = MakeSheet(FRecord.Code.Seed, FRecord.Code.Version).value();
+    FRecord.Started = std::chrono::system_clock::from_time_t(1765963805);
+    std::int32_t time = 0;
+    for (const TSymbol& symbol : FSheet.Symbols)
+      if (IsTarget(symbol) && BandOf(symbol.X) < SheetBands / 2)
+        Click(time += 700, symbol.X + 3, symbol.Y - 2);
+    Click(time += 500, 1, 1);
+    Click(time += 400, FRecord.Clicks.front().X, FRecord.Clicks.front().Y);
+    FRecord.TotalMs = time + 2000;
+  }
+
+  void Click(std::int32_t ATimeMs, std::int32_t AX, std::int32_t AY) {
+    FRecord.Clicks.push_back(ClassifyClick(FSheet, FRecord.Clicks, ATimeMs, AX, AY));
+  }
+
+  TStoreResult Store(const std::string& APlayer = "Anna") {
+    return StoreCancelTest(FFolder, APlayer, FSheet, FRecord);
+  }
+
+  std::string SummaryLineOfTest() const {
+    return SummaryLine(FRecord, ComputeMeasures(FSheet, FRecord), DetailFileName(FRecord.Started));
+  }
+
+  // Nothing of ours outside the given names: no temporary copies.
+  void ExpectOnly(const std::string& AFolder, const std::vector<std::string>& ANames) {
+    EXPECT_EQ(Names(AFolder), ANames) << AFolder;
+  }
+
+  test::TTempFolder FRoot;
+  std::string FFolder = FRoot.Path() + "Suchtests/";
+  TSheet FSheet;
+  TCancelRecord FRecord{TTestKind::tkScreen, {CurrentLayoutVersion, 77}, {}, {}, {}};
+};
+
+TEST_F(AssessmentFiles, DetailReadsBackAsWritten) {
+  const std::string text = DetailText(FSheet, FRecord);
+  ASSERT_EQ(text.rfind(Bom, 0), 0u);
+  EXPECT_EQ(text.find('\n'), text.find("\r\n") + 1) << "CR LF";
+  const std::vector<std::string> lines = Lines(text);
+  EXPECT_EQ(lines.size(), 4 + 1 + 1 + FSheet.Symbols.size() + 1 + FRecord.Clicks.size());
+  EXPECT_EQ(lines.front(), "Test;Bildschirm");
+  EXPECT_EQ(lines[1], "Bogen;" + FormatSheetCode(FRecord.Code));
+  const std::optional<TDetail> back = ParseDetail(lines);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->Sheet.Symbols, FSheet.Symbols);
+  EXPECT_EQ(back->Record.Clicks, FRecord.Clicks);
+  EXPECT_EQ(back->Record.Kind, FRecord.Kind);
+  EXPECT_EQ(back->Record.Code, FRecord.Code);
+  EXPECT_EQ(back->Record.TotalMs, FRecord.TotalMs);
+  EXPECT_EQ(back->Record.Started, FRecord.Started);
+}
+
+TEST_F(AssessmentFiles, DetailReaderSkipsBadLines) {
+  std::vector<std::string> lines = Lines(DetailText(FSheet, FRecord));
+  const std::size_t firstClick = lines.size() - FRecord.Clicks.size();
+  const std::string misclickOnTarget = "Klick;99;100;1;1;Fehlklick;0";
+  const std::string hitOnStar = "Klick;99;100;1;1;Ziel;" +
+      std::to_string(std::find_if(FSheet.Symbols.begin(), FSheet.Symbols.end(),
+                                  [](const TSymbol& s) { return !IsTarget(s); }) -
+                     FSheet.Symbols.begin());
+  lines.insert(lines.begin() + firstClick, {"Klick;98;x;1;1;Ziel;0", misclickOnTarget, hitOnStar,
+                                            "Klick;99;100;1;1;Ziel;9999", "Klick;1;2;3",
+                                            "", "Unsinn;;;", "\"Klick\";\"5\""});
+  lines.insert(lines.begin() + 6, {"Symbol;3;Komet;1;1", "Symbol;0;Mond;1;1", "Symbol;0;Komet;x;1"});
+  const std::optional<TDetail> back = ParseDetail(lines);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->Sheet.Symbols, FSheet.Symbols);
+  EXPECT_EQ(back->Record.Clicks, FRecord.Clicks);
+  EXPECT_FALSE(ParseDetail({"Bogen;" + FormatSheetCode(FRecord.Code), "Symbol;0;Komet;5;5"}))
+      << "no kind";
+  EXPECT_FALSE(ParseDetail({"Test;Papier"})) << "no symbols";
+}
+
+TEST_F(AssessmentFiles, SummaryLineIsGermanAndReadsBack) {
+  const std::string header = SummaryHeader();
+  EXPECT_EQ(header.rfind("Datum;Uhrzeit;Art;Bogen;CoC horizontal;", 0), 0u) << header;
+  EXPECT_NE(header.find(";Gesamtzeit (s);Detaildatei"), std::string::npos) << header;
+  const std::string line = SummaryLineOfTest();
+  ASSERT_GE(line.size(), 2u);
+  EXPECT_EQ(line.substr(line.size() - 2), "\r\n");
+  const std::string detail = DetailFileName(FRecord.Started);
+  EXPECT_EQ(std::count(line.begin(), line.end(), ';'), std::count(header.begin(), header.end(), ';'));
+  EXPECT_NE(line.find(";Bildschirm;" + FormatSheetCode(FRecord.Code) + ";"), std::string::npos);
+  EXPECT_EQ(line.find('.', line.find(";Bildschirm")), line.find(detail) + detail.size() - 4)
+      << "decimal commas only: " << line;
+  const std::vector<TSummaryRow> rows = ParseSummary(Lines(Bom + header + "\r\n" + line));
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].Kind, TTestKind::tkScreen);
+  EXPECT_EQ(rows[0].Code, FRecord.Code);
+  EXPECT_EQ(rows[0].DetailName, detail);
+  const TCancelMeasures measures = ComputeMeasures(FSheet, FRecord);
+  for (const TMeasureDef& def : MeasureDefs())
+    EXPECT_EQ(MeasureText(def, rows[0].Measures, TDecimalMark::dmPoint),
+              MeasureText(def, measures, TDecimalMark::dmPoint)) << def.Key;
+}
+
+TEST_F(AssessmentFiles, SummaryReaderSkipsBadLines) {
+  const std::string line = SummaryLineOfTest();
+  const std::string good = line.substr(0, line.size() - 2);
+  const std::vector<std::string> fields = SplitFields(good);
+  const auto with = [&](std::size_t AField, const std::string& AText) {
+    std::vector<std::string> changed = fields;
+    changed[AField] = AText;
+    std::string text;
+    for (const std::string& field : changed) text += (text.empty() ? "" : ";") + field;
+    return text;
+  };
+  ASSERT_EQ(fields[16], "oben links");
+  const std::vector<std::string> lines = {
+      SummaryHeader(), good, "", good + ";zuviel", good.substr(0, good.rfind(';')),
+      with(0, "31.02.2026"), with(2, "Fernseher"), with(3, "AAA-AAA-AAA"),
+      with(4, "-0.5"), with(6, ""), with(16, "Mitte"), good};
+  EXPECT_EQ(ParseSummary(lines).size(), 2u);
+}
+
+TEST_F(AssessmentFiles, StoresDetailAndSummaryBesideEachOther) {
+  const TStoreResult first = Store();
+  ASSERT_TRUE(first.Stored) << first.Message;
+  const TStoreResult second = Store();
+  ASSERT_TRUE(second.Stored) << second.Message;
+  const std::string stem = DetailFileName(FRecord.Started).substr(0, 19);
+  ExpectOnly(FFolder, {"Anna", "Anna.csv"});
+  ExpectOnly(FFolder + "Anna", {stem + ".csv", stem + "_2.csv"});
+  EXPECT_EQ(first.DetailFile, FFolder + "Anna/" + stem + ".csv");
+  EXPECT_EQ(ReadFile(first.DetailFile), DetailText(FSheet, FRecord));
+  EXPECT_EQ(ReadFile(FFolder + "Anna.csv"), Bom + SummaryHeader() + "\r\n" + SummaryLineOfTest() +
+                                              SummaryLineOfTest().replace(
+                                                  SummaryLineOfTest().find(".csv"), 4, "_2.csv"));
+  const std::vector<TSummaryRow> rows = ReadCancelTests(FFolder, "Anna");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1].DetailName, stem + "_2.csv");
+  const std::optional<TDetail> detail = ReadDetailFile(FFolder + "Anna/" + rows[1].DetailName);
+  ASSERT_TRUE(detail);
+  EXPECT_EQ(detail->Record.Clicks, FRecord.Clicks);
+}
+
+// The protocol's name rule: the characters a file name cannot hold become "_".
+TEST_F(AssessmentFiles, PlayerNamesFollowTheProtocolsRule) {
+  ASSERT_TRUE(Store("Jörg: A/B?").Stored);
+  ExpectOnly(FFolder, {"Jörg_ A_B_", "Jörg_ A_B_.csv"});
+  EXPECT_EQ(ReadCancelTests(FFolder, "Jörg: A/B?").size(), 1u);
+  EXPECT_FALSE(Store("").Stored);
+}
+
+// A folder in the summary file's place: the line waits in the pending file,
+// is read from there, and goes first into the summary once it can be written.
+TEST_F(AssessmentFiles, ASummaryThatCannotBeWrittenKeepsThePendingLine) {
+  fs::create_directories(test::U8Path(FFolder + "Anna.csv"));
+  const TStoreResult result = Store();
+  ASSERT_TRUE(result.Stored) << result.Message;
+  EXPECT_EQ(ReadFile(FFolder + "Anna_ausstehend.txt"), SummaryLineOfTest());
+  EXPECT_EQ(ReadCancelTests(FFolder, "Anna").size(), 1u);
+  fs::remove(test::U8Path(FFolder + "Anna.csv"));
+  const std::string first = SummaryLineOfTest();
+  FRecord.Started += std::chrono::seconds(5);
+  ASSERT_TRUE(Store().Stored);
+  ExpectOnly(FFolder, {"Anna", "Anna.csv"});
+  EXPECT_EQ(ReadFile(FFolder + "Anna.csv"),
+            Bom + SummaryHeader() + "\r\n" + first + SummaryLineOfTest());
+  EXPECT_EQ(ReadCancelTests(FFolder, "Anna").size(), 2u);
+}
+
+// A spreadsheet holds the summary open: the line waits beside it.
+TEST_F(AssessmentFiles, AHeldSummaryKeepsThePendingLine) {
+  ASSERT_TRUE(Store().Stored);
+  const std::string before = ReadFile(FFolder + "Anna.csv");
+  FRecord.Started += std::chrono::seconds(5);
+  {
+    const test::THeldFile held(FFolder + "Anna.csv");
+    ASSERT_TRUE(held.Held());
+    const TStoreResult result = Store();
+    ASSERT_TRUE(result.Stored) << result.Message;
+  }
+  EXPECT_EQ(ReadFile(FFolder + "Anna.csv"), before);
+  EXPECT_EQ(ReadFile(FFolder + "Anna_ausstehend.txt"), SummaryLineOfTest());
+  EXPECT_EQ(ReadCancelTests(FFolder, "Anna").size(), 2u);
+}
+
+// A file in the place of the player's folder, or of the whole folder:
+// nothing is stored, and the window gets a German message that names it.
+TEST_F(AssessmentFiles, AFileInAFoldersPlaceRefusesTheTest) {
+  for (const std::string& blocked : {FFolder + "Anna", FRoot.Path() + "Suchtests"}) {
+    fs::remove_all(test::U8Path(FFolder));
+    fs::create_directories(test::U8Path(FolderOf(blocked)));
+    WriteFile(blocked, "fremd");
+    const TStoreResult result = Store();
+    EXPECT_FALSE(result.Stored) << blocked;
+    EXPECT_EQ(result.Message.rfind("Der Suchtest kann nicht gespeichert werden:\n", 0), 0u)
+        << result.Message;
+    EXPECT_EQ(ReadFile(blocked), "fremd");
+  }
+}
+
+// Links in place of the player's folder and of the summary: the test is
+// refused or its line waits, and nothing is written where they lead.
+TEST_F(AssessmentFiles, LinksAreNeverWrittenThrough) {
+  const std::string outside = FRoot.Path() + "outside/";
+  fs::create_directories(test::U8Path(outside));
+  WriteFile(outside + "Anna.csv", "fremd");
+  fs::create_directories(test::U8Path(FFolder));
+  if (!test::MakeSymbolicLink(outside, FFolder + "Anna", true) ||
+      !test::MakeSymbolicLink(outside + "Anna.csv", FFolder + "Anna.csv", false))
+    GTEST_SKIP() << "no symbolic links here";
+  EXPECT_FALSE(Store().Stored);
+  fs::remove(test::U8Path(FFolder + "Anna"));
+  const TStoreResult result = Store();
+  ASSERT_TRUE(result.Stored) << result.Message;
+  EXPECT_EQ(ReadFile(FFolder + "Anna_ausstehend.txt"), SummaryLineOfTest());
+  ExpectOnly(outside, {"Anna.csv"});
+  EXPECT_EQ(ReadFile(outside + "Anna.csv"), "fremd");
+}
+
+}  // namespace
+}  // namespace kometora

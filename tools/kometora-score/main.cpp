@@ -1,0 +1,65 @@
+// kometora-score: the measures of a stored search test, and the symbols of
+// a sheet, for scripts and researchers (docs/suchtest.md describes both).
+//   kometora-score DETAILFILE     every measure as name=value, one a line
+//   kometora-score --sheet CODE   the sheet's symbols, as the detail file lists them
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "UAssessmentStore.h"
+#include "UCancelMeasures.h"
+#include "UMeasureTable.h"
+#include "USheetCode.h"
+
+namespace {
+
+using namespace kometora;
+
+constexpr int ExitOk = 0;
+constexpr int ExitUnreadable = 1;
+constexpr int ExitUsage = 2;
+
+int Usage() {
+  std::cerr << "Aufruf: kometora-score DETAILDATEI\n"
+               "        kometora-score --sheet BOGENCODE\n";
+  return ExitUsage;
+}
+
+// Line ends as on the terminal: the file's CR LF become "\n".
+void PrintLines(const std::string& AText) {
+  for (const char c : AText)
+    if (c != '\r') std::cout << c;
+}
+
+int PrintSheet(std::string_view AText) {
+  const std::optional<TSheetCode> code = ParseSheetCode(AText);
+  if (!code) {
+    std::cerr << "Kein gültiger Bogencode: " << AText << "\n";
+    return ExitUsage;
+  }
+  PrintLines(SymbolLines(MakeSheet(code->Seed, code->Version).value()));
+  return ExitOk;
+}
+
+int PrintMeasures(const std::string& AFileName) {
+  const std::optional<TDetail> detail = ReadDetailFile(AFileName);
+  if (!detail) {
+    std::cerr << "Keine lesbare Detaildatei eines Suchtests: " << AFileName << "\n";
+    return ExitUnreadable;
+  }
+  const TCancelMeasures measures = ComputeMeasures(detail->Sheet, detail->Record);
+  std::cout << "kind=" << (detail->Record.Kind == TTestKind::tkScreen ? "screen" : "paper") << "\n"
+            << "sheet=" << FormatSheetCode(detail->Record.Code) << "\n";
+  for (const TMeasureDef& def : MeasureDefs())
+    std::cout << def.Key << "=" << MeasureText(def, measures, TDecimalMark::dmPoint) << "\n";
+  return ExitOk;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::string_view(argv[1]) == "--sheet") return PrintSheet(argv[2]);
+  if (argc == 2 && argv[1][0] != '-') return PrintMeasures(argv[1]);
+  return Usage();
+}

@@ -1,7 +1,8 @@
 // Frame cost of the search test at 1920 x 1080 and 3840 x 2160 (the
 // argument is the height), offscreen, with the real pictures: the board as
 // the window paints it in the middle of a test (half the targets ringed, a
-// few misclicks), a click answered with its frame, the result view, and in
+// few misclicks), with and without its button, a click answered with the
+// part of the frame it changes, the result view, and in
 // the same run a bare clear of the same surface. Each reports its cost as a
 // multiple of the clear of its size ("x_clear"), and a table at the end
 // lists the fastest repetitions side by side.
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QPushButton>
 
 #include <algorithm>
 #include <chrono>
@@ -108,26 +110,38 @@ void BM_Clear(benchmark::State& AState) {
   Record("clear", size.height(), ClearNs[size.height()].back());
 }
 
-// The widget paints itself and its "Fertig" button, as on the screen.
-void PaintLoop(benchmark::State& AState, const char* AKind, QWidget& AWidget) {
+// The widget paints itself, with its children (the "Fertig" button, drawn
+// by Qt's style) or without them.
+void PaintLoop(benchmark::State& AState, const char* AKind, QWidget& AWidget,
+               QWidget::RenderFlags AFlags = QWidget::DrawWindowBackground |
+                                             QWidget::DrawChildren) {
   const QSize size = FrameSize(AState);
   AWidget.resize(size);
   QImage img = Surface(size);
   AWidget.render(&img);  // the pictures are scaled once per size, not here
   SetRatio(AState, AKind, TimedLoop(AState, [&] {
-    AWidget.render(&img);
+    AWidget.render(&img, QPoint(), QRegion(), AFlags);
     benchmark::DoNotOptimize(img.constBits());
   }));
 }
 
+// The whole board as an exposed window repaints it: the sheet, its marks
+// and the button.
 void BM_SheetWithMarks(benchmark::State& AState) {
   const TTest test;
   TSearchBoard board(test.Sheet, test.Record.Clicks, KOMETORA_ASSETS_DIR);
-  PaintLoop(AState, "sheet", board);
+  PaintLoop(AState, "sheet+button", board);
 }
 
-// A click as the window answers it: classified, recorded, and the frame
-// that shows its ring drawn.
+// The sheet and its marks alone.
+void BM_SheetWithMarksAlone(benchmark::State& AState) {
+  const TTest test;
+  TSearchBoard board(test.Sheet, test.Record.Clicks, KOMETORA_ASSETS_DIR);
+  PaintLoop(AState, "sheet", board, QWidget::DrawWindowBackground);
+}
+
+// A click as the window answers it: classified, recorded, and the part of
+// the board it changes drawn anew.
 void BM_ClickAndFrame(benchmark::State& AState) {
   TTest test;
   const std::vector<TClick> before = test.Record.Clicks;
@@ -138,10 +152,12 @@ void BM_ClickAndFrame(benchmark::State& AState) {
   board.resize(size);
   QImage img = Surface(size);
   board.render(&img);
+  const TPixelPoint at = board.Placement().ToPixels(right.X, right.Y);
+  const QRegion changed(board.ChangedByClick(QPointF(at.X, at.Y)));
   SetRatio(AState, "click", TimedLoop(AState, [&] {
     test.Record.Clicks.resize(before.size());
     test.Click(60000, right.X, right.Y);
-    board.render(&img);
+    board.render(&img, QPoint(), changed);
     benchmark::DoNotOptimize(img.constBits());
   }));
 }
@@ -161,6 +177,7 @@ void FrameSizes(benchmark::internal::Benchmark* ABench) {
 
 BENCHMARK(kometora::BM_Clear)->Apply(FrameSizes);
 BENCHMARK(kometora::BM_SheetWithMarks)->Apply(FrameSizes);
+BENCHMARK(kometora::BM_SheetWithMarksAlone)->Apply(FrameSizes);
 BENCHMARK(kometora::BM_ClickAndFrame)->Apply(FrameSizes);
 BENCHMARK(kometora::BM_ResultView)->Apply(FrameSizes);
 

@@ -53,12 +53,17 @@ void TResultView::resizeEvent(QResizeEvent*) {
   ButtonClose->setGeometry(width() / 2 + m / 2, top, w, h);
   FLayout = LayoutResultPage(QRectF(m, m, width() - 2 * m, top - 2 * m), FData);
   FImages.Prepare(FLayout.Sheet.SymbolPixels(), devicePixelRatioF());
+  const qreal ratio = devicePixelRatioF();
+  FPage = QImage((QSizeF(size()) * ratio).toSize(), QImage::Format_RGB32);
+  FPage.setDevicePixelRatio(ratio);
+  QPainter painter(&FPage);
+  painter.fillRect(rect(), QColor::fromRgb(Background));
+  DrawResultPage(painter, FLayout, FImages, FData, TSheetMedium::smScreen);
 }
 
 void TResultView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.fillRect(rect(), QColor::fromRgb(Background));
-  DrawResultPage(painter, FLayout, FImages, FData, TSheetMedium::smScreen);
+  painter.drawImage(QPointF(0, 0), FPage);
 }
 
 }  // namespace kometora

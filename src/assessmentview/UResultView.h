@@ -2,6 +2,7 @@
 // window, with "Drucken" and "Schließen" below it.
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 
 #include <functional>
@@ -35,6 +36,7 @@ class TResultView : public QWidget {
   TResultPageData FData;
   TSymbolImages FImages;
   TResultLayout FLayout;
+  QImage FPage;  // the page drawn once per size: it does not change
 };
 
 }  // namespace kometora

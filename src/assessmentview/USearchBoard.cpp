@@ -58,10 +58,14 @@ void TSearchBoard::resizeEvent(QResizeEvent*) {
   const double bottom = ButtonDone->geometry().top() - u * Margin;
   FPlacement = TSheetPlacement(u * Margin, top, width() - 2 * u * Margin, bottom - top);
   FImages.Prepare(FPlacement.SymbolPixels(), devicePixelRatioF());
+  PrepareGround();
 }
 
-void TSearchBoard::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
+void TSearchBoard::PrepareGround() {
+  const qreal ratio = devicePixelRatioF();
+  FGround = QImage((QSizeF(size()) * ratio).toSize(), QImage::Format_RGB32);
+  FGround.setDevicePixelRatio(ratio);
+  QPainter painter(&FGround);
   painter.fillRect(rect(), QColor::fromRgb(ScreenBackground));
   if (!FHint.isEmpty()) {
     painter.setPen(QColor::fromRgb(HintColour));
@@ -69,14 +73,26 @@ void TSearchBoard::paintEvent(QPaintEvent*) {
     painter.drawText(QRectF(0, Unit() * Margin, width(), Unit() * HintHeight),
                      Qt::AlignCenter, FHint);
   }
-  DrawSheet(painter, FPlacement, FImages, {FSheet, FClicks, TSheetMedium::smScreen, false});
+  DrawSheetGround(painter, FPlacement, FImages, FSheet, TSheetMedium::smScreen);
+}
+
+void TSearchBoard::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.drawImage(QPointF(0, 0), FGround);
+  DrawSheetMarks(painter, FPlacement, {FSheet, FClicks, TSheetMedium::smScreen, false});
 }
 
 void TSearchBoard::mousePressEvent(QMouseEvent* AEvent) {
   if (AEvent->button() != Qt::LeftButton) return;
   const QPointF at = AEvent->position();
   if (OnSheetClick) OnSheetClick(FPlacement.ToSheet(at.x(), at.y()));
-  update();
+  update(ChangedByClick(at));
+}
+
+QRect TSearchBoard::ChangedByClick(QPointF AAt) const {
+  // A ring appears only around a target within a symbol size of the click.
+  const double reach = 2 * FPlacement.SymbolPixels() + 2;
+  return QRectF(AAt.x() - reach, AAt.y() - reach, 2 * reach, 2 * reach).toAlignedRect();
 }
 
 }  // namespace kometora

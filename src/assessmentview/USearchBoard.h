@@ -1,9 +1,11 @@
 // The sheet on the screen while a test is taken or a paper sheet entered:
 // centred and as large as the screen allows above the "Fertig" button, a
 // click or a touch (which Qt turns into a click) anywhere but on the button
-// is handed on in sheet units. It draws what it is shown and keeps nothing.
+// is handed on in sheet units. It draws what it is shown; only the ground,
+// the same through a test, is drawn once per size and kept.
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 
 #include <functional>
@@ -32,6 +34,8 @@ class TSearchBoard : public QWidget {
   void SetHint(const QString& AHint);
 
   const TSheetPlacement& Placement() const { return FPlacement; }
+  // The part of the board that a click at AAt can change.
+  QRect ChangedByClick(QPointF AAt) const;
   QPushButton* ButtonDone = nullptr;
 
  protected:
@@ -41,11 +45,13 @@ class TSearchBoard : public QWidget {
 
  private:
   int Unit() const;
+  void PrepareGround();
 
   const TSheet& FSheet;
   const std::vector<TClick>& FClicks;
   TSymbolImages FImages;
   TSheetPlacement FPlacement;
+  QImage FGround;  // background, hint and symbols at the widget's size
   QString FHint;
 };
 

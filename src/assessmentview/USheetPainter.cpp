@@ -156,26 +156,36 @@ void DrawPathNumbers(QPainter& P, const TSheetPlacement& APlace,
 
 }  // namespace
 
-void DrawSheet(QPainter& APainter, const TSheetPlacement& APlace,
-               const TSymbolImages& AImages, const TSheetDrawing& ADrawing) {
-  const TSheetColours& colours = ColoursOf(ADrawing.Medium);
+void DrawSheetGround(QPainter& APainter, const TSheetPlacement& APlace,
+                     const TSymbolImages& AImages, const TSheet& ASheet, TSheetMedium AMedium) {
   APainter.save();
   APainter.setRenderHint(QPainter::Antialiasing, true);
   APainter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-  DrawBackground(APainter, APlace, colours);
-  std::vector<TPathPoint> path;
-  if (ADrawing.ShowResult) {
-    path = SearchPath(ADrawing.Sheet, ADrawing.Clicks);
-    DrawPathLine(APainter, APlace, path, colours);
-  }
-  for (const TSymbol& symbol : ADrawing.Sheet.Symbols) DrawSymbol(APainter, APlace, AImages, symbol);
+  DrawBackground(APainter, APlace, ColoursOf(AMedium));
+  for (const TSymbol& symbol : ASheet.Symbols) DrawSymbol(APainter, APlace, AImages, symbol);
+  APainter.restore();
+}
+
+void DrawSheetMarks(QPainter& APainter, const TSheetPlacement& APlace,
+                    const TSheetDrawing& ADrawing) {
+  const TSheetColours& colours = ColoursOf(ADrawing.Medium);
+  APainter.save();
+  APainter.setRenderHint(QPainter::Antialiasing, true);
   if (ADrawing.ShowResult) DrawMissed(APainter, APlace, ADrawing, colours);
   DrawMarks(APainter, APlace, ADrawing, colours);
   if (ADrawing.ShowResult) {
+    const std::vector<TPathPoint> path = SearchPath(ADrawing.Sheet, ADrawing.Clicks);
+    DrawPathLine(APainter, APlace, path, colours);
     DrawMisclicks(APainter, APlace, ADrawing, colours);
     DrawPathNumbers(APainter, APlace, path, colours);
   }
   APainter.restore();
+}
+
+void DrawSheet(QPainter& APainter, const TSheetPlacement& APlace,
+               const TSymbolImages& AImages, const TSheetDrawing& ADrawing) {
+  DrawSheetGround(APainter, APlace, AImages, ADrawing.Sheet, ADrawing.Medium);
+  DrawSheetMarks(APainter, APlace, ADrawing);
 }
 
 }  // namespace kometora

@@ -25,7 +25,15 @@ struct TSheetDrawing {
   bool ShowResult = false;
 };
 
+// Everything: the ground, then the marks.
 void DrawSheet(QPainter& APainter, const TSheetPlacement& APlace,
                const TSymbolImages& AImages, const TSheetDrawing& ADrawing);
+// The sheet with its symbols, which stays the same through a test: the
+// screen draws it once per size and keeps it.
+void DrawSheetGround(QPainter& APainter, const TSheetPlacement& APlace,
+                     const TSymbolImages& AImages, const TSheet& ASheet, TSheetMedium AMedium);
+// What the clicks put over the ground.
+void DrawSheetMarks(QPainter& APainter, const TSheetPlacement& APlace,
+                    const TSheetDrawing& ADrawing);
 
 }  // namespace kometora

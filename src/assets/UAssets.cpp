@@ -9,6 +9,7 @@
 #include <system_error>
 #include <thread>
 
+#include "UGame.h"
 #include "UPictureCache.h"
 #include "UPixelArena.h"
 #include "UPngImage.h"

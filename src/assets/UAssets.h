@@ -20,10 +20,11 @@
 #include <thread>
 #include <vector>
 
-#include "UGame.h"
+#include "UGameTables.h"
 
 namespace kometora {
 
+class TGame;
 class TPixelArena;
 struct TLoadedFile;
 

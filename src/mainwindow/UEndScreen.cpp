@@ -5,7 +5,9 @@
 
 #include <cstdint>
 
+#include "UGame.h"
 #include "UGameScreen.h"
+#include "UKeyTable.h"
 #include "URoomPainter.h"
 #include "UScreenView.h"
 
@@ -35,10 +37,13 @@ void TEndScreen::Draw(QPainter& ACanvas) const {
   DrawEndLine(ACanvas, QStringLiteral("Das Asteroidenfeld wurde durchquert!"),
               120, 300);
   DrawEndLine(ACanvas, result, 130, 400);
-  DrawEndLine(ACanvas, QStringLiteral("Mit der Eingabetaste erneut starten."),
+  DrawEndLine(ACanvas,
+              QStringLiteral("Mit der %1 erneut starten.")
+                  .arg(KeyName(TCommand::cmShowStart)),
               120, 550);
   DrawEndLine(ACanvas,
-              QStringLiteral("Das Programm mit \u201EEsc\u201C verlassen."),
+              QStringLiteral("Das Programm mit \u201E%1\u201C verlassen.")
+                  .arg(KeyName(TCommand::cmAskProgram)),
               120, 650);
   FPen.DrawLabel(ACanvas,
                  QStringLiteral("Punkte:  ") + QString::number(FGame.Figures().Score),

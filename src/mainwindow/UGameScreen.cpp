@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "UAssets.h"
+#include "UGame.h"
+#include "UKeyTable.h"
 #include "UNumberText.h"
 #include "URingFill.h"
 #include "URoomPainter.h"
@@ -144,8 +146,9 @@ void TGameScreen::DrawWeaponSign(QPainter& ACanvas) const {
   const int frame = static_cast<int>((FGame.Steps() / 5) % frames);
   FPen.DrawSprite(ACanvas, *FView.Assets, TSpriteId::spCrystal, frame, x0 + 16,
                   18, 0.55f, 0.55f);
-  FPen.DrawLabel(ACanvas, QStringLiteral("Notfallwaffe: Leertaste"), x0 + 34,
-                 10, FPen.FontHud(), WeaponColor, 0);
+  FPen.DrawLabel(ACanvas,
+                 QStringLiteral("Notfallwaffe: ") + KeyName(TCommand::cmFire),
+                 x0 + 34, 10, FPen.FontHud(), WeaponColor, 0);
 }
 
 void TGameScreen::DrawRing(QPainter& ACanvas) const {

@@ -1,7 +1,8 @@
 // The main window: one borderless window over the whole monitor. It keeps
-// the events, the context menu, the dialogs and the glue between them; the
-// run controller runs the game in fixed steps, the screen painter draws
-// every frame, and the window hands each what it needs.
+// the events, the commands of keys and menu, the dialogs and the glue
+// between them; the main loop turns time into steps, the run lives its life,
+// the screen painter draws every frame, the menu and the message boxes are
+// classes of their own, and the window hands each what it needs.
 #pragma once
 
 #include <QString>
@@ -12,12 +13,13 @@
 #include <optional>
 #include <string>
 
-#include "URunController.h"
+#include "UCommand.h"
+#include "UMainLoop.h"
+#include "URun.h"
 #include "UScreenPainter.h"
 #include "USettings.h"
 #include "UStopwatch.h"
 
-class QAction;
 class QMenu;
 class QPainter;
 
@@ -28,6 +30,8 @@ class TAssets;
 class TGameBox;
 class TIdleHook;
 class TKeyState;
+class TMainBoxes;
+class TMainMenu;
 class TSignalCloser;
 class TSoundPlayer;
 class TSoundPlayerLoader;
@@ -74,6 +78,8 @@ class TFormMain : public QWidget {
 
   // The room width for a client area of AWidth x AHeight pixels.
   std::int32_t RoomWidthFor(float AWidth, float AHeight) const;
+  // The room in use: a run keeps the room it started with; outside one the
+  // room fits the paint box.
   std::int32_t CurrentRoomW() const;
 
   // Draws one frame into ACanvas; ADest is the destination rectangle.
@@ -83,36 +89,15 @@ class TFormMain : public QWidget {
   // AKey is a Qt key code; set to 0 when the key is used up here.
   void FormKeyDown(int& AKey, Qt::KeyboardModifiers AModifiers);
 
-  // The run of this window; the loop and the foreground callbacks call it.
-  TRunController& Run() { return *FRun; }
-  const TRunController& Run() const { return *FRun; }
+  // The loop and the run of this window; the idle and foreground callbacks
+  // call them.
+  TMainLoop& Loop() { return *FLoop; }
+  TRun& Run() { return *FRun; }
+  TMainMenu& Menu() { return *FMenu; }
   const TPlayerOptions& Options() const { return FOpt; }
   const std::string& PlayerName() const;  // empty before a player is chosen
   TSoundPlayer& Sound();  // started if not yet; waits until it is made
   std::int64_t FrameCount() const { return FFrameCount; }  // frames drawn
-
-  // The context menu and its items.
-  QMenu* PopupMenuMain = nullptr;
-  QAction* MenuSettings = nullptr;
-  QAction* MenuUser = nullptr;
-  QAction* MenuStats = nullptr;
-  QAction* MenuProtocol = nullptr;
-  QAction* MenuSound = nullptr;
-  QAction* MenuEngine = nullptr;
-  QAction* MenuSep1 = nullptr;
-  QAction* MenuAbout = nullptr;
-  QAction* MenuSep2 = nullptr;
-  QAction* MenuQuit = nullptr;
-
- public slots:
-  void MenuSettingsClick();
-  void MenuUserClick();
-  void MenuStatsClick();
-  void MenuProtocolClick();
-  void MenuSoundClick();
-  void MenuEngineClick();
-  void MenuAboutClick();
-  void MenuQuitClick();
 
  protected:
   void showEvent(QShowEvent* AEvent) override;
@@ -125,43 +110,39 @@ class TFormMain : public QWidget {
   void FormDestroy();
   void LoadAssets();
   void WarnIfDataFolderReadOnly();
+  TLoopHooks LoopHooks();
   TRunHooks RunHooks();
   void InstallCallbacks();
   void RemoveCallbacks();
 
   // keys and mouse (UMainInput.cpp)
-  void StartScreenKey(int AKey);
-  void GameScreenKey(int AKey, Qt::KeyboardModifiers AModifiers);
-  void EndScreenKey(int AKey);
   void StartScreenClick(float ALX, float ALY);
+  void SampleInput(TGame& AGame);
 
-  // the context menu (UMainMenu.cpp)
-  void CreateMenu();
-  void PopupAtCursor();
+  // what keys and menu items do (UMainCommands.cpp)
+  void Execute(TCommand ACommand);
+  void OpenSettings();
+  void OpenStats();
+  void ShowAbout();
+  void SwitchSound(TCommand ASwitch);
 
   // what every part of the window uses (UMain.cpp)
   TScreenView ScreenView() const;
   void StartRunFor(bool AReverse);
   void Ask(TAskKind AKind);
-  bool AskBox(const QString& AText);
-  void InformBox(const QString& ATitle, const QString& AText, bool AWarning);
   void SetTitle(const std::string& APlayer);
   bool ChoosePlayer();
   void ApplyPlayerOptions();
   void StartSound();
   std::string DataFolder() const;  // ends in "/"
-  void SampleInput(TGame& AGame);
-  void ReportUnstoredRun(const std::string& AProtocolFile);
-  void ShowUnstoredRun();
   void CloseProgram();
   void Redraw();
-  void ShowPointer();
-  void HidePointer();
-  bool AppIsActive() const;
 
   TMainContext FContext;
 
   TGameBox* FBox = nullptr;
+  TMainMenu* FMenu = nullptr;    // owned as a child
+  TMainBoxes* FBoxes = nullptr;  // owned as a child
   bool FAmEnde = false;    // the window is being destroyed
   bool FQuitting = false;  // CloseProgram has run: the program is on its way out
   bool FStarted = false;
@@ -170,10 +151,9 @@ class TFormMain : public QWidget {
   std::unique_ptr<TAssets> FAssets;
   std::unique_ptr<TUserManager> FUsers;
   std::unique_ptr<TSoundPlayerLoader> FSound;
-  std::unique_ptr<TRunController> FRun;  // owns the run's game
+  std::unique_ptr<TMainLoop> FLoop;
+  std::unique_ptr<TRun> FRun;  // owns the run's game; after the loop
   TPlayerOptions FOpt;
-  QString FUnstoredRun;  // warning about a lost run, not shown yet
-  QString FTitelBasis;
   TScreenPainter FPainter;
   TRoomPlace FPlace;     // where the last frame put the room
   TStartHits FHits;      // as the start screen was last drawn

@@ -1,28 +1,16 @@
-// Keys and mouse clicks. The ship is not steered here: the frame loop samples
-// the held keys before every step; this handler only consumes them.
+// Keys and mouse clicks. The key table says what a key does on each screen;
+// the ship is not steered here: the loop samples the held keys before every
+// step, and this handler only consumes them.
 #include <QKeyEvent>
 #include <QWindow>
 
 #include "UGameBox.h"
-
+#include "UKeyState.h"
+#include "UKeyTable.h"
 #include "UMain.h"
-#include "URunController.h"
+#include "UMainMenu.h"
 
 namespace kometora {
-namespace {
-
-// Keys that the platform must not act on further (focus moves, scrolling).
-bool IsConsumedKey(int AKey) {
-  switch (AKey) {
-    case Qt::Key_A: case Qt::Key_Y: case Qt::Key_P: case Qt::Key_Space:
-    case Qt::Key_Left: case Qt::Key_Up: case Qt::Key_Right: case Qt::Key_Down:
-      return true;
-    default:
-      return false;
-  }
-}
-
-}  // namespace
 
 bool TFormMain::eventFilter(QObject* AWatched, QEvent* AEvent) {
   // Key preview: every key of this window, whichever child has the focus,
@@ -36,63 +24,32 @@ bool TFormMain::eventFilter(QObject* AWatched, QEvent* AEvent) {
 
 void TFormMain::FormKeyDown(int& AKey, Qt::KeyboardModifiers AModifiers) {
   if (FAmEnde || FAsk != TAskKind::askNone) return;
-  switch (FRun->Screen()) {
-    case TScreenKind::scStart: StartScreenKey(AKey); break;
-    case TScreenKind::scGame: GameScreenKey(AKey, AModifiers); break;
-    case TScreenKind::scEnd: EndScreenKey(AKey); break;
-  }
-  if (IsConsumedKey(AKey)) AKey = 0;
+  const TKeyAction action = KeyAction(FRun->Screen(), AKey, AModifiers);
+  Execute(action.Command);
+  if (action.Consumed) AKey = 0;
 }
 
-void TFormMain::StartScreenKey(int AKey) {
-  switch (AKey) {
-    case Qt::Key_Escape: Ask(TAskKind::askProgram); break;
-    case Qt::Key_Left: StartRunFor(true); break;
-    case Qt::Key_Right: StartRunFor(false); break;
-    case Qt::Key_F2: MenuSettingsClick(); break;
-    case Qt::Key_F3: MenuStatsClick(); break;
-    default: break;
-  }
-}
-
-void TFormMain::GameScreenKey(int AKey, Qt::KeyboardModifiers AModifiers) {
-  switch (AKey) {
-    case Qt::Key_Escape: Ask(TAskKind::askExercise); break;
-    case Qt::Key_Space: FRun->FireWeapon(); break;
-    case Qt::Key_P: FRun->TogglePause(); break;
-    case Qt::Key_V:
-      if (AModifiers.testFlags(Qt::ControlModifier | Qt::ShiftModifier))
-        FRun->FastForward();
-      break;
-    default: break;
-  }
-}
-
-void TFormMain::EndScreenKey(int AKey) {
-  switch (AKey) {
-    case Qt::Key_Return: case Qt::Key_Enter: FRun->ShowStartScreen(); break;
-    case Qt::Key_Escape: Ask(TAskKind::askProgram); break;
-    case Qt::Key_F2: MenuSettingsClick(); break;
-    case Qt::Key_F3: MenuStatsClick(); break;
-    default: break;
-  }
+void TFormMain::SampleInput(TGame& AGame) {
+  auto held = [this](TCommand ACommand) { return FKeys->IsDown(KeyOf(ACommand)); };
+  AGame.KeyUp = held(TCommand::cmSteerUp);
+  AGame.KeyUp2 = held(TCommand::cmSteerUp2);
+  AGame.KeyDown = held(TCommand::cmSteerDown);
+  AGame.KeyDown2 = held(TCommand::cmSteerDown2);
 }
 
 void TFormMain::BoxMouseDown(Qt::MouseButton AButton, Qt::KeyboardModifiers,
                              int AX, int AY) {
   if (FAmEnde || FAsk != TAskKind::askNone || FPlace.Scale <= 0) return;
-  float px = static_cast<float>(AX), py = static_cast<float>(AY);
-  if (FBox->width() > 0 && FPlace.DestW > 0) {
-    px = AX * FPlace.DestW / static_cast<float>(FBox->width());
-    py = AY * FPlace.DestH / static_cast<float>(FBox->height());
-  }
-  const float lx = (px - FPlace.OX) / FPlace.Scale;
-  const float ly = (py - FPlace.OY) / FPlace.Scale;
   if (AButton == Qt::RightButton) {
-    if (FRun->Screen() != TScreenKind::scGame) PopupAtCursor();
+    if (FRun->Screen() != TScreenKind::scGame) FMenu->PopupAtCursor();
     return;
   }
-  if (FRun->Screen() == TScreenKind::scStart) StartScreenClick(lx, ly);
+  if (FRun->Screen() != TScreenKind::scStart) return;
+  const TRoomPoint room = FPlace.RoomPointOf(static_cast<float>(AX),
+                                             static_cast<float>(AY),
+                                             static_cast<float>(FBox->width()),
+                                             static_cast<float>(FBox->height()));
+  StartScreenClick(room.X, room.Y);
 }
 
 void TFormMain::StartScreenClick(float ALX, float ALY) {
@@ -103,7 +60,7 @@ void TFormMain::StartScreenClick(float ALX, float ALY) {
   else if (FHits.Exit.Contains(ALX, ALY))
     Ask(TAskKind::askProgram);
   else if (FHits.Menu.Contains(ALX, ALY))
-    PopupAtCursor();
+    FMenu->PopupAtCursor();
 }
 
 }  // namespace kometora

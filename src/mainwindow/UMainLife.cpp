@@ -6,7 +6,6 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <iostream>
 
 #include "UAssets.h"
 #include "UDataFolder.h"
@@ -14,6 +13,8 @@
 #include "UIdleHook.h"
 #include "UKeyState.h"
 #include "UMain.h"
+#include "UMainBoxes.h"
+#include "UMainMenu.h"
 #include "UPictureCache.h"
 #include "USignalCloser.h"
 #include "USoundLoader.h"
@@ -34,6 +35,7 @@ void TFormMain::FormCreate() {
       std::chrono::steady_clock::now().time_since_epoch().count()));
   TimeBeginPeriod(1);
   SetTitle({});
+  FBoxes = new TMainBoxes(this, FContext.Confirm, FContext.Inform);
   qApp->installEventFilter(this);  // key preview
   QPalette pal = palette();
   pal.setColor(QPalette::Window, Qt::black);
@@ -47,7 +49,8 @@ void TFormMain::FormCreate() {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(FBox);
-  CreateMenu();
+  FMenu = new TMainMenu(
+      this, [this](TCommand ACommand) { Execute(ACommand); }, FContext.Popup);
   // Installed after the key preview above, so it sees every key first, also
   // the ones the preview consumes.
   FKeys = std::make_unique<TKeyState>();
@@ -55,7 +58,8 @@ void TFormMain::FormCreate() {
   FUsers = FContext.DataFolder.empty()
                ? std::make_unique<TUserManager>()
                : std::make_unique<TUserManager>(FContext.DataFolder);
-  FRun = std::make_unique<TRunController>(RunHooks(), *FUsers, *FAssets);
+  FLoop = std::make_unique<TMainLoop>(LoopHooks());
+  FRun = std::make_unique<TRun>(RunHooks(), *FLoop, *FUsers, *FAssets);
   FAsk = TAskKind::askNone;
   FOpt = TPlayerOptions{.Sound = true, .Engine = true, .Wide = true,
                         .Minutes = 10, .Tempo = 0, .Drift = 0,
@@ -65,26 +69,40 @@ void TFormMain::FormCreate() {
     FSignals = std::make_unique<TSignalCloser>([this](int) { CloseProgram(); });
 }
 
-// The run's ties to this window: its clock, the foreground, the question,
-// the frame, the pointer, the held keys and the sound player.
-TRunHooks TFormMain::RunHooks() {
-  TRunHooks h;
+// The loop's ties to this window: its clock, the run it steps and the frame.
+TLoopHooks TFormMain::LoopHooks() {
+  TLoopHooks h;
   if (FContext.Clock)
     h.Clock = FContext.Clock;
   else
     h.Clock = [this] { return FClock.ElapsedMs(); };
-  h.IsActive = [this] { return AppIsActive(); };
-  h.IsAsking = [this] { return FAsk != TAskKind::askNone; };
+  h.IsLive = [this] { return FRun->IsLive(); };
+  h.Step = [this] { return FRun->Step(); };
   h.OnFrame = [this] { Redraw(); };
   h.OnIdleSleep = [](int AMs) { SleepMs(AMs); };
+  return h;
+}
+
+// The run's ties to this window: the foreground, the question, the frame,
+// the pointer, the held keys and the sound player.
+TRunHooks TFormMain::RunHooks() {
+  TRunHooks h;
+  h.IsActive = [this] {
+    if (FContext.AppActive) return FContext.AppActive();
+    return QGuiApplication::applicationState() == Qt::ApplicationActive;
+  };
+  h.IsAsking = [this] { return FAsk != TAskKind::askNone; };
+  h.OnFrame = [this] { Redraw(); };
   h.OnSampleInput = [this](TGame& AGame) { SampleInput(AGame); };
   h.OnPointer = [this](bool AShown) {
     if (AShown)
-      ShowPointer();
+      unsetCursor();
     else
-      HidePointer();
+      setCursor(Qt::BlankCursor);
   };
-  h.OnUnstoredRun = [this](const std::string& AFile) { ReportUnstoredRun(AFile); };
+  h.OnUnstoredRun = [this](const std::string& AFile) {
+    FBoxes->ReportUnstoredRun(AFile, FAmEnde);
+  };
   h.SoundPlayer = [this]() -> TSoundPlayer& { return Sound(); };
   return h;
 }
@@ -103,7 +121,7 @@ void TFormMain::LoadAssets() {
                  QStringLiteral("\r\n\r\n");
   for (const auto& name : FAssets->Missing())
     text += QString::fromStdString(name) + QStringLiteral("\r\n");
-  InformBox(QStringLiteral("Kometora"), text, true);
+  FBoxes->Inform(QStringLiteral("Kometora"), text, true);
 }
 
 void TFormMain::showEvent(QShowEvent* AEvent) {
@@ -137,14 +155,14 @@ void TFormMain::FormShow() {
 void TFormMain::WarnIfDataFolderReadOnly() {
   const std::string folder = DataFolder();
   if (FolderWritable(folder)) return;
-  InformBox(QStringLiteral("Kometora"),
-            QStringLiteral("Der Datenordner ") + QString::fromStdString(folder) +
-                QStringLiteral(
-                    " ist für dieses Benutzerkonto nicht beschreibbar.\r\n"
-                    "Spieler und Protokolle können so nicht gespeichert "
-                    "werden. Bitte lassen Sie das Benutzerkonto in die Gruppe "
-                    "\"users\" aufnehmen."),
-            true);
+  FBoxes->Inform(
+      QStringLiteral("Kometora"),
+      QStringLiteral("Der Datenordner ") + QString::fromStdString(folder) +
+          QStringLiteral(" ist für dieses Benutzerkonto nicht beschreibbar.\r\n"
+                         "Spieler und Protokolle können so nicht gespeichert "
+                         "werden. Bitte lassen Sie das Benutzerkonto in die "
+                         "Gruppe \"users\" aufnehmen."),
+      true);
 }
 
 void TFormMain::InstallCallbacks() {
@@ -158,7 +176,7 @@ void TFormMain::InstallCallbacks() {
                         });
   FIdle = std::make_unique<TIdleHook>([this](bool& ADone) {
     ADone = true;
-    if (!FAmEnde) FRun->AppIdle(ADone);
+    if (!FAmEnde) FLoop->AppIdle(ADone);
   });
 }
 
@@ -170,11 +188,11 @@ void TFormMain::RemoveCallbacks() {
 void TFormMain::FormDestroy() {
   FAmEnde = true;
   RemoveCallbacks();
-  ShowPointer();
-  FRun->ProtocolRun(false);  // a run still going on
-  if (!FUnstoredRun.isEmpty()) std::cerr << FUnstoredRun.toStdString() << std::endl;
+  unsetCursor();
+  FRun.reset();  // a run still going on reaches the protocol
+  FBoxes->FlushToStandardError();
   qApp->removeEventFilter(this);
-  FRun.reset();  // and with it the game
+  FLoop.reset();
   FSound.reset();
   FUsers.reset();
   FAssets.reset();

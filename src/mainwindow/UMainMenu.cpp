@@ -1,115 +1,88 @@
-// The context menu outside a run, its item handlers and the about box.
+#include "UMainMenu.h"
+
 #include <QCursor>
 #include <QMenu>
+#include <QWidget>
 
-#include "UAssets.h"
-#include "UFormSettings.h"
-#include "UMain.h"
-#include "UProtocolOpen.h"
-#include "USound.h"
-#include "UStats.h"
-#include "UUserManager.h"
-#include "UVersion.h"
+#include <array>
+#include <utility>
+
+#include "UKeyTable.h"
 
 namespace kometora {
+namespace {
 
-void TFormMain::CreateMenu() {
-  PopupMenuMain = new QMenu(this);
-  // The text after the tab is shown right-aligned as a hint only; F2, F3 and
-  // Esc act through the key handler.
-  auto add = [this](const char* ACaption, void (TFormMain::*AHandler)()) {
-    QAction* item = PopupMenuMain->addAction(QString::fromUtf8(ACaption));
-    connect(item, &QAction::triggered, this, AHandler);
-    return item;
-  };
-  MenuSettings = add("Einstellungen ...\tF2", &TFormMain::MenuSettingsClick);
-  MenuUser = add("Spieler wechseln ...", &TFormMain::MenuUserClick);
-  MenuStats = add("Verlauf ...\tF3", &TFormMain::MenuStatsClick);
-  MenuProtocol = add("Protokoll öffnen", &TFormMain::MenuProtocolClick);
-  MenuSound = add("Klänge", &TFormMain::MenuSoundClick);
-  MenuEngine = add("Motorgeräusch", &TFormMain::MenuEngineClick);
-  MenuSound->setCheckable(true);
-  MenuSound->setChecked(true);
-  MenuEngine->setCheckable(true);
-  MenuEngine->setChecked(true);
-  MenuSep1 = PopupMenuMain->addSeparator();
-  MenuAbout = add("Über Kometora ...", &TFormMain::MenuAboutClick);
-  MenuSep2 = PopupMenuMain->addSeparator();
-  MenuQuit = add("Beenden\tEsc", &TFormMain::MenuQuitClick);
+// A line stands between two groups. Features beside the old ones add their
+// items in a group of their own.
+enum class TMenuGroup { mgSideWindows, mgAbout, mgQuit };
+
+struct TMenuItem {
+  TMenuGroup Group;
+  const char* Caption;  // UTF-8
+  TCommand Command;
+  bool Checkable;       // a switch, checked until the options say otherwise
+};
+
+using enum TMenuGroup;
+using enum TCommand;
+
+// clang-format off
+constexpr std::array<TMenuItem, 8> MenuItems{{
+    // Group         Caption                  Command          Checkable
+    {mgSideWindows, "Einstellungen ...",     cmSettings,      false},
+    {mgSideWindows, "Spieler wechseln ...",  cmChangePlayer,  false},
+    {mgSideWindows, "Verlauf ...",           cmStats,         false},
+    {mgSideWindows, "Protokoll öffnen",      cmProtocol,      false},
+    {mgSideWindows, "Klänge",                cmSwitchSound,   true},
+    {mgSideWindows, "Motorgeräusch",         cmSwitchEngine,  true},
+    {mgAbout,       "Über Kometora ...",     cmAbout,         false},
+    {mgQuit,        "Beenden",               cmAskProgram,    false},
+}};
+// clang-format on
+
+// The key after the tab is shown right-aligned as a hint only; the key
+// itself acts through the key handler.
+QString CaptionOf(const TMenuItem& AItem) {
+  const QString caption = QString::fromUtf8(AItem.Caption);
+  const QString key = KeyName(AItem.Command);
+  return key.isEmpty() ? caption : caption + QStringLiteral("\t") + key;
 }
 
-void TFormMain::PopupAtCursor() {
-  if (FContext.Popup)
-    FContext.Popup(*PopupMenuMain);
-  else
-    PopupMenuMain->exec(QCursor::pos());
+}  // namespace
+
+TMainMenu::TMainMenu(QWidget* AParent, TCommandEvent AOnCommand,
+                     std::function<void(QMenu&)> APopup)
+    : QObject(AParent),
+      FMenu(new QMenu(AParent)),
+      FOnCommand(std::move(AOnCommand)),
+      FPopup(std::move(APopup)) {
+  CreateMenu();
 }
 
-void TFormMain::MenuSettingsClick() {
-  if (FUsers->CurrentUser().empty() || FRun->Screen() == TScreenKind::scGame) return;
-  const bool saved = FContext.Settings ? FContext.Settings(*FUsers)
-                                       : TFormSettings::Execute(this, *FUsers);
-  if (!saved || FAmEnde) return;
-  ApplyPlayerOptions();
-  Redraw();
-}
-
-void TFormMain::MenuUserClick() {
-  if (FRun->Screen() == TScreenKind::scGame) return;
-  if (ChoosePlayer()) FRun->ShowStartScreen();
-}
-
-void TFormMain::MenuStatsClick() {
-  if (FUsers->CurrentUser().empty() || FRun->Screen() == TScreenKind::scGame) return;
-  if (FContext.Stats)
-    FContext.Stats(FUsers->CurrentUser());
-  else
-    TFormStats::Execute(this, FUsers->CurrentUser());
-}
-
-void TFormMain::MenuProtocolClick() {
-  if (FContext.Protocol)
-    FContext.Protocol(FUsers->CurrentUser());
-  else
-    OpenProtocol(this, FUsers->CurrentUser());
-}
-
-void TFormMain::MenuSoundClick() {
-  // The action has already toggled its own check mark.
-  FOpt.Sound = MenuSound->isChecked();
-  Sound().SetEnabled(FOpt.Sound);
-  try {
-    FUsers->SetUserString(OptionDefs.Sound.Key, FlagText(FOpt.Sound));
-  } catch (const EUserStoreError& E) {
-    InformBox(QStringLiteral("Kometora"), QString::fromStdString(E.what()),
-              true);
+void TMainMenu::CreateMenu() {
+  for (std::size_t i = 0; i < MenuItems.size(); ++i) {
+    const TMenuItem& item = MenuItems[i];
+    if (i > 0 && MenuItems[i - 1].Group != item.Group) FMenu->addSeparator();
+    QAction* action = FMenu->addAction(CaptionOf(item));
+    action->setCheckable(item.Checkable);
+    action->setChecked(item.Checkable);
+    connect(action, &QAction::triggered, this,
+            [this, command = item.Command] { FOnCommand(command); });
+    FItems.push_back(action);
   }
 }
 
-void TFormMain::MenuEngineClick() {
-  FOpt.Engine = MenuEngine->isChecked();
-  Sound().SetEngineEnabled(FOpt.Engine);
-  try {
-    FUsers->SetUserString(OptionDefs.Engine.Key, FlagText(FOpt.Engine));
-  } catch (const EUserStoreError& E) {
-    InformBox(QStringLiteral("Kometora"), QString::fromStdString(E.what()),
-              true);
-  }
+void TMainMenu::PopupAtCursor() {
+  if (FPopup)
+    FPopup(*FMenu);
+  else
+    FMenu->exec(QCursor::pos());
 }
 
-void TFormMain::MenuAboutClick() {
-  const QString text =
-      QStringLiteral("Kometora ") + QString::fromLatin1(ProgramVersion) +
-      QStringLiteral("\r\n"
-                     "Training bei Neglect durch optokinetische Stimulation\r\n"
-                     "\r\nGrafiken: ") +
-      QString::fromStdString(FAssets->Folder()) + QStringLiteral("\r\n") +
-      QStringLiteral("Klänge: %1 von 12").arg(Sound().ReadyCount()) +
-      QStringLiteral("\r\nDaten: ") +
-      QString::fromStdString(DataFolder());
-  InformBox(QStringLiteral("Über Kometora"), text, false);
+QAction* TMainMenu::Item(TCommand ACommand) const {
+  for (std::size_t i = 0; i < MenuItems.size(); ++i)
+    if (MenuItems[i].Command == ACommand) return FItems[i];
+  return nullptr;
 }
-
-void TFormMain::MenuQuitClick() { Ask(TAskKind::askProgram); }
 
 }  // namespace kometora

@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <deque>
 
-#include "UGame.h"
+#include "UGameTables.h"
 #include "URenderCache.h"
 
 class QPainter;

@@ -63,6 +63,20 @@ TRoomPlace PlaceRoom(const QRectF& ADest, std::int32_t ARoomW) {
   return p;
 }
 
+}  // namespace
+
+TRoomPoint TRoomPlace::RoomPointOf(float AX, float AY, float ABoxW,
+                                   float ABoxH) const {
+  float px = AX, py = AY;
+  if (ABoxW > 0 && DestW > 0) {
+    px = AX * DestW / ABoxW;
+    py = AY * DestH / ABoxH;
+  }
+  return {(px - OX) / Scale, (py - OY) / Scale};
+}
+
+namespace {
+
 // The game and end screens cover the room with their opaque sky.
 bool SkyCoversRoom(const TScreenView& AView) {
   return AView.Game && (AView.Screen == TScreenKind::scGame ||

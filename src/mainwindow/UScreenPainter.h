@@ -18,12 +18,20 @@ namespace kometora {
 
 struct TScreenView;
 
+struct TRoomPoint {
+  float X = 0, Y = 0;  // room units
+};
+
 // Where a frame put the room: room units to destination pixels, the same in
 // x and y, and the destination's size, for mapping clicks back.
 struct TRoomPlace {
   float Scale = 0;         // 0 before the first frame
   float OX = 0, OY = 0;    // destination of the room's origin
   float DestW = 0, DestH = 0;
+
+  // The room point under (AX, AY) of a box ABoxW x ABoxH pixels that shows
+  // the destination stretched over it; the inverse of placing the room.
+  TRoomPoint RoomPointOf(float AX, float AY, float ABoxW, float ABoxH) const;
 };
 
 // What drawing a frame found out: where the room went (when there was

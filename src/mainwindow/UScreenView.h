@@ -5,13 +5,14 @@
 #include <cstdint>
 #include <string>
 
-#include "UGame.h"
-#include "URunController.h"
+#include "UGameTables.h"
+#include "UScreenKind.h"
 #include "USettings.h"
 
 namespace kometora {
 
 class TAssets;
+class TGame;
 
 struct TScreenView {
   TScreenKind Screen = TScreenKind::scStart;

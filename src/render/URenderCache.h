@@ -22,7 +22,7 @@
 
 #include "UAssetImage.h"
 #include "UAssets.h"
-#include "UGame.h"
+#include "UGameTables.h"
 #include "UTintedGradient.h"
 #include "UTints.h"
 

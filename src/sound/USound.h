@@ -13,6 +13,8 @@
 namespace kometora {
 
 constexpr int MaxVoices = 3;  // voice slots per sound
+// The sound files the player opens: one per game sound and the engine's.
+constexpr int SoundFileCount = GameSoundCount + 1;
 
 struct TSoundDef {
   const char* File;   // base name in the sound folder
@@ -73,7 +75,7 @@ class TSoundPlayer {
   void PauseEngine();
   void ResumeEngine();
 
-  int ReadyCount() const;  // 0..12: ready sounds plus the engine
+  int ReadyCount() const;  // 0..SoundFileCount: ready sounds plus the engine
 
   bool Enabled() const { return FEnabled; }
   void SetEnabled(bool AValue);

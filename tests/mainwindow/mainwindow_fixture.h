@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCursor>
 #include <QMenu>
@@ -21,6 +22,7 @@
 #include "UAssets.h"
 #include "UGameBox.h"
 #include "UMain.h"
+#include "UMainMenu.h"
 #include "UMediaControl.h"
 #include "UProtocol.h"
 #include "USound.h"
@@ -37,7 +39,7 @@ class TFormDriver {
   void FormShow() { F.FormShow(); }
   bool Idle() {
     bool done = true;
-    F.Run().AppIdle(done);
+    F.Loop().AppIdle(done);
     return done;
   }
   // As the start screen's keys and buttons do, from any screen.
@@ -70,7 +72,7 @@ class TFormDriver {
   TScreenKind Screen() const { return F.Run().Screen(); }
   bool Paused() const { return F.Run().Paused(); }
   bool ProtocolPending() const { return F.Run().ProtocolPending(); }
-  double Acc() const { return F.Run().Acc(); }
+  double Acc() const { return F.Loop().Acc(); }
   std::int64_t Frames() const { return F.FrameCount(); }
   const TPlayerOptions& Opt() const { return F.Options(); }
   TSoundPlayer& Sound() { return F.Sound(); }

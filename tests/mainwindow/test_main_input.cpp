@@ -9,7 +9,10 @@
 namespace kometora {
 namespace {
 
-using InputTest = MainWindowTest;
+class InputTest : public MainWindowTest {
+ protected:
+  QAction* Item(TCommand ACommand) { return Form->Menu().Item(ACommand); }
+};
 
 constexpr auto CtrlShift = Qt::ControlModifier | Qt::ShiftModifier;
 
@@ -195,16 +198,16 @@ TEST_F(InputTest, ClicksWaitForAnOpenQuestionAndADrawnFrame) {
 
 TEST_F(InputTest, SoundSwitchesAreStoredAndReadBackAtTheNextStart) {
   Open();
-  ASSERT_TRUE(Form->MenuSound->isChecked());
-  Form->MenuSound->trigger();
+  ASSERT_TRUE(Item(TCommand::cmSwitchSound)->isChecked());
+  Item(TCommand::cmSwitchSound)->trigger();
   EXPECT_FALSE(Driver->Sound().Enabled());
   EXPECT_EQ(Users().GetUserString(Player, "Sound", ""), "0");
-  Form->MenuEngine->trigger();
+  Item(TCommand::cmSwitchEngine)->trigger();
   EXPECT_FALSE(Driver->Sound().EngineEnabled());
   EXPECT_EQ(Users().GetUserString(Player, "Motor", ""), "0");
   Open();
-  EXPECT_FALSE(Form->MenuSound->isChecked());
-  EXPECT_FALSE(Form->MenuEngine->isChecked());
+  EXPECT_FALSE(Item(TCommand::cmSwitchSound)->isChecked());
+  EXPECT_FALSE(Item(TCommand::cmSwitchEngine)->isChecked());
   EXPECT_FALSE(Driver->Sound().Enabled());
 }
 
@@ -215,13 +218,13 @@ TEST_F(InputTest, SettingsAreAppliedOnlyAfterOk) {
       AUsers.SetUserString("Minuten", "20");
       return ok;
     };
-    Form->MenuSettings->trigger();
+    Item(TCommand::cmSettings)->trigger();
     EXPECT_EQ(Driver->Opt().Minutes, ok ? 20 : 5);
   }
   Driver->StartRun(false);
-  Form->MenuSettings->trigger();
-  Form->MenuStats->trigger();
-  Form->MenuUser->trigger();
+  Item(TCommand::cmSettings)->trigger();
+  Item(TCommand::cmStats)->trigger();
+  Item(TCommand::cmChangePlayer)->trigger();
   EXPECT_EQ(SettingsShown, 2) << "nothing of this during a run";
   EXPECT_EQ(StatsShown, 0);
 }
@@ -231,7 +234,7 @@ TEST_F(InputTest, CancellingAnotherPlayerKeepsTheCurrentOne) {
   const QString title = Form->windowTitle();
   EXPECT_EQ(title, QStringLiteral("Kometora  -  Anna"));
   Chosen.reset();
-  Form->MenuUser->trigger();
+  Item(TCommand::cmChangePlayer)->trigger();
   EXPECT_EQ(Form->PlayerName(), Player);
   EXPECT_EQ(Form->windowTitle(), title);
   // Choosing another player shows the start screen with that player.
@@ -240,7 +243,7 @@ TEST_F(InputTest, CancellingAnotherPlayerKeepsTheCurrentOne) {
   Users().SetUserString("Minuten", "30");
   Users().SetCurrentUser(Player);
   Chosen = "Bernd";
-  Form->MenuUser->trigger();
+  Item(TCommand::cmChangePlayer)->trigger();
   EXPECT_EQ(Form->PlayerName(), "Bernd");
   EXPECT_EQ(Users().LastUser(), "Bernd");
   EXPECT_EQ(Driver->Opt().Minutes, 30);
@@ -250,13 +253,13 @@ TEST_F(InputTest, CancellingAnotherPlayerKeepsTheCurrentOne) {
 TEST_F(InputTest, MenuCaptionsAndTheAboutBox) {
   Open();
   QStringList captions;
-  for (QAction* a : Form->PopupMenuMain->actions())
+  for (QAction* a : Form->Menu().Menu().actions())
     captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
   EXPECT_EQ(captions.join(QStringLiteral("|")),
             QStringLiteral("Einstellungen ...\tF2|Spieler wechseln ...|"
                            "Verlauf ...\tF3|Protokoll öffnen|Klänge|"
                            "Motorgeräusch|-|Über Kometora ...|-|Beenden\tEsc"));
-  Form->MenuAbout->trigger();
+  Item(TCommand::cmAbout)->trigger();
   ASSERT_EQ(Infos.size(), 1u);
   const QString expected =
       QStringLiteral("Über Kometora|Kometora %3\r\n"
@@ -266,9 +269,9 @@ TEST_F(InputTest, MenuCaptionsAndTheAboutBox) {
                QString::fromStdString(GetDataFolder()),
                QStringLiteral(KOMETORA_TEST_VERSION));
   EXPECT_EQ(Infos[0], expected);
-  Form->MenuProtocol->trigger();
+  Item(TCommand::cmProtocol)->trigger();
   EXPECT_EQ(ProtocolShown, 1);
-  Form->MenuQuit->trigger();
+  Item(TCommand::cmAskProgram)->trigger();
   EXPECT_EQ(Questions.back(), QStringLiteral("Möchten Sie das Programm beenden?"));
 }
 
@@ -285,7 +288,7 @@ TEST_F(InputTest, MissingPicturesAreListedOnceAndTheAboutBoxNamesTheFolder) {
       "Kometora|Einige Grafiken fehlen in\r\n") +
       QString::fromStdString(c.AssetsFolder) + QStringLiteral("\r\n\r\n")));
   EXPECT_TRUE(Infos[0].contains(QStringLiteral("Sternenhimmel.png\r\n")));
-  Form->MenuAbout->trigger();
+  Item(TCommand::cmAbout)->trigger();
   EXPECT_TRUE(Infos[1].contains(QStringLiteral("Grafiken: ") +
                                 QString::fromStdString(c.AssetsFolder) +
                                 QStringLiteral("\r\nKlänge: 0 von 12\r\n")));
@@ -313,7 +316,7 @@ TEST_F(InputTest, ADataFolderThatCannotBeWrittenIsToldBeforeTheWelcome) {
   Form = std::make_unique<TFormMain>(c);
   Driver = std::make_unique<TFormDriver>(*Form);
   Driver->FormShow();
-  Form->MenuUser->trigger();
+  Item(TCommand::cmChangePlayer)->trigger();
   ASSERT_EQ(welcomes, 2);
   ASSERT_EQ(infosAtWelcome, 1u);
   const QString warning =

@@ -229,7 +229,7 @@ TEST_F(LoopTest, QuestionsNeverStackAndKeysWaitForTheAnswer) {
   Driver->StartRun(false);
   int keyResult = -1;
   Answer = [&] {
-    Form->MenuQuit->trigger();  // a second question is refused
+    Form->Menu().Item(TCommand::cmAskProgram)->trigger();  // a second question is refused
     keyResult = Driver->Key(Qt::Key_P);
     return false;
   };
@@ -325,7 +325,7 @@ TEST_F(LoopTest, RoomWidthFollowsTheMonitorAndTheWideOption) {
       AUsers.SetUserString("Breitbild", AWide ? "1" : "0");
       return true;
     };
-    Form->MenuSettings->trigger();
+    Form->Menu().Item(TCommand::cmSettings)->trigger();
   };
   for (const Case c : {Case{true, 1920, 1080, 1365}, Case{false, 1920, 1080, 1024},
                        Case{true, 1280, 1024, 1024}, Case{true, 2560, 1080, 1820},

@@ -1,5 +1,5 @@
-// The run controller without a window: the loop on a clock the test turns,
-// the window's part of a run seen through its hooks, and the protocol.
+// The main loop and a run without a window: the loop on a clock the test
+// turns, the window's part of a run seen through its hooks, and the protocol.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,7 +11,8 @@
 #include "UAssets.h"
 #include "UMediaControl.h"
 #include "UProtocol.h"
-#include "URunController.h"
+#include "UMainLoop.h"
+#include "URun.h"
 #include "USound.h"
 #include "UUserManager.h"
 #include "temp_folder.h"
@@ -44,18 +45,24 @@ class RunControllerTest : public ::testing::Test {
   static constexpr const char* Player = "Carla";
 
   void SetUp() override {
+    Run.reset();  // a run of a case before reaches its own protocol first
     namespace fs = std::filesystem;
     for (const auto& e : fs::directory_iterator(DataFolder())) fs::remove_all(e.path());
     Users = std::make_unique<TUserManager>(DataFolder());
     Users->SaveUser(Player);
     Users->SetCurrentUser(Player);
     Opt.Minutes = 1;
+    TLoopHooks l;
+    l.Clock = [this] { return Now; };
+    l.IsLive = [this] { return Run->IsLive(); };
+    l.Step = [this] { return Run->Step(); };
+    l.OnFrame = [this] { ++Frames; };
+    l.OnIdleSleep = [this](int AMs) { Slept += AMs; };
+    Loop = std::make_unique<TMainLoop>(std::move(l));
     TRunHooks h;
-    h.Clock = [this] { return Now; };
     h.IsActive = [] { return true; };
     h.IsAsking = [this] { return Asking; };
     h.OnFrame = [this] { ++Frames; };
-    h.OnIdleSleep = [this](int AMs) { Slept += AMs; };
     h.OnSampleInput = [this](TGame& AGame) {
       ++Samples;
       AGame.KeyUp = true;
@@ -63,13 +70,13 @@ class RunControllerTest : public ::testing::Test {
     h.OnPointer = [this](bool AShown) { PointerShown = AShown; };
     h.OnUnstoredRun = [this](const std::string& AFile) { Unstored.push_back(AFile); };
     h.SoundPlayer = [this]() -> TSoundPlayer& { return Sound; };
-    Run = std::make_unique<TRunController>(std::move(h), *Users, Assets);
+    Run = std::make_unique<TRun>(std::move(h), *Loop, *Users, Assets);
   }
 
   bool Idle(double AMs) {
     Now += AMs;
     bool done = true;
-    Run->AppIdle(done);
+    Loop->AppIdle(done);
     return done;
   }
   std::int64_t Steps() const { return Run->Game() ? Run->Game()->Steps() : -1; }
@@ -90,7 +97,8 @@ class RunControllerTest : public ::testing::Test {
   TAssets Assets;  // no pictures: the game runs without masks
   TPlayerOptions Opt;
   std::unique_ptr<TUserManager> Users;
-  std::unique_ptr<TRunController> Run;
+  std::unique_ptr<TMainLoop> Loop;
+  std::unique_ptr<TRun> Run;  // after the loop, which it tells
 };
 
 // Frames follow steps, or 8 ms without one; in between the loop sleeps a
@@ -149,7 +157,7 @@ TEST_F(RunControllerTest, AQuestionOrAPauseHoldsTheRunWithoutCatchingUp) {
   Run->QuestionOpened();
   EXPECT_TRUE(Idle(1000)) << "the loop may block";
   Asking = false;
-  Run->QuestionDeclined();
+  Run->QuestionAnswered(false);
   EXPECT_FALSE(PointerShown);
   Run->TogglePause();
   EXPECT_TRUE(Idle(1000));
@@ -184,9 +192,8 @@ TEST_F(RunControllerTest, EveryRunIsProtocolledOnce) {
       EXPECT_EQ(Run->Screen(), TScreenKind::scStart);
       EXPECT_EQ(Run->Game(), nullptr);
     }
-    Run->ProtocolRun(false);  // as the window does when it goes away
-    Run->ProtocolRun(false);
-    EXPECT_FALSE(Run->ProtocolPending()) << how;
+    EXPECT_EQ(Run->ProtocolPending(), c.Ending == How::Left) << how;
+    Run.reset();  // as when the window goes away
     const auto runs = ProtocolRuns(Player);
     ASSERT_EQ(runs.size(), 1u) << how;
     EXPECT_NE(runs[0].find(c.Completed), std::string::npos) << runs[0];
@@ -203,7 +210,7 @@ TEST_F(RunControllerTest, ARunThatCannotBeStoredIsReportedOnce) {
   Run->StartRun(false, 1024, Opt);
   Idle(100);
   Run->AbortRun();
-  Run->ProtocolRun(false);
+  Run.reset();
   EXPECT_EQ(Unstored, std::vector<std::string>{ProtocolFile(Player)});
 }
 

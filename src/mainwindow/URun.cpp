@@ -1,9 +1,10 @@
-#include "URunController.h"
+#include "URun.h"
 
 #include <limits>
 #include <utility>
 
 #include "UAssets.h"
+#include "UMainLoop.h"
 #include "UNumberText.h"
 #include "UProtocol.h"
 #include "USound.h"
@@ -12,68 +13,37 @@
 namespace kometora {
 namespace {
 
-constexpr int StepBudget = 20;         // steps per call at most
-constexpr double ElapsedCapMs = 250;   // real time taken per call at most
-constexpr double FrameIntervalMs = 8;  // between frames when nothing stepped
-constexpr int IdleSleepMs = 1;         // when neither a step nor a frame was due
 constexpr std::int32_t FastForwardSec = 60;
 
 }  // namespace
 
-TRunController::TRunController(TRunHooks AHooks, TUserManager& AUsers,
-                               const TAssets& AAssets)
-    : FHooks(std::move(AHooks)), FUsers(AUsers), FAssets(AAssets) {}
+TRun::TRun(TRunHooks AHooks, TMainLoop& ALoop, TUserManager& AUsers,
+           const TAssets& AAssets)
+    : FHooks(std::move(AHooks)), FLoop(ALoop), FUsers(AUsers),
+      FAssets(AAssets) {}
 
-TRunController::~TRunController() = default;
+TRun::~TRun() { ProtocolRun(false); }
 
-double TRunController::NowMs() const { return FHooks.Clock(); }
+TSoundPlayer& TRun::Audio() const { return FHooks.SoundPlayer(); }
 
-TSoundPlayer& TRunController::Audio() const { return FHooks.SoundPlayer(); }
-
-bool TRunController::RunIsLive() const {
+bool TRun::IsLive() const {
   return !FHooks.IsAsking() && FGame != nullptr &&
          FScreen != TScreenKind::scStart &&
          !(FScreen == TScreenKind::scGame && FPaused) && FHooks.IsActive();
 }
 
-void TRunController::AppIdle(bool& ADone) {
-  ADone = true;
-  const double now = NowMs();
-  if (!RunIsLive()) {
-    FLastTick = now;  // time that was not live is never made up
-    return;
-  }
-  double dt = now - FLastTick;
-  FLastTick = now;
-  if (dt > ElapsedCapMs) dt = ElapsedCapMs;
-  if (dt < 0) dt = 0;
-  FAcc += dt;
-  const bool stepped = FAcc >= StepMs;
-  TakeSteps();
-  if (stepped || now - FLastRender >= FrameIntervalMs) {
-    FHooks.OnFrame();
-    FLastRender = NowMs();
-  } else {
-    FHooks.OnIdleSleep(IdleSleepMs);
-  }
-  ADone = false;
+// The end room goes on stepping under the end screen, without the keys.
+bool TRun::Step() {
+  if (!FGame) return false;
+  if (FScreen == TScreenKind::scGame) FHooks.OnSampleInput(*FGame);
+  FGame->Step();
+  if (FScreen == TScreenKind::scGame && FGame->Room() == TGameRoom::grEnd)
+    FinishRun();
+  return true;
 }
 
-void TRunController::TakeSteps() {
-  int n = 0;
-  while (FAcc >= StepMs && n < StepBudget && FGame) {
-    if (FScreen == TScreenKind::scGame) FHooks.OnSampleInput(*FGame);
-    FGame->Step();
-    FAcc -= StepMs;
-    ++n;
-    if (FScreen == TScreenKind::scGame && FGame->Room() == TGameRoom::grEnd)
-      FinishRun();
-  }
-  if (FAcc > StepMs) FAcc = StepMs;  // beyond the budget: dropped for good
-}
-
-void TRunController::StartRun(bool AReverse, std::int32_t ARoomW,
-                              const TPlayerOptions& AOpt) {
+void TRun::StartRun(bool AReverse, std::int32_t ARoomW,
+                    const TPlayerOptions& AOpt) {
   FGame.reset();
   FOpt = AOpt;
   FGame = std::make_unique<TGame>(ARoomW, AReverse, FOpt.Minutes);
@@ -94,12 +64,11 @@ void TRunController::StartRun(bool AReverse, std::int32_t ARoomW,
     // the side is only a remembered preference
   }
   FHooks.OnPointer(false);
-  FAcc = 0;
-  FLastTick = NowMs();
+  FLoop.Restart();
   FHooks.OnFrame();
 }
 
-void TRunController::FinishRun() {
+void TRun::FinishRun() {
   ProtocolRun(true);
   CountRun();
   FScreen = TScreenKind::scEnd;
@@ -107,7 +76,7 @@ void TRunController::FinishRun() {
 }
 
 // The player's number of completed runs.
-void TRunController::CountRun() {
+void TRun::CountRun() {
   try {
     const std::string& player = FUsers.CurrentUser();
     std::int32_t games = StrToIntDef(FUsers.GetUserString(player, GamesKey, "0"), 0);
@@ -118,12 +87,12 @@ void TRunController::CountRun() {
   }
 }
 
-void TRunController::AbortRun() {
+void TRun::AbortRun() {
   if (FProtocolPending) ProtocolRun(false);
   ShowStartScreen();
 }
 
-void TRunController::ShowStartScreen() {
+void TRun::ShowStartScreen() {
   FScreen = TScreenKind::scStart;
   FGame.reset();
   Audio().StopEngine();
@@ -132,7 +101,7 @@ void TRunController::ShowStartScreen() {
   FHooks.OnFrame();
 }
 
-void TRunController::ProtocolRun(bool ACompleted) {
+void TRun::ProtocolRun(bool ACompleted) {
   if (!FProtocolPending || !FGame) return;
   FProtocolPending = false;  // a failing write is never repeated
   const TGame& g = *FGame;
@@ -152,58 +121,64 @@ void TRunController::ProtocolRun(bool ACompleted) {
   if (!WriteProtocol(e)) FHooks.OnUnstoredRun(ProtocolFile(e.Player));
 }
 
-void TRunController::QuestionOpened() {
+void TRun::QuestionOpened() {
   if (FScreen == TScreenKind::scGame) Audio().PauseEngine();
 }
 
-void TRunController::QuestionDeclined() {
+void TRun::QuestionAnswered(bool AEndRun) {
+  if (AEndRun)
+    AbortRun();
+  else
+    QuestionDeclined();
+}
+
+void TRun::QuestionDeclined() {
   if (FScreen != TScreenKind::scGame) return;
   FHooks.OnPointer(false);
   if (!FPaused) Audio().ResumeEngine();
-  FLastTick = NowMs();
+  FLoop.Resync();
 }
 
-void TRunController::TogglePause() {
+void TRun::TogglePause() {
   if (FScreen != TScreenKind::scGame) return;
   FPaused = !FPaused;
   if (FPaused) {
     Audio().PauseEngine();
   } else {
     Audio().ResumeEngine();
-    FLastTick = NowMs();
+    FLoop.Resync();
   }
   FHooks.OnFrame();
 }
 
-void TRunController::AppActivate() {
-  FLastTick = NowMs();
+void TRun::AppActivate() {
+  FLoop.Resync();
   if (FScreen == TScreenKind::scGame && !FHooks.IsAsking() && !FPaused)
     Audio().ResumeEngine();
 }
 
-void TRunController::AppDeactivate() {
+void TRun::AppDeactivate() {
   if (FScreen == TScreenKind::scGame) Audio().PauseEngine();
 }
 
-void TRunController::GameSound(TGameSound ASound) { Audio().Play(ASound); }
+void TRun::GameSound(TGameSound ASound) { Audio().Play(ASound); }
 
-void TRunController::GameEngine(bool AOn) {
+void TRun::GameEngine(bool AOn) {
   if (AOn)
     Audio().StartEngine();
   else
     Audio().StopEngine();
 }
 
-void TRunController::FireWeapon() {
+void TRun::FireWeapon() {
   if (FScreen == TScreenKind::scGame && !FPaused && FGame) FGame->FireWeapon();
 }
 
-void TRunController::FastForward() {
+void TRun::FastForward() {
   if (FScreen != TScreenKind::scGame || FPaused || !FGame) return;
   FGame->FastForward(FastForwardSec);
   if (FGame->Room() == TGameRoom::grEnd) FinishRun();
-  FAcc = 0;
-  FLastTick = NowMs();
+  FLoop.Restart();
   FHooks.OnFrame();
 }
 

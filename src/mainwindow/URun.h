@@ -1,10 +1,11 @@
-// The life of a run in real time: fixed steps of 12.5 ms taken from the
-// window's monotonic clock, starting, finishing, pausing and aborting runs,
-// the foreground, and handing every run to the protocol exactly once.
+// A run's life: starting it for one side, its game and the screen it shows,
+// pausing, the foreground, the questions around it, finishing or aborting
+// it, and handing every run to the protocol exactly once (also when the run
+// is destroyed while still going on).
 //
-// Free of Qt: the window hands in its clock and what a run needs of it
-// (drawing a frame, the mouse pointer, the held keys, the sound player)
-// as hooks, so a test drives the loop step by step without a window.
+// Free of Qt: the window hands in what a run needs of it (drawing a frame,
+// the mouse pointer, the held keys, the sound player) as hooks, and the main
+// loop steps the run through Step.
 #pragma once
 
 #include <chrono>
@@ -14,23 +15,21 @@
 #include <string>
 
 #include "UGame.h"
+#include "UScreenKind.h"
 #include "USettings.h"
 
 namespace kometora {
 
 class TAssets;
+class TMainLoop;
 class TSoundPlayer;
 class TUserManager;
 
-enum class TScreenKind { scStart, scGame, scEnd };
-
 // What a run takes from the window around it. Every hook must be set.
 struct TRunHooks {
-  std::function<double()> Clock;      // ms, monotonic
   std::function<bool()> IsActive;     // the program is in the foreground
   std::function<bool()> IsAsking;     // a question is open
   std::function<void()> OnFrame;      // draws a frame before it returns
-  std::function<void(int AMs)> OnIdleSleep;
   std::function<void(TGame&)> OnSampleInput;  // held keys into the game
   std::function<void(bool AShown)> OnPointer;
   // A run reached neither the protocol nor its pending file.
@@ -38,18 +37,20 @@ struct TRunHooks {
   std::function<TSoundPlayer&()> SoundPlayer;  // made ready first
 };
 
-class TRunController {
+class TRun {
  public:
-  // AUsers and AAssets must outlive the controller.
-  TRunController(TRunHooks AHooks, TUserManager& AUsers,
-                 const TAssets& AAssets);
-  ~TRunController();
-  TRunController(const TRunController&) = delete;
-  TRunController& operator=(const TRunController&) = delete;
+  // ALoop, AUsers and AAssets must outlive the run.
+  TRun(TRunHooks AHooks, TMainLoop& ALoop, TUserManager& AUsers,
+       const TAssets& AAssets);
+  // A run still going on reaches the protocol as not completed.
+  ~TRun();
+  TRun(const TRun&) = delete;
+  TRun& operator=(const TRun&) = delete;
 
-  // The frame loop, called whenever the event queue has run empty. ADone
-  // false: call again without waiting for an event.
-  void AppIdle(bool& ADone);
+  // For the main loop: whether steps are due, and one step.
+  bool IsLive() const;
+  bool Step();
+
   void AppActivate();
   void AppDeactivate();
 
@@ -57,28 +58,24 @@ class TRunController {
   // with the player's options AOpt.
   void StartRun(bool AReverse, std::int32_t ARoomW, const TPlayerOptions& AOpt);
   void AbortRun();
-  // Hands a run still going on to the protocol as not completed.
-  void ProtocolRun(bool ACompleted);
   void ShowStartScreen();
   void TogglePause();
   void FireWeapon();   // during a run that is not paused
   void FastForward();  // the same
 
-  // Around a question the window asks: the engine holds while it is open,
-  // and a declined one lets the run go on where it stood.
+  // Around a question the window asks: the engine holds while it is open.
+  // AEndRun: the run is aborted; otherwise it goes on where it stood.
   void QuestionOpened();
-  void QuestionDeclined();
+  void QuestionAnswered(bool AEndRun);
 
   TScreenKind Screen() const { return FScreen; }
   bool Paused() const { return FPaused; }
   bool ProtocolPending() const { return FProtocolPending; }
-  double Acc() const { return FAcc; }
   const TGame* Game() const { return FGame.get(); }
 
  private:
-  double NowMs() const;
-  bool RunIsLive() const;
-  void TakeSteps();
+  void QuestionDeclined();
+  void ProtocolRun(bool ACompleted);
   void FinishRun();
   void CountRun();
   void GameSound(TGameSound ASound);
@@ -86,14 +83,12 @@ class TRunController {
   TSoundPlayer& Audio() const;
 
   TRunHooks FHooks;
+  TMainLoop& FLoop;
   TUserManager& FUsers;
   const TAssets& FAssets;
 
   TScreenKind FScreen = TScreenKind::scStart;
   bool FPaused = false;
-  double FLastTick = 0;    // ms
-  double FLastRender = 0;  // ms
-  double FAcc = 0;         // ms of simulated time not yet stepped
   std::unique_ptr<TGame> FGame;
   TPlayerOptions FOpt;     // the options the run was started with
   std::chrono::system_clock::time_point FGameStarted;

@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QScreen>
 
+#include <chrono>
+
 #include "UResultFigures.h"
 #include "UResultView.h"
 #include "USearchPrint.h"
@@ -25,6 +27,8 @@ namespace {
 struct TTakenTest {
   TTakenTest() : Sheet(*MakeSheet(test::FixedCode.Seed, test::FixedCode.Version)) {
     Record.Code = test::FixedCode;
+    using namespace std::chrono;
+    Record.Started = sys_days{year{2026} / 12 / 17} + hours{10} + minutes{30};
     std::int32_t ms = 0;
     std::int32_t found = 0;
     for (std::size_t i = 0; i < Sheet.Symbols.size(); ++i) {

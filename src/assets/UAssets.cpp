@@ -9,6 +9,7 @@
 #include <system_error>
 #include <thread>
 
+#include "UFileUtil.h"
 #include "UGame.h"
 #include "UPictureCache.h"
 #include "UPixelArena.h"
@@ -97,7 +98,7 @@ struct TAssets::TLoad {
 
 void TAssets::TLoad::Read() {
   File->Exists = StampOf(Path).Exists();
-  HeaderRead = File->Exists && ReadWholeFile(Path, Bytes) &&
+  HeaderRead = File->Exists && ReadWholeFile(Path, Bytes, TLinks::lkFollow, PngMaxFileBytes) &&
                ReadPngHeader(Bytes.data(), Bytes.size(), Header);
 }
 

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "UAssets.h"
+#include "UDevicePixels.h"
 
 namespace kometora {
 namespace {
@@ -49,13 +50,8 @@ TRoomPainter::TRoomPainter()
       FFontEnd(MakeFont("Calibri", 37, true)),
       FFontPause(MakeFont("Arial", 48, true)) {}
 
-float TRoomPainter::PtToPx(float APoints) { return APoints * 96.0f / 72.0f; }
-
 float TRoomPainter::FontPx(const QFont& AFont) const {
-  // Sizes in points are converted at 96/72 whatever the screen's dpi.
-  return AFont.pointSizeF() > 0
-             ? PtToPx(static_cast<float>(AFont.pointSizeF()))
-             : static_cast<float>(AFont.pixelSize());
+  return static_cast<float>(FontPixels(AFont));
 }
 
 const TTextFont& TRoomPainter::TextFont(const QFont& AFont, float APx) const {

@@ -46,8 +46,6 @@ class TRoomPainter {
   TRoomPainter(const TRoomPainter&) = delete;
   TRoomPainter& operator=(const TRoomPainter&) = delete;
 
-  static float PtToPx(float APoints);  // 96/72 pixels per point
-
   const QFont& FontHud() const { return FFontHud; }
   const QFont& FontStart() const { return FFontStart; }
   const QFont& FontSmall() const { return FFontSmall; }

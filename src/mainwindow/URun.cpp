@@ -47,10 +47,10 @@ void TRun::StartRun(bool AReverse, std::int32_t ARoomW,
   FGame.reset();
   FOpt = AOpt;
   FGame = std::make_unique<TGame>(ARoomW, AReverse, FOpt.Minutes);
-  FGame->Configure(FOpt.Tempo / 100.0, static_cast<TDriftMode>(FOpt.Drift),
-                   FOpt.Diagonal, FOpt.Emergency, FOpt.Hunter);
   FAssets.ApplyMasks(*FGame);
   Audio().SetStereo(FOpt.Stereo, (!AReverse) != SpeakersSwapped(FUsers));
+  FGame->Configure(FOpt.Tempo / 100.0, static_cast<TDriftMode>(FOpt.Drift),
+                   FOpt.Diagonal, FOpt.Emergency, FOpt.Hunter);
   FPaused = false;
   FGame->SetOnSound([this](TGameSound S) { GameSound(S); });
   FGame->SetOnEngine([this](bool AOn) { GameEngine(AOn); });

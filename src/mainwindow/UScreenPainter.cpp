@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "UDevicePixels.h"
 #include "UEndScreen.h"
 #include "UGameScreen.h"
 #include "UScreenView.h"
@@ -31,20 +32,8 @@ void ClearAround(QPainter& ACanvas, const QRect& AKeep) {
   ACanvas.resetTransform();
   ACanvas.setClipping(false);
   const QRect all(0, 0, ACanvas.device()->width(), ACanvas.device()->height());
-  const QRect keep = AKeep.intersected(all);
-  if (keep.isEmpty()) {
-    ACanvas.fillRect(all, Qt::black);
-  } else {
-    ACanvas.fillRect(QRect(0, 0, all.width(), keep.top()), Qt::black);
-    ACanvas.fillRect(QRect(0, keep.bottom() + 1, all.width(),
-                           all.height() - keep.bottom() - 1),
-                     Qt::black);
-    ACanvas.fillRect(QRect(0, keep.top(), keep.left(), keep.height()),
-                     Qt::black);
-    ACanvas.fillRect(QRect(keep.right() + 1, keep.top(),
-                           all.width() - keep.right() - 1, keep.height()),
-                     Qt::black);
-  }
+  for (const QRect& part : RectsAround(all, AKeep.intersected(all)))
+    ACanvas.fillRect(part, Qt::black);
   ACanvas.restore();
 }
 

@@ -2,6 +2,7 @@
 #include "UFileUtil.h"
 
 #include <cerrno>
+#include <limits>
 
 namespace kometora {
 
@@ -12,20 +13,44 @@ std::string FolderOf(const std::string& AFileName) {
   return AFileName.substr(0, slash);
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& AFileName, TLinks ALinks) {
+namespace {
+
+// Reads on to the end, also when the file grew after its size was taken.
+template <class TBytes>
+bool ReadAll(const std::string& AFileName, TLinks ALinks, std::size_t AMaxBytes,
+             TBytes& ABytes) {
+  ABytes.clear();
   TReadFile file(AFileName, ALinks);
-  if (!file.IsOpen()) return std::nullopt;
-  std::string bytes(file.Size().value_or(0), '\0');
+  const std::optional<std::uint64_t> size = file.Size();
+  if (!file.IsOpen() || !size || *size > AMaxBytes) return false;
+  ABytes.resize(static_cast<std::size_t>(*size));
   std::size_t filled = 0;
   for (;;) {
-    if (filled == bytes.size()) bytes.resize(bytes.size() + 65536);  // it grew meanwhile
-    const std::ptrdiff_t got = file.Read(bytes.data() + filled, bytes.size() - filled);
-    if (got < 0) return std::nullopt;
+    if (filled == ABytes.size()) {
+      if (ABytes.size() > AMaxBytes) return false;
+      ABytes.resize(ABytes.size() + 65536);
+    }
+    const std::ptrdiff_t got = file.Read(ABytes.data() + filled, ABytes.size() - filled);
+    if (got < 0) return false;
     if (got == 0) break;
     filled += static_cast<std::size_t>(got);
   }
-  bytes.resize(filled);
+  ABytes.resize(filled);
+  return filled <= AMaxBytes;
+}
+
+}  // namespace
+
+std::optional<std::string> ReadWholeFile(const std::string& AFileName, TLinks ALinks) {
+  std::string bytes;
+  if (!ReadAll(AFileName, ALinks, std::numeric_limits<std::size_t>::max(), bytes))
+    return std::nullopt;
   return bytes;
+}
+
+bool ReadWholeFile(const std::string& AFileName, std::vector<std::uint8_t>& AData,
+                   TLinks ALinks, std::size_t AMaxBytes) {
+  return ReadAll(AFileName, ALinks, AMaxBytes, AData);
 }
 
 }  // namespace kometora

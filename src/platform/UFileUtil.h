@@ -66,6 +66,9 @@ class TReadFile {
 // read; see above for what counts as a file.
 std::optional<std::string> ReadWholeFile(const std::string& AFileName,
                                          TLinks ALinks = TLinks::lkRefuse);
+// The same into AData; false also when the file holds more than AMaxBytes.
+bool ReadWholeFile(const std::string& AFileName, std::vector<std::uint8_t>& AData,
+                   TLinks ALinks, std::size_t AMaxBytes);
 
 enum class TCreate { crMayCreate, crExisting };
 

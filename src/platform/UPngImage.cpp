@@ -171,28 +171,4 @@ bool DecodePng(const std::uint8_t* AData, std::size_t ASize, TPngPixels& AOut) {
   return true;
 }
 
-bool ReadWholeFile(const std::string& APath, std::vector<std::uint8_t>& AData,
-                   std::size_t AMaxBytes) {
-  AData.clear();
-  // Opened without waiting (a named pipe would otherwise block until some
-  // writer turns up); only regular files, which have a sensible size.
-  TReadFile File(APath, TLinks::lkFollow);
-  const std::optional<std::uint64_t> Size = File.Size();
-  if (!File.IsOpen() || !Size || *Size > AMaxBytes) return false;
-  AData.resize(std::size_t(*Size));
-  std::size_t Filled = 0;
-  for (;;) {
-    if (Filled == AData.size()) {  // it grew meanwhile: read on to its end
-      if (AData.size() > AMaxBytes) return false;
-      AData.resize(AData.size() + 16384);
-    }
-    const std::ptrdiff_t Got = File.Read(AData.data() + Filled, AData.size() - Filled);
-    if (Got < 0) return false;
-    if (Got == 0) break;
-    Filled += std::size_t(Got);
-  }
-  AData.resize(Filled);
-  return Filled <= AMaxBytes;
-}
-
 }  // namespace kometora

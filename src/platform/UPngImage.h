@@ -79,9 +79,4 @@ bool DecodePngInto(const std::uint8_t* AData, std::size_t ASize,
                    const TPngHeader& AHeader, std::uint32_t* ADest,
                    const TPngRowDone& ARowDone = {});
 
-// Reads a whole regular file. False when it cannot be opened or read, or is
-// larger than AMaxBytes.
-bool ReadWholeFile(const std::string& APath, std::vector<std::uint8_t>& AData,
-                   std::size_t AMaxBytes = PngMaxFileBytes);
-
 }  // namespace kometora

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <functional>
 
+#include "UDevicePixels.h"
+
 namespace kometora {
 
 namespace {
@@ -146,7 +148,7 @@ bool TRenderCache::DrawSprite(QPainter& APainter, const TAssets& AAssets,
   const double dsy = t.m22() * ASY;
   if (dsx == 0 || dsy == 0) return false;
   TPrepared* p =
-      PrepareSprite(AAssets, ASprite, AFrame, dsx, dsy, PixelRatio(APainter));
+      PrepareSprite(AAssets, ASprite, AFrame, dsx, dsy, DevicePixelRatio(APainter));
   if (p == nullptr) return false;
   const QPointF at = t.map(QPointF(AX, AY)) + p->Offset;
   Blit(APainter, world,
@@ -169,10 +171,6 @@ void TRenderCache::Blit(QPainter& APainter, const QTransform& AWorld,
   APainter.setWorldTransform(AWorld);
 }
 
-qreal TRenderCache::PixelRatio(const QPainter& APainter) {
-  return APainter.device() ? APainter.device()->devicePixelRatioF() : 1.0;
-}
-
 void TRenderCache::DrawPicture(QPainter& APainter, const TImage& AImage,
                                const QRectF& ARect) {
   const QTransform world = APainter.worldTransform();
@@ -184,7 +182,7 @@ void TRenderCache::DrawPicture(QPainter& APainter, const TImage& AImage,
   const QRectF r = t.mapRect(ARect);
   const double left = std::floor(r.left());
   const double top = std::floor(r.top());
-  const qreal ratio = PixelRatio(APainter);
+  const qreal ratio = DevicePixelRatio(APainter);
   const TPictureKey key{&AImage,          Fixed(r.width(), 64),
                         Fixed(r.height(), 64), Fixed(r.left() - left, 64),
                         Fixed(r.top() - top, 64), Fixed(ratio, 64)};
@@ -210,8 +208,7 @@ void TRenderCache::DrawPicture(QPainter& APainter, const TImage& AImage,
 }
 
 bool TRenderCache::LargeText(const QPainter& APainter, const QFont& AFont) {
-  const double px = AFont.pixelSize() > 0 ? AFont.pixelSize()
-                                          : AFont.pointSizeF() * 96 / 72;
+  const double px = FontPixels(AFont);
   return px * px * std::abs(APainter.deviceTransform().determinant()) >=
          64.0 * 64.0;
 }
@@ -245,7 +242,7 @@ void TRenderCache::DrawText(QPainter& APainter, const QString& AText,
                      Fixed(t.m22(), 4096),
                      Fixed(origin.x() - whole.x(), 64),
                      Fixed(origin.y() - whole.y(), 64),
-                     Fixed(PixelRatio(APainter), 64)};
+                     Fixed(DevicePixelRatio(APainter), 64)};
   auto it = FTexts.find(key);
   if (it == FTexts.end()) {
     // Texts are few and stand still; a bound keeps changing ones in check.
@@ -287,7 +284,7 @@ TRenderCache::TPreparedText TRenderCache::PrepareText(
   q.setPen(QColor::fromRgba(AKey.Color));
   q.drawText(QPointF(0, 0), AKey.Text);
   q.end();
-  p.Image.setDevicePixelRatio(PixelRatio(APainter));
+  p.Image.setDevicePixelRatio(DevicePixelRatio(APainter));
   p.Offset = box.topLeft();
   return p;
 }

@@ -152,7 +152,6 @@ class TRenderCache {
   const QImage& Look(const QImage& AImage, TTintedCopy& ATinted) const;
   static void Blit(QPainter& APainter, const QTransform& AWorld,
                    const QPoint& AAt, const QImage& AImage);
-  static qreal PixelRatio(const QPainter& APainter);
   static void DrawScaled(QPainter& APainter, const QImage& AImage,
                          const QRectF& ATarget);
 

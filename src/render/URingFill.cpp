@@ -9,6 +9,7 @@
 #include <cmath>
 #include <vector>
 
+#include "UDevicePixels.h"
 #include "UPixelMath.h"
 
 namespace kometora {
@@ -222,22 +223,6 @@ void BlendRing(QImage& AImage, const TRing& ARing, const QRect& ARect) {
   }
 }
 
-// ABox without its part AInner: up to four rectangles around it.
-std::vector<QRect> Around(const QRect& ABox, const QRect& AInner) {
-  if (AInner.isEmpty()) return {ABox};
-  std::vector<QRect> parts{
-      QRect(QPoint(ABox.left(), ABox.top()),
-            QPoint(ABox.right(), AInner.top() - 1)),
-      QRect(QPoint(ABox.left(), AInner.bottom() + 1),
-            QPoint(ABox.right(), ABox.bottom())),
-      QRect(QPoint(ABox.left(), AInner.top()),
-            QPoint(AInner.left() - 1, AInner.bottom())),
-      QRect(QPoint(AInner.right() + 1, AInner.top()),
-            QPoint(ABox.right(), AInner.bottom()))};
-  std::erase_if(parts, [](const QRect& APart) { return APart.isEmpty(); });
-  return parts;
-}
-
 // A rotated or stretched ring: Qt's own way.
 void FillRingPath(QPainter& APainter, const QPointF& ACentre, qreal ARadius,
                   qreal AWidth, QRgb AColor) {
@@ -261,9 +246,7 @@ void FillRing(QPainter& APainter, const QPointF& ACentre, qreal ARadius,
   const TRing ring(c.x(), c.y(), (ARadius + AWidth / 2) * t.m11(),
                    std::max(0.0, (ARadius - AWidth / 2) * t.m11()),
                    qPremultiply(AColor));
-  const qreal ratio = APainter.device()->devicePixelRatioF();
-  QRectF area(0, 0, APainter.device()->width() * ratio,
-              APainter.device()->height() * ratio);
+  QRectF area = DeviceArea(APainter);
   if (APainter.hasClipping()) area &= t.mapRect(APainter.clipBoundingRect());
   const double reach = ring.Outer + 1;
   const QRect box = QRectF(c.x() - reach, c.y() - reach, 2 * reach, 2 * reach)
@@ -279,7 +262,7 @@ void FillRing(QPainter& APainter, const QPointF& ACentre, qreal ARadius,
   const QTransform world = APainter.worldTransform();
   APainter.setWorldTransform(QTransform());
   const QTransform toPainter = APainter.deviceTransform().inverted();
-  for (const QRect& part : Around(box, direct))
+  for (const QRect& part : RectsAround(box, direct))
     FillThroughPainter(APainter, toPainter, ring, part);
   APainter.setWorldTransform(world);
 }

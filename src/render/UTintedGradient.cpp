@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "UDevicePixels.h"
 #include "UTints.h"
 
 namespace kometora {
@@ -28,10 +29,8 @@ const QImage& TTintedGradient::Column(const QPainter& APainter,
                                       const QRectF& ARect,
                                       const QLinearGradient& AGradient) {
   const QTransform t = APainter.deviceTransform();
-  const qreal ratio =
-      APainter.device() ? APainter.device()->devicePixelRatioF() : 1.0;
   const int height = std::max(
-      1, static_cast<int>(std::ceil(APainter.device()->height() * ratio)));
+      1, static_cast<int>(std::ceil(DeviceArea(APainter).height())));
   if (FGradient == AGradient && FRect == ARect && FTransform == t &&
       FColumn.height() == height)
     return FColumn;

@@ -11,6 +11,7 @@
 #include "png_fixtures.h"
 #include "temp_folder.h"
 #include "UAssets.h"
+#include "UGame.h"
 #include "UPictureCache.h"
 
 namespace kometora {

@@ -4,6 +4,7 @@
 #include <set>
 #include <thread>
 
+#include "UFileUtil.h"
 #include "UPixelArena.h"
 #include "png_fixtures.h"
 #include "temp_folder.h"
@@ -263,12 +264,15 @@ TEST(PngDecode, ReadWholeFile) {
   for (std::size_t i = 0; i < Big.size(); ++i) Big[i] = std::uint8_t(i * 7);
   testing::WriteBytes(Dir.Path() + "big", Big);
   std::vector<std::uint8_t> Got;
-  EXPECT_TRUE(ReadWholeFile(Dir.Path() + "big", Got));
+  auto read = [&](const std::string& AName, std::size_t AMaxBytes = PngMaxFileBytes) {
+    return ReadWholeFile(Dir.Path() + AName, Got, TLinks::lkFollow, AMaxBytes);
+  };
+  EXPECT_TRUE(read("big"));
   EXPECT_EQ(Got, Big);
-  EXPECT_FALSE(ReadWholeFile(Dir.Path() + "absent", Got));
-  EXPECT_FALSE(ReadWholeFile(Dir.Path(), Got));  // a folder
-  EXPECT_TRUE(ReadWholeFile(Dir.Path() + "big", Got, Big.size()));
-  EXPECT_FALSE(ReadWholeFile(Dir.Path() + "big", Got, Big.size() - 1));
+  EXPECT_FALSE(read("absent"));
+  EXPECT_FALSE(read(""));  // a folder
+  EXPECT_TRUE(read("big", Big.size()));
+  EXPECT_FALSE(read("big", Big.size() - 1));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "UAssets.h"
+#include "UGame.h"
 #include "UScreenPainter.h"
 #include "UScreenView.h"
 

@@ -34,11 +34,13 @@ std::vector<TScaledTarget> ScaledTargets(const TSheet& ASheet, const std::vector
   std::vector<TScaledTarget> targets;
   constexpr std::int32_t none = std::numeric_limits<std::int32_t>::max();
   std::int32_t minX = none, maxX = -none, minY = none, maxY = -none;
-  for (const TSymbol& s : ASheet.Symbols)
-    if (IsTarget(s)) {
-      minX = std::min(minX, s.X), maxX = std::max(maxX, s.X);
-      minY = std::min(minY, s.Y), maxY = std::max(maxY, s.Y);
-    }
+  for (const TSymbol& s : ASheet.Symbols) {
+    if (!IsTarget(s)) continue;
+    minX = std::min(minX, s.X);
+    maxX = std::max(maxX, s.X);
+    minY = std::min(minY, s.Y);
+    maxY = std::max(maxY, s.Y);
+  }
   const std::vector<std::size_t> marked = MarkedTargets(AClicks);
   for (std::size_t i = 0; i < ASheet.Symbols.size(); ++i) {
     const TSymbol& s = ASheet.Symbols[i];
@@ -67,7 +69,9 @@ std::optional<double> CenterOfCancellation(const std::vector<TScaledTarget>& ATa
   for (const TScaledTarget& target : ATargets) {
     if (!(target.*AAxis)) return std::nullopt;
     all += *(target.*AAxis);
-    if (target.Marked) cancelled += *(target.*AAxis), ++cancelledCount;
+    if (!target.Marked) continue;
+    cancelled += *(target.*AAxis);
+    ++cancelledCount;
   }
   if (cancelledCount == 0) return std::nullopt;
   return 2 * (cancelled / cancelledCount - all / ATargets.size());

@@ -42,26 +42,26 @@ constexpr TMeasureDef Row(const char* AKey, const char* AHeader, TMeasureFormat 
 }
 
 constexpr std::array Defs = {
-    //  Member                              Key                   Header                       Format
-    Row<&M::CocX>(                          "coc_x",              "CoC horizontal",            F::mfDecimal),
-    Row<&M::CocY>(                          "coc_y",              "CoC vertikal",              F::mfDecimal),
-    Row<&M::FoundLeft>(                     "found_left",         "Gefunden links",            F::mfCount),
-    Row<&M::FoundRight>(                    "found_right",        "Gefunden rechts",           F::mfCount),
-    Row<&M::MissedLeft>(                    "missed_left",        "Übersehen links",           F::mfCount),
-    Row<&M::MissedRight>(                   "missed_right",       "Übersehen rechts",          F::mfCount),
-    Row<&M::Misclicks>(                     "misclicks",          "Fehlklicks",                F::mfCount),
-    Row<&M::Revisits>(                      "revisits",           "Erneut markiert",           F::mfCount),
-    Row<&M::RevisitsImmediate>(             "revisits_immediate", "Erneut sofort",             F::mfCount),
-    Row<&M::RevisitsDelayed>(               "revisits_delayed",   "Erneut später",             F::mfCount),
-    Row<&M::FirstXcal>(                     "first_xcal",         "Erster Fund x",             F::mfDecimal),
-    Row<&M::FirstYcal>(                     "first_ycal",         "Erster Fund y",             F::mfDecimal),
-    Row<&M::FirstQuadrant>(                 "first_quadrant",     "Erster Fund Quadrant",      F::mfQuadrant),
-    Row<&M::DurationSec>(                   "duration_s",         "Dauer (s)",                 F::mfDecimal),
-    Row<&M::QScore>(                        "q_score",            "Q-Wert",                    F::mfDecimal),
-    Row<&M::IntersectionRate>(              "intersection_rate",  "Kreuzungsrate",             F::mfDecimal),
-    Row<&M::StandardisedIcd>(               "standardised_icd",   "Abstand standardisiert",    F::mfDecimal),
-    Row<&M::BestR>(                         "best_r",             "Best R",                    F::mfDecimal),
-    Row<&M::TotalSec>(                      "total_s",            "Gesamtzeit (s)",            F::mfDecimal),
+    // Member                  Key                   Header                    Format
+    Row<&M::CocX>(             "coc_x",              "CoC horizontal",         F::mfDecimal),
+    Row<&M::CocY>(             "coc_y",              "CoC vertikal",           F::mfDecimal),
+    Row<&M::FoundLeft>(        "found_left",         "Gefunden links",         F::mfCount),
+    Row<&M::FoundRight>(       "found_right",        "Gefunden rechts",        F::mfCount),
+    Row<&M::MissedLeft>(       "missed_left",        "Übersehen links",        F::mfCount),
+    Row<&M::MissedRight>(      "missed_right",       "Übersehen rechts",       F::mfCount),
+    Row<&M::Misclicks>(        "misclicks",          "Fehlklicks",             F::mfCount),
+    Row<&M::Revisits>(         "revisits",           "Erneut markiert",        F::mfCount),
+    Row<&M::RevisitsImmediate>("revisits_immediate", "Erneut sofort",          F::mfCount),
+    Row<&M::RevisitsDelayed>(  "revisits_delayed",   "Erneut später",          F::mfCount),
+    Row<&M::FirstXcal>(        "first_xcal",         "Erster Fund x",          F::mfDecimal),
+    Row<&M::FirstYcal>(        "first_ycal",         "Erster Fund y",          F::mfDecimal),
+    Row<&M::FirstQuadrant>(    "first_quadrant",     "Erster Fund Quadrant",   F::mfQuadrant),
+    Row<&M::DurationSec>(      "duration_s",         "Dauer (s)",              F::mfDecimal),
+    Row<&M::QScore>(           "q_score",            "Q-Wert",                 F::mfDecimal),
+    Row<&M::IntersectionRate>( "intersection_rate",  "Kreuzungsrate",          F::mfDecimal),
+    Row<&M::StandardisedIcd>(  "standardised_icd",   "Abstand standardisiert", F::mfDecimal),
+    Row<&M::BestR>(            "best_r",             "Best R",                 F::mfDecimal),
+    Row<&M::TotalSec>(         "total_s",            "Gesamtzeit (s)",         F::mfDecimal),
 };
 
 struct TQuadrantName {

@@ -83,6 +83,10 @@ std::optional<TSheetCode> ParseSheetCode(std::string_view AText) {
   return TSheetCode{(*digits)[0], static_cast<std::uint32_t>(seed)};
 }
 
+std::optional<TSheet> SheetOf(const TSheetCode& ACode) {
+  return MakeSheet(ACode.Seed, ACode.Version);
+}
+
 TSheetCode NewSheetCode() {
   std::random_device source;
   return TSheetCode{CurrentLayoutVersion, static_cast<std::uint32_t>(source())};

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "USheet.h"
+
 namespace kometora {
 
 struct TSheetCode {
@@ -26,6 +28,9 @@ std::string FormatSheetCode(const TSheetCode& ACode);
 // 1, 1. Nothing for a wrong length, a foreign character, a wrong check
 // character or a layout version this program cannot make.
 std::optional<TSheetCode> ParseSheetCode(std::string_view AText);
+
+// The sheet the code names; nothing for a layout version this program cannot make.
+std::optional<TSheet> SheetOf(const TSheetCode& ACode);
 
 // A fresh code of the current layout version with a seed from the system's
 // random source: every test takes a new sheet.

@@ -23,14 +23,14 @@ std::uint64_t Fingerprint(const std::string& AText) {
   return hash;
 }
 
-TSheet SheetOf(std::uint32_t ASeed) { return MakeSheet(ASeed, CurrentLayoutVersion).value(); }
+TSheet SeedSheet(std::uint32_t ASeed) { return MakeSheet(ASeed, CurrentLayoutVersion).value(); }
 
 // Which third of the sheet's height a y lies in: 0 bottom, 1 middle, 2 top.
 int TierOf(std::int32_t AY) { return AY * 3 / SheetHeight; }
 
 TEST(Sheet, CountsAndSpreadHoldForEverySeed) {
   for (std::uint32_t seed = 0; seed < SeedsChecked; ++seed) {
-    const TSheet sheet = SheetOf(seed * 2654435761u);
+    const TSheet sheet = SeedSheet(seed * 2654435761u);
     int kinds[3] = {0, 0, 0};
     int perBand[SheetBands] = {};
     std::set<std::pair<std::size_t, int>> bandTiers;
@@ -51,7 +51,7 @@ TEST(Sheet, CountsAndSpreadHoldForEverySeed) {
 
 TEST(Sheet, NoSymbolOverlapsAnotherOrTouchesTheEdge) {
   for (std::uint32_t seed = 0; seed < SeedsChecked; ++seed) {
-    const TSheet sheet = SheetOf(seed * 2246822519u + 7);
+    const TSheet sheet = SeedSheet(seed * 2246822519u + 7);
     const auto& s = sheet.Symbols;
     for (std::size_t i = 0; i < s.size(); ++i) {
       ASSERT_GT(s[i].X - SymbolSize / 2, 0) << seed;
@@ -70,8 +70,8 @@ TEST(Sheet, NoSymbolOverlapsAnotherOrTouchesTheEdge) {
 TEST(Sheet, SameCodeGivesTheSameBytesAndSeedsDiffer) {
   std::set<std::string> seen;
   for (std::uint32_t seed = 0; seed < 200; ++seed) {
-    const std::string text = SymbolLines(SheetOf(seed));
-    EXPECT_EQ(SymbolLines(SheetOf(seed)), text);
+    const std::string text = SymbolLines(SeedSheet(seed));
+    EXPECT_EQ(SymbolLines(SeedSheet(seed)), text);
     seen.insert(text);
   }
   EXPECT_EQ(seen.size(), 200u);
@@ -81,8 +81,8 @@ TEST(Sheet, SameCodeGivesTheSameBytesAndSeedsDiffer) {
 // must make exactly the sheets that Linux makes (and a change of the
 // layout needs a new layout version, not new numbers here).
 TEST(Sheet, KnownSeedsGiveTheKnownSheet) {
-  EXPECT_EQ(Fingerprint(SymbolLines(SheetOf(0))), 7312568515401028381ull);
-  EXPECT_EQ(Fingerprint(SymbolLines(SheetOf(4000000000u))), 17154616651028804090ull);
+  EXPECT_EQ(Fingerprint(SymbolLines(SeedSheet(0))), 7312568515401028381ull);
+  EXPECT_EQ(Fingerprint(SymbolLines(SeedSheet(4000000000u))), 17154616651028804090ull);
 }
 
 TEST(Sheet, UnknownLayoutVersionsMakeNoSheet) {

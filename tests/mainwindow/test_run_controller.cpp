@@ -115,7 +115,8 @@ TEST_F(RunControllerTest, DrawsAfterEachBatchOfStepsOrEveryEightMsAndSleepsOther
   // After each call, counted from the start; the first call draws, as no
   // frame of the loop's own was drawn yet.
   for (const Case c : {Case{0, 2, 0, 0}, Case{4, 2, 1, 0}, Case{4, 3, 1, 0},
-                       Case{2, 3, 2, 0}, Case{3, 4, 2, 1}, Case{250, 5, 2, 21}}) {
+                       Case{2, 3, 2, 0}, Case{3, 4, 2, 1}, Case{250, 5, 2, 21},
+                       Case{1000, 6, 2, 41}, Case{0, 6, 3, 41}}) {
     EXPECT_FALSE(Idle(c.Ms));
     EXPECT_EQ(Frames, c.Frames) << Now;
     EXPECT_EQ(Slept, c.Slept) << Now;

@@ -72,6 +72,7 @@ TEST(FileNameRules, WindowsEscapesDevicesControlsAndItsEscapeCharacter) {
       {"CON", "CON%"},          {"con", "con%"},           {"Nul.txt", "Nul%.txt"},
       {"COM1", "COM1%"},        {"LPT9.x.y", "LPT9%.x.y"}, {"AUX .txt", "AUX% .txt"},
       {"prn", "prn%"},          {"COM¹", "COM¹%"},         {"CONOUT$", "CONOUT$%"},
+      {"CONIN$", "CONIN$%"},    {"A\x1F" "B", "A%1FB"},
       {"COM0", "COM0"},         {"COM10", "COM10"},        {"CONSOLE", "CONSOLE"},
       {"Anna CON", "Anna CON"}, {"A\x01" "B", "A%01B"},    {"Tab\tName", "Tab%09Name"},
       {"100%", "100%25"},       {"Anna.", "Anna."},        {"Anna ", "Anna "},
@@ -116,6 +117,18 @@ TEST(FileNameRules, WindowsPathsStayWithinMaxPath) {
   EXPECT_NE(ProtocolStem(WindowsFolder, fits + "c", TFileNameRules::fnWindows), fits + "c");
   // Linux counts only the name's bytes.
   EXPECT_EQ(ProtocolStem(WindowsFolder, longA, TFileNameRules::fnPosix), longA);
+}
+
+// A character beyond the BMP is two UTF-16 units: a name of them, short in
+// bytes but long in units, is cut to the limit at whole characters.
+TEST(FileNameRules, WindowsCountsCharactersBeyondTheBmpAsTwoUnits) {
+  const std::string deepFolder = WindowsFolder + std::string(97, 'd') + "/";  // 141 units
+  std::string clefs;
+  for (int i = 0; i < 55; ++i) clefs += "\U0001D11E";  // 220 bytes, 110 units
+  const std::string stem = ProtocolStem(deepFolder, clefs, TFileNameRules::fnWindows);
+  EXPECT_NE(stem, clefs);
+  EXPECT_LE(Utf16Length(deepFolder + stem + "_ausstehend.txt"), WindowsPathMaxUnits);
+  EXPECT_TRUE(IsValidUtf8(stem)) << "a surrogate pair was split";
 }
 
 // ---- through this system's file system ------------------------------------

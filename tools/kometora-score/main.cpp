@@ -38,7 +38,7 @@ int PrintSheet(std::string_view AText) {
     std::cerr << "Kein gültiger Bogencode: " << AText << "\n";
     return ExitUsage;
   }
-  PrintLines(SymbolLines(MakeSheet(code->Seed, code->Version).value()));
+  PrintLines(SymbolLines(SheetOf(*code).value()));
   return ExitOk;
 }
 

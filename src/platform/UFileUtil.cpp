@@ -21,8 +21,10 @@ bool ReadAll(const std::string& AFileName, TLinks ALinks, std::size_t AMaxBytes,
              TBytes& ABytes) {
   ABytes.clear();
   TReadFile file(AFileName, ALinks);
+  // Asked before the size, which would overwrite the errno that says why.
+  if (!file.IsOpen()) return false;
   const std::optional<std::uint64_t> size = file.Size();
-  if (!file.IsOpen() || !size || *size > AMaxBytes) return false;
+  if (!size || *size > AMaxBytes) return false;
   ABytes.resize(static_cast<std::size_t>(*size));
   std::size_t filled = 0;
   for (;;) {

@@ -28,6 +28,10 @@ enum class TCommand {
   cmSwitchSound,
   cmSwitchEngine,
   cmAbout,
+  // the search test for the current player, outside a run
+  cmSearchTest,
+  cmPrintSearchSheet,
+  cmEnterPaperSheet,
 };
 
 }  // namespace kometora

@@ -60,6 +60,8 @@ struct TMainContext {
   std::function<bool(TUserManager&)> Settings;                 // true on OK
   std::function<void(const std::string& APlayer)> Stats;       // history
   std::function<void(const std::string& APlayer)> Protocol;    // open file
+  // The search test's windows (cmSearchTest and its two siblings).
+  std::function<void(TCommand ACommand, const std::string& APlayer)> SearchTest;
   // Pops up the context menu; empty: at the mouse pointer.
   std::function<void(QMenu&)> Popup;
   bool InstallSignals = false;  // the program closes on SIGTERM/INT
@@ -123,6 +125,7 @@ class TFormMain : public QWidget {
   void Execute(TCommand ACommand);
   void OpenSettings();
   void OpenStats();
+  void OpenSearchTest(TCommand ACommand);
   void ShowAbout();
   void SwitchSound(TCommand ASwitch);
 

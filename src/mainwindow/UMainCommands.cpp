@@ -10,6 +10,7 @@
 #include "UMainBoxes.h"
 #include "UMainMenu.h"
 #include "UProtocolOpen.h"
+#include "USearchTestOpen.h"
 #include "USound.h"
 #include "UStats.h"
 #include "UUserManager.h"
@@ -62,6 +63,9 @@ void TFormMain::Execute(TCommand ACommand) {
       break;
     case cmSwitchSound: case cmSwitchEngine: SwitchSound(ACommand); break;
     case cmAbout: ShowAbout(); break;
+    case cmSearchTest: case cmPrintSearchSheet: case cmEnterPaperSheet:
+      OpenSearchTest(ACommand);
+      break;
     default: break;  // held keys act through the sampling before each step
   }
 }
@@ -81,6 +85,20 @@ void TFormMain::OpenStats() {
     FContext.Stats(FUsers->CurrentUser());
   else
     TFormStats::Execute(this, FUsers->CurrentUser());
+}
+
+void TFormMain::OpenSearchTest(TCommand ACommand) {
+  const std::string& player = FUsers->CurrentUser();
+  if (player.empty() || FRun->Screen() == TScreenKind::scGame) return;
+  if (FContext.SearchTest) {
+    FContext.SearchTest(ACommand, player);
+  } else if (ACommand == cmSearchTest) {
+    TakeSearchTest(this, player);
+  } else if (ACommand == cmPrintSearchSheet) {
+    PrintSearchSheet(this, player);
+  } else {
+    EnterPaperSheet(this, player);
+  }
 }
 
 // The menu item has already toggled its own check mark.

@@ -14,7 +14,7 @@ namespace {
 
 // A line stands between two groups. Features beside the old ones add their
 // items in a group of their own.
-enum class TMenuGroup { mgSideWindows, mgAbout, mgQuit };
+enum class TMenuGroup { mgSideWindows, mgSearchTest, mgAbout, mgQuit };
 
 struct TMenuItem {
   TMenuGroup Group;
@@ -27,16 +27,19 @@ using enum TMenuGroup;
 using enum TCommand;
 
 // clang-format off
-constexpr std::array<TMenuItem, 8> MenuItems{{
-    // Group         Caption                  Command          Checkable
-    {mgSideWindows, "Einstellungen ...",     cmSettings,      false},
-    {mgSideWindows, "Spieler wechseln ...",  cmChangePlayer,  false},
-    {mgSideWindows, "Verlauf ...",           cmStats,         false},
-    {mgSideWindows, "Protokoll öffnen",      cmProtocol,      false},
-    {mgSideWindows, "Klänge",                cmSwitchSound,   true},
-    {mgSideWindows, "Motorgeräusch",         cmSwitchEngine,  true},
-    {mgAbout,       "Über Kometora ...",     cmAbout,         false},
-    {mgQuit,        "Beenden",               cmAskProgram,    false},
+constexpr std::array<TMenuItem, 11> MenuItems{{
+    // Group        Caption                      Command             Checkable
+    {mgSideWindows, "Einstellungen ...",         cmSettings,         false},
+    {mgSideWindows, "Spieler wechseln ...",      cmChangePlayer,     false},
+    {mgSideWindows, "Verlauf ...",               cmStats,            false},
+    {mgSideWindows, "Protokoll öffnen",          cmProtocol,         false},
+    {mgSideWindows, "Klänge",                    cmSwitchSound,      true},
+    {mgSideWindows, "Motorgeräusch",             cmSwitchEngine,     true},
+    {mgSearchTest,  "Suchtest ...",              cmSearchTest,       false},
+    {mgSearchTest,  "Suchtest drucken ...",      cmPrintSearchSheet, false},
+    {mgSearchTest,  "Papierbogen eintragen ...", cmEnterPaperSheet,  false},
+    {mgAbout,       "Über Kometora ...",         cmAbout,            false},
+    {mgQuit,        "Beenden",                   cmAskProgram,       false},
 }};
 // clang-format on
 

@@ -2,19 +2,17 @@
 
 #include <QFont>
 #include <QFontMetrics>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPalette>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
-#include <exception>
 #include <memory>
 
 #include "UPainterCanvas.h"
 #include "UProtocol.h"
+#include "UPrintJob.h"
 #include "UProtocolOpen.h"
 #include "UUiFont.h"
 
@@ -168,16 +166,7 @@ void TFormStats::Execute(QWidget* AOwner, const std::string& APlayer) {
 void TFormStats::ButtonProtocolClick() { OpenProtocol(this, FPlayer); }
 
 void TFormStats::ButtonPrintClick() {
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setPageOrientation(QPageLayout::Landscape);
-  QPrintDialog dialog(&printer, this);
-  if (dialog.exec() != QDialog::Accepted) return;
-  // A failed job is reported here: an error must not leave a Qt slot.
-  try {
-    PrintTo(printer);
-  } catch (const std::exception& e) {
-    QMessageBox::critical(this, "Kometora", QString::fromStdString(e.what()));
-  }
+  PrintWithDialog(this, QPageLayout::Landscape, [this](QPrinter& APrinter) { PrintTo(APrinter); });
 }
 
 }  // namespace kometora

@@ -182,6 +182,9 @@ class MainWindowTest : public ::testing::Test {
     };
     c.Stats = [this](const std::string&) { ++StatsShown; };
     c.Protocol = [this](const std::string&) { ++ProtocolShown; };
+    c.SearchTest = [this](TCommand ACommand, const std::string& APlayer) {
+      SearchTests.emplace_back(ACommand, APlayer);
+    };
     c.Popup = [this](QMenu&) { ++MenuShown; };
     return c;
   }
@@ -210,6 +213,7 @@ class MainWindowTest : public ::testing::Test {
   std::function<bool(TUserManager&)> OnSettings;
   std::vector<QString> Questions, Infos;
   int SettingsShown = 0, StatsShown = 0, ProtocolShown = 0, MenuShown = 0;
+  std::vector<std::pair<TCommand, std::string>> SearchTests;  // opened, for whom
   TRecordingMedia Media;
   std::unique_ptr<TFormMain> Form;
   std::unique_ptr<TFormDriver> Driver;

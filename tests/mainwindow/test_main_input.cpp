@@ -258,7 +258,8 @@ TEST_F(InputTest, MenuCaptionsAndTheAboutBox) {
   EXPECT_EQ(captions.join(QStringLiteral("|")),
             QStringLiteral("Einstellungen ...\tF2|Spieler wechseln ...|"
                            "Verlauf ...\tF3|Protokoll öffnen|Klänge|"
-                           "Motorgeräusch|-|Über Kometora ...|-|Beenden\tEsc"));
+                           "Motorgeräusch|-|Suchtest ...\tF5|Suchtest drucken ...\tF6|"
+                           "Papierbogen eintragen ...\tF7|-|Über Kometora ...|-|Beenden\tEsc"));
   Item(TCommand::cmAbout)->trigger();
   ASSERT_EQ(Infos.size(), 1u);
   const QString expected =
@@ -273,6 +274,25 @@ TEST_F(InputTest, MenuCaptionsAndTheAboutBox) {
   EXPECT_EQ(ProtocolShown, 1);
   Item(TCommand::cmAskProgram)->trigger();
   EXPECT_EQ(Questions.back(), QStringLiteral("Möchten Sie das Programm beenden?"));
+}
+
+// The search test's three windows open by key and menu for the current
+// player, and never during a run.
+TEST_F(InputTest, SearchTestKeysAndItemsOpenForThePlayerOutsideARun) {
+  using enum TCommand;
+  using TOpened = std::vector<std::pair<TCommand, std::string>>;
+  Open();
+  for (const int key : {Qt::Key_F5, Qt::Key_F6, Qt::Key_F7}) Driver->Key(key);
+  EXPECT_EQ(SearchTests, (TOpened{{cmSearchTest, Player}, {cmPrintSearchSheet, Player},
+                                  {cmEnterPaperSheet, Player}}));
+  SearchTests.clear();
+  for (const TCommand command : {cmEnterPaperSheet, cmSearchTest}) Item(command)->trigger();
+  EXPECT_EQ(SearchTests, (TOpened{{cmEnterPaperSheet, Player}, {cmSearchTest, Player}}));
+  SearchTests.clear();
+  Driver->StartRun(false);
+  Driver->Key(Qt::Key_F5);
+  Item(cmSearchTest)->trigger();
+  EXPECT_TRUE(SearchTests.empty());
 }
 
 TEST_F(InputTest, MissingPicturesAreListedOnceAndTheAboutBoxNamesTheFolder) {

@@ -127,6 +127,13 @@ QImage PaintAsteroid(TSpriteId ASprite, int AFrame) {
   return PaintRock(D.W, D.H, Cx, Cy, Radius, StyleOf(ASprite), Turn);
 }
 
+QImage PaintStone(int ASize, std::uint64_t ASeed) {
+  // Lighter than the asteroids, so that on the search sheet a stone is as
+  // bright as the comet and the stars beside it.
+  const TRockStyle Style{ASeed, 11, 0.24, 3, {236, 222, 196}, {186, 168, 140}, {112, 96, 78}};
+  return PaintRock(ASize, ASize, ASize / 2.0, ASize / 2.0, ASize * 0.34, Style, 0);
+}
+
 QImage PaintDebris(int AFrame) {
   const TSpriteDef& D = SpriteDef(TSpriteId::spDebris);
   return PaintRock(D.W, D.H, D.XO + 0.5, D.YO + 0.5, 11, StyleOf(TSpriteId::spDebris),

@@ -3,6 +3,8 @@
 
 #include <QImage>
 
+#include <cstdint>
+
 #include "UGame.h"
 
 namespace kometora::art {
@@ -20,6 +22,8 @@ QImage PaintHunter(int AFrame);
 // rocks.cpp
 QImage PaintAsteroid(TSpriteId ASprite, int AFrame);
 QImage PaintDebris(int AFrame);
+// A small lit stone of ASize x ASize pixels, its outline from ASeed.
+QImage PaintStone(int ASize, std::uint64_t ASeed);
 
 // effects.cpp
 QImage PaintExplosion(int AFrame);

@@ -1,6 +1,6 @@
-// make-assets: draws every sprite frame, the star sky and the logo, and
-// synthesises the sounds; writes <root>/Assets, <root>/docs/sprites.png and
-// the program's icons in <root>/install/icons.
+// make-assets: draws every sprite frame, the star sky, the logo and the
+// search sheet's symbols, and synthesises the sounds; writes <root>/Assets,
+// <root>/docs/sprites.png and the program's icons in <root>/install/icons.
 // Deterministic: the same inputs give the same files.
 #include <QGuiApplication>
 
@@ -11,6 +11,7 @@
 #include "ArtCommon.h"
 #include "ContactSheet.h"
 #include "Icon.h"
+#include "SearchSymbols.h"
 #include "Sounds.h"
 #include "SpriteArt.h"
 
@@ -52,6 +53,13 @@ bool WriteSounds(const std::string& AAssets) {
   return Ok;
 }
 
+bool WriteSearchSymbols(const std::string& AAssets) {
+  bool Ok = true;
+  for (const TSymbolPictureDef& D : SymbolPictureDefs)
+    Ok &= Save(PaintSearchSymbol(D.Kind), AAssets + SymbolPictureFile(D.Kind));
+  return Ok;
+}
+
 bool WriteIcons(const std::string& ARoot) {
   bool Ok = true;
   for (int Size : IconSizes) {
@@ -76,12 +84,13 @@ int main(int argc, char** argv) {
   QGuiApplication App(argc, argv);
   const std::string Root = std::string(argv[1]) + "/";
   const std::string Assets = Root + "Assets/";
-  for (const char* Dir : {"Assets/Sprites", "Assets/sound", "docs"})
+  for (const char* Dir : {"Assets/Sprites", "Assets/Suchtest", "Assets/sound", "docs"})
     std::filesystem::create_directories(Root + Dir);
   TAllFrames Frames;
   bool Ok = WriteSprites(Assets, Frames);
   Ok &= Save(PaintBackground(), Assets + "Sternenhimmel.png");
   Ok &= Save(PaintLogo(), Assets + "Logo.png");
+  Ok &= WriteSearchSymbols(Assets);
   Ok &= WriteSounds(Assets);
   Ok &= Save(ContactSheet(Frames), Root + "docs/sprites.png");
   Ok &= WriteIcons(Root);

@@ -1,0 +1,56 @@
+// The result of a search test as one page: a title line (player, date,
+// kind, sheet code), the sheet with marks, missed targets, misclicks and the
+// numbered path, and beside it the key figures and the Center of
+// Cancellation on its scale. The result view and the printed page draw the
+// same page, each into its own area.
+#pragma once
+
+#include <QFont>
+#include <QRectF>
+#include <QString>
+
+#include <vector>
+
+#include "UCancelMeasures.h"
+#include "UCancelRecord.h"
+#include "USheet.h"
+#include "USheetPainter.h"
+#include "USheetPlacement.h"
+
+class QPainter;
+
+namespace kometora {
+
+class TSymbolImages;
+
+struct TResultPageData {
+  const TSheet& Sheet;
+  const TCancelRecord& Record;
+  const TCancelMeasures& Measures;
+  QString Player;
+};
+
+// Where everything of the page goes; every text has its box and its font.
+struct TResultLayout {
+  QRectF Title;
+  QFont TitleFont;
+  TSheetPlacement Sheet;
+  QFont FigureFont;
+  std::vector<QRectF> FigureRows;  // label left, value right in each
+  QRectF Scale;                    // the CoC scale with its tick labels
+  QRectF ScaleCaption;             // what the band means
+  QFont CaptionFont;
+};
+
+// Fonts shrink until every text fits its box, never below MinTextPixels.
+inline constexpr int MinTextPixels = 9;
+
+QString ResultTitle(const TResultPageData& AData);
+QString ScaleCaptionText();
+
+TResultLayout LayoutResultPage(const QRectF& AArea, const TResultPageData& AData);
+void DrawResultPage(QPainter& APainter, const TResultLayout& ALayout,
+                    const TSymbolImages& AImages, const TResultPageData& AData,
+                    TSheetMedium AMedium);
+
+}  // namespace kometora

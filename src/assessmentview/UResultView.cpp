@@ -1,0 +1,69 @@
+#include "UResultView.h"
+
+#include <QPainter>
+#include <QPushButton>
+
+#include <algorithm>
+#include <cmath>
+
+#include "UUiFont.h"
+
+namespace kometora {
+
+namespace {
+
+constexpr QRgb Background = 0x050814;
+// In units of a 40th of the shorter side, like the board's.
+constexpr double UnitsDown = 40;
+constexpr double ButtonWidth = 8;
+constexpr double ButtonHeight = 2.2;
+constexpr double ButtonFont = 1.0;
+constexpr double Margin = 0.6;
+
+QPushButton* NewButton(const QString& ACaption, QWidget* AParent) {
+  auto* button = new QPushButton(ACaption, AParent);
+  button->setFocusPolicy(Qt::NoFocus);  // Enter and Esc belong to the window
+  return button;
+}
+
+}  // namespace
+
+TResultView::TResultView(const TResultPageData& AData, const std::string& AAssetsFolder,
+                         QWidget* AParent)
+    : QWidget(AParent), FData(AData), FImages(AAssetsFolder) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  ButtonPrint = NewButton(QStringLiteral("Drucken ..."), this);
+  ButtonClose = NewButton(QStringLiteral("Schließen"), this);
+  connect(ButtonPrint, &QPushButton::clicked, this, [this] {
+    if (OnPrint) OnPrint();
+  });
+  connect(ButtonClose, &QPushButton::clicked, this, [this] {
+    if (OnClose) OnClose();
+  });
+}
+
+void TResultView::resizeEvent(QResizeEvent*) {
+  const double u = std::max(1.0, std::min(width(), height()) / UnitsDown);
+  const int w = int(u * ButtonWidth), h = int(u * ButtonHeight), m = int(u * Margin);
+  const QFont font = UiFont(std::max(MinTextPixels, int(u * ButtonFont)));
+  const int top = height() - h - m;
+  ButtonPrint->setFont(font);
+  ButtonClose->setFont(font);
+  ButtonPrint->setGeometry(width() / 2 - w - m / 2, top, w, h);
+  ButtonClose->setGeometry(width() / 2 + m / 2, top, w, h);
+  FLayout = LayoutResultPage(QRectF(m, m, width() - 2 * m, top - 2 * m), FData);
+  FImages.Prepare(FLayout.Sheet.SymbolPixels(), devicePixelRatioF());
+  const qreal ratio = devicePixelRatioF();
+  FPage = QImage((QSizeF(size()) * ratio).toSize(), QImage::Format_RGB32);
+  FPage.setDevicePixelRatio(ratio);
+  QPainter painter(&FPage);
+  painter.fillRect(rect(), QColor::fromRgb(Background));
+  DrawResultPage(painter, FLayout, FImages, FData, TSheetMedium::smScreen);
+}
+
+void TResultView::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.drawImage(QPointF(0, 0), FPage);
+}
+
+}  // namespace kometora

@@ -1,0 +1,58 @@
+// The sheet on the screen while a test is taken or a paper sheet entered:
+// centred and as large as the screen allows above the "Fertig" button, a
+// click or a touch (which Qt turns into a click) anywhere but on the button
+// is handed on in sheet units. It draws what it is shown; only the ground,
+// the same through a test, is drawn once per size and kept.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+#include "UCancelRecord.h"
+#include "USheet.h"
+#include "USheetPlacement.h"
+#include "USymbolImages.h"
+
+class QPushButton;
+
+namespace kometora {
+
+class TSearchBoard : public QWidget {
+  Q_OBJECT
+
+ public:
+  TSearchBoard(const TSheet& ASheet, const std::vector<TClick>& AClicks,
+               const std::string& AAssetsFolder, QWidget* AParent = nullptr);
+
+  std::function<void(TSheetPoint)> OnSheetClick;
+  std::function<void()> OnDone;
+
+  // A line above the sheet, e.g. what to do on a paper sheet; none when empty.
+  void SetHint(const QString& AHint);
+
+  const TSheetPlacement& Placement() const { return FPlacement; }
+  // The part of the board that a click at AAt can change.
+  QRect ChangedByClick(QPointF AAt) const;
+  QPushButton* ButtonDone = nullptr;
+
+ protected:
+  void paintEvent(QPaintEvent* AEvent) override;
+  void resizeEvent(QResizeEvent* AEvent) override;
+  void mousePressEvent(QMouseEvent* AEvent) override;
+
+ private:
+  int Unit() const;
+  void PrepareGround();
+
+  const TSheet& FSheet;
+  const std::vector<TClick>& FClicks;
+  TSymbolImages FImages;
+  TSheetPlacement FPlacement;
+  QImage FGround;  // background, hint and symbols at the widget's size
+  QString FHint;
+};
+
+}  // namespace kometora

@@ -1,0 +1,81 @@
+#include "USearchTestOpen.h"
+
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPrinter>
+
+#include "UPrintJob.h"
+#include "USearchPrint.h"
+#include "USearchTestWindow.h"
+#include "USheet.h"
+#include "USymbolImages.h"
+
+namespace kometora {
+
+namespace {
+
+void Warn(QWidget* AOwner, const QString& AText) {
+  QMessageBox::warning(AOwner, QStringLiteral("Kometora"), AText);
+}
+
+// The test needs its pictures: a sheet of stand-ins would measure nothing.
+bool PicturesReady(QWidget* AOwner, const std::string& AAssetsFolder) {
+  const QString missing = MissingPicturesText(AAssetsFolder);
+  if (missing.isEmpty()) return true;
+  Warn(AOwner, missing);
+  return false;
+}
+
+void RunWindow(QWidget* AOwner, const std::string& APlayer, TTestKind AKind,
+               const TSheetCode& ACode) {
+  TSearchTestContext context = DefaultSearchContext(APlayer, AOwner);
+  if (!PicturesReady(AOwner, context.AssetsFolder)) return;
+  TFormSearchTest form(std::move(context), AKind, ACode, AOwner);
+  form.exec();
+}
+
+}  // namespace
+
+QString MissingPicturesText(const std::string& AAssetsFolder) {
+  const TSymbolImages images(AAssetsFolder);
+  if (images.Missing().empty()) return {};
+  QString text = QStringLiteral("Der Suchtest braucht diese Bilder in\n%1:\n")
+                     .arg(QString::fromStdString(AAssetsFolder));
+  for (const std::string& file : images.Missing()) text += QString::fromStdString(file) + "\n";
+  return text;
+}
+
+void TakeSearchTest(QWidget* AOwner, const std::string& APlayer) {
+  RunWindow(AOwner, APlayer, TTestKind::tkScreen, NewSheetCode());
+}
+
+void EnterPaperSheet(QWidget* AOwner, const std::string& APlayer) {
+  if (const std::optional<TSheetCode> code = AskSheetCode(AOwner))
+    RunWindow(AOwner, APlayer, TTestKind::tkPaper, *code);
+}
+
+std::optional<TSheetCode> AskSheetCode(QWidget* AOwner) {
+  QString text;
+  for (;;) {
+    bool ok = false;
+    text = QInputDialog::getText(AOwner, QStringLiteral("Kometora - Papierbogen eintragen"),
+                                 QStringLiteral("Code des Bogens (oben auf dem Blatt):"),
+                                 QLineEdit::Normal, text, &ok);
+    if (!ok) return std::nullopt;
+    if (auto code = ParseSheetCode(text.toStdString())) return code;
+    Warn(AOwner, QStringLiteral("Diesen Code gibt es nicht. Bitte prüfen Sie ihn auf dem Blatt."));
+  }
+}
+
+void PrintSearchSheet(QWidget* AOwner, const std::string& APlayer) {
+  const TSearchTestContext context = DefaultSearchContext(APlayer, AOwner);
+  if (!PicturesReady(AOwner, context.AssetsFolder)) return;
+  const TSheetCode code = NewSheetCode();
+  const std::optional<TSheet> sheet = MakeSheet(code.Seed, code.Version);
+  const TSymbolImages images(context.AssetsFolder);
+  PrintWithDialog(AOwner, QPageLayout::Landscape, [&](QPrinter& APrinter) {
+    PrintEmptySheet(APrinter, *sheet, code, QString::fromStdString(APlayer), images);
+  });
+}
+
+}  // namespace kometora

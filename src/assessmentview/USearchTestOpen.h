@@ -1,0 +1,30 @@
+// What the main window opens for the current player, each in one call:
+// a test on the screen, an empty sheet to print, and a paper sheet to enter.
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <string>
+
+#include "USheetCode.h"
+
+class QWidget;
+
+namespace kometora {
+
+// "Suchtest ..."
+void TakeSearchTest(QWidget* AOwner, const std::string& APlayer);
+// "Suchtest drucken ..."
+void PrintSearchSheet(QWidget* AOwner, const std::string& APlayer);
+// "Papierbogen eintragen ..."
+void EnterPaperSheet(QWidget* AOwner, const std::string& APlayer);
+
+// Asks for the code printed on a paper sheet until it is a valid one;
+// nothing when the user gives up.
+std::optional<TSheetCode> AskSheetCode(QWidget* AOwner);
+
+// Why a test cannot start when pictures are missing; empty when none is.
+QString MissingPicturesText(const std::string& AAssetsFolder);
+
+}  // namespace kometora

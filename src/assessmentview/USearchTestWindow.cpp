@@ -1,0 +1,173 @@
+#include "USearchTestWindow.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPrinter>
+#include <QScreen>
+#include <QStackedLayout>
+
+#include <cmath>
+
+#include "UAssessmentStore.h"
+#include "UAssets.h"
+#include "UInstructionPage.h"
+#include "UPrintJob.h"
+#include "UResultView.h"
+#include "USearchBoard.h"
+#include "USearchPrint.h"
+#include "UStopwatch.h"
+
+namespace kometora {
+
+namespace {
+
+QString PaperHint(const TSheetCode& ACode) {
+  return QStringLiteral("Papierbogen %1: Klicken Sie jeden durchgestrichenen Kometen an.")
+      .arg(QString::fromStdString(FormatSheetCode(ACode)));
+}
+
+}  // namespace
+
+bool AskNoByDefault(QWidget* AOwner, const QString& AText) {
+  QMessageBox box(QMessageBox::Question, QStringLiteral("Kometora"), AText,
+                  QMessageBox::Yes | QMessageBox::No, AOwner);
+  box.setDefaultButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
+}
+
+TSearchTestContext DefaultSearchContext(const std::string& APlayer, QWidget* AOwner) {
+  auto stopwatch = std::make_shared<TStopwatch>();
+  const std::string assets = FindAssetsFolder();
+  return {
+      APlayer,
+      AssessmentFolder(),
+      assets,
+      [stopwatch] { return stopwatch->ElapsedMs(); },
+      [AOwner](const QString& AText) { return AskNoByDefault(AOwner, AText); },
+      [AOwner](const QString& AText) {
+        QMessageBox::warning(AOwner, QStringLiteral("Kometora"), AText);
+      },
+      [AOwner, assets](const TResultPageData& AData) {
+        const TSymbolImages images(assets);
+        PrintWithDialog(AOwner, QPageLayout::Landscape, [&](QPrinter& APrinter) {
+          PrintResult(APrinter, AData, images);
+        });
+      },
+  };
+}
+
+TFormSearchTest::TFormSearchTest(TSearchTestContext AContext, TTestKind AKind,
+                                 const TSheetCode& ACode, QWidget* AOwner)
+    : QDialog(AOwner, Qt::Dialog | Qt::FramelessWindowHint), FContext(std::move(AContext)) {
+  // The code in the title names the sheet to whoever looks on from outside.
+  setWindowTitle(QStringLiteral("Kometora - Suchtest, Bogen %1")
+                     .arg(QString::fromStdString(FormatSheetCode(ACode))));
+  setCursor(Qt::ArrowCursor);  // the game hides it; the test needs it
+  FSheet = MakeSheet(ACode.Seed, ACode.Version).value_or(TSheet{});
+  FRecord.Kind = AKind;
+  FRecord.Code = ACode;
+  FPages = new QStackedLayout(this);
+  FPages->setContentsMargins(0, 0, 0, 0);
+  const TSymbolImages images(FContext.AssetsFolder);
+  Instruction = new TInstructionPage(images.Original(TSymbolKind::skComet), this);
+  Instruction->OnStart = [this] { StartSearch(); };
+  Board = new TSearchBoard(FSheet, FRecord.Clicks, FContext.AssetsFolder, this);
+  Board->OnSheetClick = [this](TSheetPoint APoint) { SheetClick(APoint.X, APoint.Y); };
+  Board->OnDone = [this] { FinishSearch(); };
+  FPages->addWidget(Instruction);
+  FPages->addWidget(Board);
+  if (AKind == TTestKind::tkPaper) {
+    Board->SetHint(PaperHint(ACode));
+    StartSearch();
+  }
+  FitToScreen();
+}
+
+TFormSearchTest::~TFormSearchTest() = default;
+
+QString TFormSearchTest::CancelQuestion() {
+  return QStringLiteral("Möchten Sie den Suchtest abbrechen?\nEr wird dann nicht gespeichert.");
+}
+
+void TFormSearchTest::FitToScreen() {
+  QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  if (screen) setGeometry(screen->geometry());
+}
+
+void TFormSearchTest::StartSearch() {
+  if (FStage != TStage::stInstruction) return;
+  FStage = TStage::stSearch;
+  FRecord.Started = std::chrono::system_clock::now();
+  FStartMs = FContext.NowMs();
+  FPages->setCurrentWidget(Board);
+}
+
+std::int32_t TFormSearchTest::ElapsedMs() const {
+  if (FRecord.Kind == TTestKind::tkPaper) return 0;  // the therapist's clicks have no time
+  return static_cast<std::int32_t>(std::lround(FContext.NowMs() - FStartMs));
+}
+
+void TFormSearchTest::SheetClick(std::int32_t AX, std::int32_t AY) {
+  if (FStage != TStage::stSearch || FAsking) return;
+  FRecord.Clicks.push_back(ClassifyClick(FSheet, FRecord.Clicks, ElapsedMs(), AX, AY));
+}
+
+void TFormSearchTest::FinishSearch() {
+  if (FStage != TStage::stSearch || FAsking) return;
+  if (FRecord.Kind == TTestKind::tkScreen) FRecord.TotalMs = ElapsedMs();
+  FMeasures = ComputeMeasures(FSheet, FRecord);
+  FStage = TStage::stResult;
+  Store();
+  ShowResult();
+}
+
+void TFormSearchTest::Store() {
+  const TStoreResult result =
+      StoreCancelTest(FContext.Folder, FContext.Player, FSheet, FRecord);
+  FStored = result.Stored;
+  FDetailFile = result.DetailFile;
+  if (!FStored) FContext.Inform(QString::fromStdString(result.Message));
+}
+
+TResultPageData TFormSearchTest::PageData() const {
+  return {FSheet, FRecord, FMeasures, QString::fromStdString(FContext.Player)};
+}
+
+void TFormSearchTest::ShowResult() {
+  Result = new TResultView(PageData(), FContext.AssetsFolder, this);
+  Result->OnPrint = [this] { PrintResult(); };
+  Result->OnClose = [this] { accept(); };
+  FPages->addWidget(Result);
+  FPages->setCurrentWidget(Result);
+}
+
+void TFormSearchTest::PrintResult() {
+  if (FStage == TStage::stResult) FContext.Print(PageData());
+}
+
+void TFormSearchTest::AskCancel() {
+  if (FAsking) return;
+  FAsking = true;  // questions never stack, and clicks wait for the answer
+  const bool yes = FContext.Confirm(CancelQuestion());
+  FAsking = false;
+  if (yes && FStage == TStage::stSearch) QDialog::reject();
+}
+
+void TFormSearchTest::keyPressEvent(QKeyEvent* AEvent) {
+  const bool enter = AEvent->key() == Qt::Key_Return || AEvent->key() == Qt::Key_Enter;
+  if (enter && FStage == TStage::stInstruction) StartSearch();
+  else if (enter && FStage == TStage::stSearch) FinishSearch();
+  else if (enter) accept();
+  else if (AEvent->key() == Qt::Key_Escape) reject();
+  else QDialog::keyPressEvent(AEvent);
+}
+
+void TFormSearchTest::reject() {
+  if (FStage == TStage::stSearch)
+    AskCancel();
+  else
+    QDialog::reject();
+}
+
+}  // namespace kometora

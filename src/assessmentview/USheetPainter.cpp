@@ -1,0 +1,191 @@
+#include "USheetPainter.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "USearchPath.h"
+#include "USymbolImages.h"
+
+namespace kometora {
+
+namespace {
+
+using TRgb = std::uint32_t;  // 0xRRGGBB
+
+struct TSheetColours {
+  TRgb Background, Edge, Mark, Missed, Misclick, Path, Number, NumberHalo;
+};
+
+// Screen: the game's night sky; paper: ink that prints on white.
+constexpr TSheetColours ScreenColours{0x0C1428, 0x34406A, 0xFFE14A, 0xFF5A3C,
+                                      0xFF4040, 0x40C8FF, 0xFFFFFF, 0x000000};
+constexpr TSheetColours PaperColours{0xFFFFFF, 0x808080, 0x1030B0, 0xE03020,
+                                     0xD00000, 0x2080D0, 0x000000, 0xFFFFFF};
+
+// In symbol sizes: the ring a pen draws around a found comet, the ring of
+// a missed one, the cross of a misclick, the path's line and its numbers.
+constexpr double MarkRadius = 0.62;
+constexpr double MarkWidth = 0.07;
+constexpr double MissedRadius = 0.58;
+constexpr double MissedWidth = 0.06;
+constexpr double CrossHalf = 0.22;
+constexpr double CrossWidth = 0.07;
+constexpr double PathWidth = 0.05;
+constexpr double NumberHeight = 0.36;
+
+const TSheetColours& ColoursOf(TSheetMedium AMedium) {
+  return AMedium == TSheetMedium::smPaper ? PaperColours : ScreenColours;
+}
+
+QColor Colour(TRgb ARgb, int AAlpha = 255) {
+  QColor c = QColor::fromRgb(ARgb);
+  c.setAlpha(AAlpha);
+  return c;
+}
+
+QPointF At(const TSheetPlacement& APlace, std::int32_t AX, std::int32_t AY) {
+  const TPixelPoint p = APlace.ToPixels(AX, AY);
+  return {p.X, p.Y};
+}
+
+void DrawBackground(QPainter& P, const TSheetPlacement& APlace, const TSheetColours& C) {
+  P.setPen(QPen(Colour(C.Edge), 1));
+  P.setBrush(Colour(C.Background));
+  P.drawRect(QRectF(APlace.Left(), APlace.Top(), APlace.Width(), APlace.Height()));
+}
+
+// Pictures prepared for this size go at whole pixels, unscaled; others are
+// scaled here (a printed page).
+void DrawSymbol(QPainter& P, const TSheetPlacement& APlace, const TSymbolImages& AImages,
+                const TSymbol& ASymbol) {
+  const double size = APlace.SymbolPixels();
+  const QPointF c = At(APlace, ASymbol.X, ASymbol.Y);
+  const QImage& scaled = AImages.Scaled(ASymbol.Kind);
+  if (!scaled.isNull() && std::abs(size - scaled.deviceIndependentSize().width()) < 1) {
+    P.drawImage(QPoint(int(std::lround(c.x() - size / 2)), int(std::lround(c.y() - size / 2))),
+                scaled);
+    return;
+  }
+  const QImage& original = AImages.Original(ASymbol.Kind);
+  const QRectF box(c.x() - size / 2, c.y() - size / 2, size, size);
+  if (!original.isNull()) {
+    P.drawImage(box, original);
+  } else {  // a missing picture still shows where the symbol is
+    P.setPen(QPen(Qt::gray, 1));
+    P.setBrush(Qt::NoBrush);
+    P.drawEllipse(box);
+  }
+}
+
+void DrawRing(QPainter& P, QPointF ACentre, double ARadius, QPen APen) {
+  P.setPen(APen);
+  P.setBrush(Qt::NoBrush);
+  P.drawEllipse(ACentre, ARadius, ARadius);
+}
+
+void DrawMarks(QPainter& P, const TSheetPlacement& APlace, const TSheetDrawing& D,
+               const TSheetColours& C) {
+  const double size = APlace.SymbolPixels();
+  const QPen pen(Colour(C.Mark), std::max(1.0, size * MarkWidth));
+  for (std::size_t index : MarkedTargets(D.Clicks)) {
+    const TSymbol& s = D.Sheet.Symbols[index];
+    DrawRing(P, At(APlace, s.X, s.Y), size * MarkRadius, pen);
+  }
+}
+
+void DrawMissed(QPainter& P, const TSheetPlacement& APlace, const TSheetDrawing& D,
+                const TSheetColours& C) {
+  const double size = APlace.SymbolPixels();
+  QPen pen(Colour(C.Missed), std::max(1.0, size * MissedWidth), Qt::DashLine);
+  const std::vector<std::size_t> marked = MarkedTargets(D.Clicks);
+  for (std::size_t i = 0; i < D.Sheet.Symbols.size(); ++i) {
+    const TSymbol& s = D.Sheet.Symbols[i];
+    if (!IsTarget(s) || std::find(marked.begin(), marked.end(), i) != marked.end()) continue;
+    DrawRing(P, At(APlace, s.X, s.Y), size * MissedRadius, pen);
+  }
+}
+
+void DrawMisclicks(QPainter& P, const TSheetPlacement& APlace, const TSheetDrawing& D,
+                   const TSheetColours& C) {
+  const double half = APlace.SymbolPixels() * CrossHalf;
+  P.setPen(QPen(Colour(C.Misclick), std::max(1.0, APlace.SymbolPixels() * CrossWidth),
+                Qt::SolidLine, Qt::RoundCap));
+  for (const TClick& click : D.Clicks) {
+    if (click.Hit != TClickHit::chMisclick) continue;
+    const QPointF c = At(APlace, click.X, click.Y);
+    P.drawLine(c + QPointF(-half, -half), c + QPointF(half, half));
+    P.drawLine(c + QPointF(-half, half), c + QPointF(half, -half));
+  }
+}
+
+void DrawPathLine(QPainter& P, const TSheetPlacement& APlace,
+                  const std::vector<TPathPoint>& APath, const TSheetColours& C) {
+  if (APath.size() < 2) return;
+  QPainterPath line(At(APlace, APath[0].X, APath[0].Y));
+  for (std::size_t k = 1; k < APath.size(); ++k) line.lineTo(At(APlace, APath[k].X, APath[k].Y));
+  P.setPen(QPen(Colour(C.Path, 200), std::max(1.0, APlace.SymbolPixels() * PathWidth),
+                Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  P.setBrush(Qt::NoBrush);
+  P.drawPath(line);
+}
+
+// Each number sits above and right of its target, where the ring leaves room.
+void DrawPathNumbers(QPainter& P, const TSheetPlacement& APlace,
+                     const std::vector<TPathPoint>& APath, const TSheetColours& C) {
+  const double size = APlace.SymbolPixels();
+  QFont font = P.font();
+  font.setPixelSize(std::max(6, int(std::lround(size * NumberHeight))));
+  font.setBold(true);
+  P.setFont(font);
+  for (std::size_t k = 0; k < APath.size(); ++k) {
+    const QPointF c = At(APlace, APath[k].X, APath[k].Y);
+    const QString text = QString::number(k + 1);
+    QPainterPath glyphs;
+    glyphs.addText(c + QPointF(size * 0.38, -size * 0.42), font, text);
+    P.setPen(QPen(Colour(C.NumberHalo), std::max(1.0, size * 0.06)));
+    P.setBrush(Qt::NoBrush);
+    P.drawPath(glyphs);
+    P.fillPath(glyphs, Colour(C.Number));
+  }
+}
+
+}  // namespace
+
+void DrawSheetGround(QPainter& APainter, const TSheetPlacement& APlace,
+                     const TSymbolImages& AImages, const TSheet& ASheet, TSheetMedium AMedium) {
+  APainter.save();
+  APainter.setRenderHint(QPainter::Antialiasing, true);
+  APainter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+  DrawBackground(APainter, APlace, ColoursOf(AMedium));
+  for (const TSymbol& symbol : ASheet.Symbols) DrawSymbol(APainter, APlace, AImages, symbol);
+  APainter.restore();
+}
+
+void DrawSheetMarks(QPainter& APainter, const TSheetPlacement& APlace,
+                    const TSheetDrawing& ADrawing) {
+  const TSheetColours& colours = ColoursOf(ADrawing.Medium);
+  APainter.save();
+  APainter.setRenderHint(QPainter::Antialiasing, true);
+  if (ADrawing.ShowResult) DrawMissed(APainter, APlace, ADrawing, colours);
+  DrawMarks(APainter, APlace, ADrawing, colours);
+  if (ADrawing.ShowResult) {
+    const std::vector<TPathPoint> path = SearchPath(ADrawing.Sheet, ADrawing.Clicks);
+    DrawPathLine(APainter, APlace, path, colours);
+    DrawMisclicks(APainter, APlace, ADrawing, colours);
+    DrawPathNumbers(APainter, APlace, path, colours);
+  }
+  APainter.restore();
+}
+
+void DrawSheet(QPainter& APainter, const TSheetPlacement& APlace,
+               const TSymbolImages& AImages, const TSheetDrawing& ADrawing) {
+  DrawSheetGround(APainter, APlace, AImages, ADrawing.Sheet, ADrawing.Medium);
+  DrawSheetMarks(APainter, APlace, ADrawing);
+}
+
+}  // namespace kometora

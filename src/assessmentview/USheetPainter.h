@@ -1,0 +1,39 @@
+// Draws the search sheet: its symbols, the rings of the marked targets, and
+// for the result the missed targets, the misclicks and the path numbered in
+// the order of the cancellations. The same drawing serves the screen (dark,
+// like the game) and the printed page (white); it only reads what it is given.
+#pragma once
+
+#include <vector>
+
+#include "UCancelRecord.h"
+#include "USheet.h"
+#include "USheetPlacement.h"
+
+class QPainter;
+
+namespace kometora {
+
+class TSymbolImages;
+
+enum class TSheetMedium { smScreen, smPaper };
+
+struct TSheetDrawing {
+  const TSheet& Sheet;
+  const std::vector<TClick>& Clicks;
+  TSheetMedium Medium = TSheetMedium::smScreen;
+  bool ShowResult = false;
+};
+
+// Everything: the ground, then the marks.
+void DrawSheet(QPainter& APainter, const TSheetPlacement& APlace,
+               const TSymbolImages& AImages, const TSheetDrawing& ADrawing);
+// The sheet with its symbols, which stays the same through a test: the
+// screen draws it once per size and keeps it.
+void DrawSheetGround(QPainter& APainter, const TSheetPlacement& APlace,
+                     const TSymbolImages& AImages, const TSheet& ASheet, TSheetMedium AMedium);
+// What the clicks put over the ground.
+void DrawSheetMarks(QPainter& APainter, const TSheetPlacement& APlace,
+                    const TSheetDrawing& ADrawing);
+
+}  // namespace kometora

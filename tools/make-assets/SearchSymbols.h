@@ -1,0 +1,12 @@
+// Painters of the search sheet's symbols, one picture each.
+#pragma once
+
+#include <QImage>
+
+#include "USymbolPictures.h"
+
+namespace kometora::art {
+
+QImage PaintSearchSymbol(TSymbolKind AKind);
+
+}  // namespace kometora::art

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "frame_ratio.h"
 #include "game_probe.h"
 #include "painter_driver.h"
 #include "UAssets.h"
@@ -92,11 +93,7 @@ class TPainterDriver : public test::TPainterDriver {
 
 namespace {
 
-// The frame's size from a benchmark's height argument (16:9).
-QSize FrameSize(const benchmark::State& AState) {
-  const int h = static_cast<int>(AState.range(0));
-  return QSize(h * 16 / 9, h);
-}
+using namespace bench;
 
 struct TScene {
   std::unique_ptr<TPainterDriver> Probe;
@@ -137,78 +134,6 @@ TScene& Scene() {
   return *TheScene;
 }
 
-QImage Surface(const QSize& ASize) {
-  // The window's backing store on a 24-bit X display.
-  return QImage(ASize, QImage::Format_RGB32);
-}
-
-// Mean time of one iteration of a benchmark loop, in ns. Wall time: Qt
-// spreads large fills over a pool of threads, and the frame is done when
-// the last of them is.
-template <typename TBody>
-double TimedLoop(benchmark::State& AState, TBody ABody) {
-  const auto t0 = std::chrono::steady_clock::now();
-  for (auto _ : AState) ABody();
-  const std::chrono::duration<double, std::nano> d =
-      std::chrono::steady_clock::now() - t0;
-  return AState.iterations() > 0 ? d.count() / AState.iterations() : 0;
-}
-
-// Per height, every repetition of BM_Clear, which runs first.
-std::map<int, std::vector<double>> ClearNs;
-
-double MedianClearNs(int AHeight) {
-  std::vector<double> v = ClearNs[AHeight];
-  if (v.empty()) return 0;
-  std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
-  return v[v.size() / 2];
-}
-
-// Per frame kind and height, the fastest repetition: on a busy machine the
-// least disturbed one. Printed as a table at the end.
-std::map<std::pair<QString, int>, double> BestNs;
-
-void Record(const QString& AKind, int AHeight, double ANs) {
-  auto [it, fresh] = BestNs.try_emplace({AKind, AHeight}, ANs);
-  if (!fresh) it->second = std::min(it->second, ANs);
-}
-
-void SetRatio(benchmark::State& AState, const QString& AKind, double ANs) {
-  const int height = FrameSize(AState).height();
-  Record(AKind, height, ANs);
-  const double clear = MedianClearNs(height);
-  if (clear > 0) AState.counters["x_clear"] = ANs / clear;
-}
-
-void PrintBestTable() {
-  std::printf("\nFastest repetition of each frame, and its multiple of the "
-              "fastest clear of its size:\n");
-  std::map<QString, std::map<int, double>> rows;
-  for (const auto& [key, ns] : BestNs) rows[key.first][key.second] = ns;
-  const auto& clear = rows[QStringLiteral("clear")];
-  for (const auto& [kind, sizes] : rows) {
-    std::printf("  %-18s", qPrintable(kind));
-    for (const auto& [height, ns] : sizes) {
-      const auto c = clear.find(height);
-      std::printf("  %4dp %7.3f ms %5.2f x", height, ns / 1e6,
-                  c != clear.end() ? ns / c->second : 0.0);
-    }
-    std::printf("\n");
-  }
-}
-
-void BM_Clear(benchmark::State& AState) {
-  const QSize size = FrameSize(AState);
-  QImage img = Surface(size);
-  ClearNs[size.height()].push_back(TimedLoop(AState, [&] {
-    QPainter p(&img);
-    p.fillRect(QRect(QPoint(0, 0), size), Qt::black);
-    p.end();
-    benchmark::DoNotOptimize(img.constBits());
-  }));
-  Record(QStringLiteral("clear"), size.height(), ClearNs[size.height()].back());
-}
-
 QString ScreensFolder;  // --screens=DIR: keep the frames measured, as PNG
 
 // With AOtherAcc >= 0 the frames alternate between the scene's time and
@@ -230,7 +155,7 @@ void FrameLoop(benchmark::State& AState, const QString& AName,
                  .arg(size.height()));
   const double acc = s.Probe->Acc();
   bool other = false;
-  SetRatio(AState, AName, TimedLoop(AState, [&] {
+  SetRatio(AState, AName.toStdString(), TimedLoop(AState, [&] {
     if (AOtherAcc >= 0) s.Probe->SetAcc((other = !other) ? AOtherAcc : acc);
     QPainter p(&img);
     s.Probe->Draw(p, dest);
@@ -277,8 +202,7 @@ void ObjectsLoop(benchmark::State& AState, bool APrepared) {
     s.Probe->Draw(warm, QRectF(QPointF(0, 0), QSizeF(size)));
   }
   SetRatio(AState,
-           APrepared ? QStringLiteral("objects prepared")
-                     : QStringLiteral("objects scaled"),
+           APrepared ? "objects prepared" : "objects scaled",
            TimedLoop(AState, [&] {
     QPainter p(&img);
     p.fillRect(QRect(QPoint(0, 0), size), Qt::black);
@@ -315,20 +239,16 @@ void BM_StartFrame(benchmark::State& AState) {
 }  // namespace kometora
 
 // Full HD and 4K, each against the clear of its size.
-void FrameSizes(benchmark::internal::Benchmark* ABench) {
-  ABench->Arg(1080)->Arg(2160)->Unit(benchmark::kMillisecond);
-}
-
-BENCHMARK(kometora::BM_Clear)->Apply(FrameSizes);
-BENCHMARK(kometora::BM_GameFrame)->Apply(FrameSizes);
+BENCHMARK(kometora::bench::BM_Clear)->Apply(kometora::bench::FrameSizes);
+BENCHMARK(kometora::BM_GameFrame)->Apply(kometora::bench::FrameSizes);
 BENCHMARK(kometora::BM_BlastFrame)
     ->ArgsProduct({{1080, 2160}, {2, 12, 40}})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(kometora::BM_PauseFrame)->Apply(FrameSizes);
-BENCHMARK(kometora::BM_EndFrame)->Apply(FrameSizes);
-BENCHMARK(kometora::BM_StartFrame)->Apply(FrameSizes);
-BENCHMARK(kometora::BM_ObjectsPrepared)->Apply(FrameSizes);
-BENCHMARK(kometora::BM_ObjectsScaledAtDrawTime)->Apply(FrameSizes);
+BENCHMARK(kometora::BM_PauseFrame)->Apply(kometora::bench::FrameSizes);
+BENCHMARK(kometora::BM_EndFrame)->Apply(kometora::bench::FrameSizes);
+BENCHMARK(kometora::BM_StartFrame)->Apply(kometora::bench::FrameSizes);
+BENCHMARK(kometora::BM_ObjectsPrepared)->Apply(kometora::bench::FrameSizes);
+BENCHMARK(kometora::BM_ObjectsScaledAtDrawTime)->Apply(kometora::bench::FrameSizes);
 
 // Without a --benchmark_repetitions of the caller's, every row is measured
 // five times and reported as mean, median and spread: the machines that run
@@ -359,7 +279,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&count, args.data());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  kometora::PrintBestTable();
+  kometora::bench::PrintBestTable();
   kometora::TheScene.reset();
   return 0;
 }

@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+#include "frame_ratio.h"
 #include "UCancelMeasures.h"
 #include "UResultView.h"
 #include "USearchBoard.h"
@@ -27,12 +28,9 @@
 namespace kometora {
 namespace {
 
-constexpr TSheetCode BenchCode{CurrentLayoutVersion, 20261217};
+using namespace bench;
 
-QSize FrameSize(const benchmark::State& AState) {
-  const int h = static_cast<int>(AState.range(0));
-  return QSize(h * 16 / 9, h);
-}
+constexpr TSheetCode BenchCode{CurrentLayoutVersion, 20261217};
 
 // Half the targets found, three misclicks and a revisit.
 struct TTest {
@@ -53,62 +51,6 @@ struct TTest {
   TCancelRecord Record;
   TCancelMeasures Measures;
 };
-
-QImage Surface(const QSize& ASize) { return QImage(ASize, QImage::Format_RGB32); }
-
-template <typename TBody>
-double TimedLoop(benchmark::State& AState, TBody ABody) {
-  const auto t0 = std::chrono::steady_clock::now();
-  for (auto _ : AState) ABody();
-  const std::chrono::duration<double, std::nano> d = std::chrono::steady_clock::now() - t0;
-  return AState.iterations() > 0 ? d.count() / AState.iterations() : 0;
-}
-
-std::map<int, std::vector<double>> ClearNs;
-std::map<std::pair<const char*, int>, double> BestNs;
-
-void Record(const char* AKind, int AHeight, double ANs) {
-  auto [it, fresh] = BestNs.try_emplace({AKind, AHeight}, ANs);
-  if (!fresh) it->second = std::min(it->second, ANs);
-}
-
-void SetRatio(benchmark::State& AState, const char* AKind, double ANs) {
-  const int height = FrameSize(AState).height();
-  Record(AKind, height, ANs);
-  std::vector<double> clears = ClearNs[height];
-  if (clears.empty()) return;
-  std::nth_element(clears.begin(), clears.begin() + clears.size() / 2, clears.end());
-  AState.counters["x_clear"] = ANs / clears[clears.size() / 2];
-}
-
-void PrintBestTable() {
-  std::printf("\nFastest repetition of each frame, and its multiple of the fastest clear "
-              "of its size:\n");
-  std::map<std::string, std::map<int, double>> rows;
-  for (const auto& [key, ns] : BestNs) rows[key.first][key.second] = ns;
-  const auto& clear = rows["clear"];
-  for (const auto& [kind, sizes] : rows) {
-    std::printf("  %-14s", kind.c_str());
-    for (const auto& [height, ns] : sizes) {
-      const auto c = clear.find(height);
-      std::printf("  %4dp %7.3f ms %5.2f x", height, ns / 1e6,
-                  c != clear.end() ? ns / c->second : 0.0);
-    }
-    std::printf("\n");
-  }
-}
-
-void BM_Clear(benchmark::State& AState) {
-  const QSize size = FrameSize(AState);
-  QImage img = Surface(size);
-  ClearNs[size.height()].push_back(TimedLoop(AState, [&] {
-    QPainter p(&img);
-    p.fillRect(QRect(QPoint(0, 0), size), Qt::black);
-    p.end();
-    benchmark::DoNotOptimize(img.constBits());
-  }));
-  Record("clear", size.height(), ClearNs[size.height()].back());
-}
 
 // The widget paints itself, with its children (the "Fertig" button, drawn
 // by Qt's style) or without them.
@@ -171,22 +113,18 @@ void BM_ResultView(benchmark::State& AState) {
 }  // namespace
 }  // namespace kometora
 
-void FrameSizes(benchmark::internal::Benchmark* ABench) {
-  ABench->Arg(1080)->Arg(2160)->Unit(benchmark::kMillisecond);
-}
-
-BENCHMARK(kometora::BM_Clear)->Apply(FrameSizes);
-BENCHMARK(kometora::BM_SheetWithMarks)->Apply(FrameSizes);
-BENCHMARK(kometora::BM_SheetWithMarksAlone)->Apply(FrameSizes);
-BENCHMARK(kometora::BM_ClickAndFrame)->Apply(FrameSizes);
-BENCHMARK(kometora::BM_ResultView)->Apply(FrameSizes);
+BENCHMARK(kometora::bench::BM_Clear)->Apply(kometora::bench::FrameSizes);
+BENCHMARK(kometora::BM_SheetWithMarks)->Apply(kometora::bench::FrameSizes);
+BENCHMARK(kometora::BM_SheetWithMarksAlone)->Apply(kometora::bench::FrameSizes);
+BENCHMARK(kometora::BM_ClickAndFrame)->Apply(kometora::bench::FrameSizes);
+BENCHMARK(kometora::BM_ResultView)->Apply(kometora::bench::FrameSizes);
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
-  kometora::PrintBestTable();
+  kometora::bench::PrintBestTable();
   benchmark::Shutdown();
   return 0;
 }

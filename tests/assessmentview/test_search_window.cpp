@@ -163,10 +163,11 @@ TEST_F(SearchWindow, AMarkedTargetGetsARingAndAMisclickLeavesNoMark) {
 // Qt turns an unhandled touch into a click; the board takes it like one.
 TEST_F(SearchWindow, ATouchMarksATarget) {
   auto form = Started();
-  QPointingDevice* screen = QTest::createTouchDevice();
+  // The test owns the device it makes.
+  const std::unique_ptr<QPointingDevice> screen(QTest::createTouchDevice());
   const QPoint at = PixelOfSymbol(*form, *TargetA);
-  QTest::touchEvent(form->Board, screen).press(0, at, form->Board);
-  QTest::touchEvent(form->Board, screen).release(0, at, form->Board);
+  QTest::touchEvent(form->Board, screen.get()).press(0, at, form->Board);
+  QTest::touchEvent(form->Board, screen.get()).release(0, at, form->Board);
   QApplication::processEvents();
   ASSERT_EQ(form->Record().Clicks.size(), 1u);
   EXPECT_EQ(form->Record().Clicks[0].Hit, TClickHit::chTarget);

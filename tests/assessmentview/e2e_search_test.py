@@ -15,7 +15,6 @@ usage: e2e_search_test.py --program PATH --score PATH --artifacts DIR
 import argparse
 import glob
 import os
-import shutil
 import subprocess
 import sys
 import time
@@ -199,13 +198,10 @@ def main():
     parser.add_argument("--score", required=True)
     parser.add_argument("--artifacts", required=True)
     args = parser.parse_args()
-    if os.geteuid() != 0:
-        print("SKIP: needs root for a private mount namespace")
+    missing = e2e.missing_requirements(("pdftoppm",))
+    if missing:
+        print(f"SKIP: {missing}")
         return 77
-    for tool in ("Xvfb", "xdotool", "import", "convert", "unshare", "pdftoppm"):
-        if shutil.which(tool) is None:
-            print(f"SKIP: {tool} is not installed")
-            return 77
     s = e2e.Session(args.program, args.artifacts, "search")
     return e2e.run_scenario(s, lambda session: scenario(session, args.score))
 

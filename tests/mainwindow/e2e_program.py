@@ -702,19 +702,27 @@ def run_scenario(s, scenario, errors=(Failure,)):
     return 1 if failed else 0
 
 
+def missing_requirements(extra_tools=()):
+    """Why an end-to-end test cannot run here (root for the private mount
+    namespace, the X and picture tools), or an empty text."""
+    if os.geteuid() != 0:
+        return "needs root for a private mount namespace"
+    for tool in ("Xvfb", "xdotool", "import", "convert", "unshare", *extra_tools):
+        if shutil.which(tool) is None:
+            return f"{tool} is not installed"
+    return ""
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("scenario", choices=sorted(SCENARIOS))
     parser.add_argument("--program", required=True)
     parser.add_argument("--artifacts", required=True)
     args = parser.parse_args()
-    if os.geteuid() != 0:
-        print("SKIP: needs root for a private mount namespace")
+    missing = missing_requirements()
+    if missing:
+        print(f"SKIP: {missing}")
         return 77
-    for tool in ("Xvfb", "xdotool", "import", "convert", "unshare"):
-        if shutil.which(tool) is None:
-            print(f"SKIP: {tool} is not installed")
-            return 77
 
     def scenario(s):
         s.check_namespace()

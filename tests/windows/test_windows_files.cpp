@@ -214,6 +214,17 @@ INSTANTIATE_TEST_SUITE_P(Windows, HeldFiles, ::testing::ValuesIn(HeldCases),
 
 // ---- the data folder's access list ------------------------------------------
 
+// The access list of ADescriptor as SDDL text; frees the descriptor.
+std::wstring DaclTextAndFree(PSECURITY_DESCRIPTOR ADescriptor) {
+  wchar_t* text = nullptr;
+  ::ConvertSecurityDescriptorToStringSecurityDescriptorW(ADescriptor, SDDL_REVISION_1,
+                                                         DACL_SECURITY_INFORMATION, &text, nullptr);
+  std::wstring result = text ? text : L"";
+  ::LocalFree(text);
+  ::LocalFree(ADescriptor);
+  return result;
+}
+
 // SDDL text as the system writes it back, so that two spellings of one list
 // compare equal.
 std::wstring Normalized(const wchar_t* ASddl) {
@@ -221,13 +232,7 @@ std::wstring Normalized(const wchar_t* ASddl) {
   if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(ASddl, SDDL_REVISION_1,
                                                               &descriptor, nullptr))
     return L"(unreadable)";
-  wchar_t* text = nullptr;
-  ::ConvertSecurityDescriptorToStringSecurityDescriptorW(descriptor, SDDL_REVISION_1,
-                                                         DACL_SECURITY_INFORMATION, &text, nullptr);
-  std::wstring result = text ? text : L"";
-  ::LocalFree(text);
-  ::LocalFree(descriptor);
-  return result;
+  return DaclTextAndFree(descriptor);
 }
 
 std::wstring AccessListOf(const std::string& APath) {
@@ -237,13 +242,7 @@ std::wstring AccessListOf(const std::string& APath) {
   if (::GetNamedSecurityInfoW(path.data(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
                               nullptr, &list, nullptr, &descriptor) != ERROR_SUCCESS)
     return L"(none)";
-  wchar_t* text = nullptr;
-  ::ConvertSecurityDescriptorToStringSecurityDescriptorW(descriptor, SDDL_REVISION_1,
-                                                         DACL_SECURITY_INFORMATION, &text, nullptr);
-  std::wstring result = text ? text : L"";
-  ::LocalFree(text);
-  ::LocalFree(descriptor);
-  return result;
+  return DaclTextAndFree(descriptor);
 }
 
 std::string Narrow(const std::wstring& AText) { return std::string(AText.begin(), AText.end()); }

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "UAssets.h"
-#include "UPngImage.h"
+#include "assets/UAssets.h"
+#include "base/UPngImage.h"
 
 namespace kometora {
 namespace {

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "UProtocol.h"
-#include "USettings.h"
-#include "UUserManager.h"
+#include "protocol/UProtocol.h"
+#include "settings/USettings.h"
+#include "players/UUserManager.h"
 
 namespace {
 

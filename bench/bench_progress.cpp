@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "UAssessmentStore.h"
-#include "UOverview.h"
-#include "UProtocol.h"
+#include "assessment/UAssessmentStore.h"
+#include "progress/UOverview.h"
+#include "protocol/UProtocol.h"
 
 namespace {
 

@@ -22,10 +22,10 @@
 #include "frame_ratio.h"
 #include "game_probe.h"
 #include "painter_driver.h"
-#include "UAssets.h"
-#include "UGameScreen.h"
-#include "UScreenPainter.h"
-#include "UScreenView.h"
+#include "assets/UAssets.h"
+#include "mainwindow/UGameScreen.h"
+#include "mainwindow/UScreenPainter.h"
+#include "mainwindow/UScreenView.h"
 
 namespace kometora {
 

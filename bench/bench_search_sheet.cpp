@@ -20,10 +20,10 @@
 #include <vector>
 
 #include "frame_ratio.h"
-#include "UCancelMeasures.h"
-#include "UResultView.h"
-#include "USearchBoard.h"
-#include "USheetCode.h"
+#include "assessment/UCancelMeasures.h"
+#include "assessmentview/UResultView.h"
+#include "assessmentview/USearchBoard.h"
+#include "assessment/USheetCode.h"
 
 namespace kometora {
 namespace {

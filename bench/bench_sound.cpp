@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "UMediaControl.h"
-#include "USound.h"
+#include "platform/UMediaControl.h"
+#include "sound/USound.h"
 
 namespace {
 

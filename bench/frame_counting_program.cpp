@@ -5,8 +5,8 @@
 
 #include <cstdio>
 
-#include "UMain.h"
-#include "UProgramStart.h"
+#include "mainwindow/UMain.h"
+#include "mainwindow/UProgramStart.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);

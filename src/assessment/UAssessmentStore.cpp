@@ -1,14 +1,14 @@
-#include "UAssessmentStore.h"
+#include "assessment/UAssessmentStore.h"
 
 #include <filesystem>
 
-#include "UCancelMeasures.h"
-#include "UFileNames.h"
-#include "UFileUtil.h"
-#include "UHistory.h"
-#include "ULocalTime.h"
-#include "UProtocol.h"
-#include "UUserManager.h"
+#include "assessment/UCancelMeasures.h"
+#include "platform/UFileNames.h"
+#include "platform/UFileUtil.h"
+#include "protocol/UHistory.h"
+#include "platform/ULocalTime.h"
+#include "protocol/UProtocol.h"
+#include "players/UUserManager.h"
 
 namespace kometora {
 

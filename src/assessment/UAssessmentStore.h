@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "UCancelRecord.h"
-#include "UDetailFile.h"
-#include "USheet.h"
-#include "USummaryFile.h"
+#include "assessment/UCancelRecord.h"
+#include "assessment/UDetailFile.h"
+#include "assessment/USheet.h"
+#include "assessment/USummaryFile.h"
 
 namespace kometora {
 

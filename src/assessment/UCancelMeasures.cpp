@@ -5,12 +5,12 @@
 //   on visual spatial search quality following traumatic brain injury.
 //   Brain Injury 12, 69-76: the Q score.
 //   The search organisation is in USearchPath.cpp.
-#include "UCancelMeasures.h"
+#include "assessment/UCancelMeasures.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "USearchPath.h"
+#include "assessment/USearchPath.h"
 
 namespace kometora {
 

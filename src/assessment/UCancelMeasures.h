@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "UCancelRecord.h"
-#include "USheet.h"
+#include "assessment/UCancelRecord.h"
+#include "assessment/USheet.h"
 
 namespace kometora {
 

@@ -1,4 +1,4 @@
-#include "UCancelRecord.h"
+#include "assessment/UCancelRecord.h"
 
 #include <algorithm>
 #include <array>

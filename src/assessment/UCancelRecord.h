@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "USheet.h"
-#include "USheetCode.h"
+#include "assessment/USheet.h"
+#include "assessment/USheetCode.h"
 
 namespace kometora {
 

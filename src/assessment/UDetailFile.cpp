@@ -1,10 +1,10 @@
-#include "UDetailFile.h"
+#include "assessment/UDetailFile.h"
 
 #include <ctime>
 
-#include "UHistory.h"
-#include "ULocalTime.h"
-#include "UNumberText.h"
+#include "protocol/UHistory.h"
+#include "platform/ULocalTime.h"
+#include "base/UNumberText.h"
 
 namespace kometora {
 

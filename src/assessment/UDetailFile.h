@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "UCancelRecord.h"
-#include "USheet.h"
+#include "assessment/UCancelRecord.h"
+#include "assessment/USheet.h"
 
 namespace kometora {
 

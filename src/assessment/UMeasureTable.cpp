@@ -1,4 +1,4 @@
-#include "UMeasureTable.h"
+#include "assessment/UMeasureTable.h"
 
 #include <array>
 #include <charconv>

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "UCancelMeasures.h"
+#include "assessment/UCancelMeasures.h"
 
 namespace kometora {
 

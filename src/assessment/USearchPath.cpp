@@ -6,7 +6,7 @@
 //   (2014). CancellationTools: all-in-one software for administration and
 //   analysis of cancellation tasks. Behavior Research Methods 47, 1065-1075
 //   (the intersection rate and the standardised distance).
-#include "USearchPath.h"
+#include "assessment/USearchPath.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "UCancelRecord.h"
-#include "USheet.h"
+#include "assessment/UCancelRecord.h"
+#include "assessment/USheet.h"
 
 namespace kometora {
 

@@ -5,12 +5,12 @@
 // 8 stars and 8 stones in its other cells. A symbol stays a gap away from
 // its cell's sides, so no two symbols can overlap and none touches the edge;
 // the grid spans the sheet so that its bands are the sheet's bands.
-#include "USheet.h"
+#include "assessment/USheet.h"
 
 #include <array>
 #include <utility>
 
-#include "USheetRandom.h"
+#include "assessment/USheetRandom.h"
 
 namespace kometora {
 

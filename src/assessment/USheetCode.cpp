@@ -1,11 +1,11 @@
-#include "USheetCode.h"
+#include "assessment/USheetCode.h"
 
 #include <cctype>
 #include <cstdint>
 #include <random>
 #include <vector>
 
-#include "USheet.h"
+#include "assessment/USheet.h"
 
 namespace kometora {
 

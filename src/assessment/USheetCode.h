@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "USheet.h"
+#include "assessment/USheet.h"
 
 namespace kometora {
 

@@ -1,4 +1,4 @@
-#include "USheetRandom.h"
+#include "assessment/USheetRandom.h"
 
 namespace kometora {
 

@@ -1,7 +1,7 @@
-#include "USummaryFile.h"
+#include "assessment/USummaryFile.h"
 
-#include "ULocalTime.h"
-#include "UMeasureTable.h"
+#include "platform/ULocalTime.h"
+#include "assessment/UMeasureTable.h"
 
 namespace kometora {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "UCancelMeasures.h"
-#include "UCancelRecord.h"
-#include "UHistory.h"
+#include "assessment/UCancelMeasures.h"
+#include "assessment/UCancelRecord.h"
+#include "protocol/UHistory.h"
 
 namespace kometora {
 

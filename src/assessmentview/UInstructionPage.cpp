@@ -1,11 +1,11 @@
-#include "UInstructionPage.h"
+#include "assessmentview/UInstructionPage.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
 
-#include "UUiFont.h"
+#include "platform/UUiFont.h"
 
 namespace kometora {
 

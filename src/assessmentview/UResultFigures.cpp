@@ -1,8 +1,8 @@
-#include "UResultFigures.h"
+#include "assessmentview/UResultFigures.h"
 
 #include <cstdio>
 
-#include "UMeasureTable.h"
+#include "assessment/UMeasureTable.h"
 
 namespace kometora {
 

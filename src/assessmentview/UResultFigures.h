@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "UCancelMeasures.h"
+#include "assessment/UCancelMeasures.h"
 
 namespace kometora {
 

@@ -1,4 +1,4 @@
-#include "UResultPage.h"
+#include "assessmentview/UResultPage.h"
 
 #include <QDateTime>
 #include <QFontMetricsF>
@@ -8,9 +8,9 @@
 #include <chrono>
 #include <cmath>
 
-#include "UResultFigures.h"
-#include "USheetCode.h"
-#include "UUiFont.h"
+#include "assessmentview/UResultFigures.h"
+#include "assessment/USheetCode.h"
+#include "platform/UUiFont.h"
 
 namespace kometora {
 

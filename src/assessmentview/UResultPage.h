@@ -11,11 +11,11 @@
 
 #include <vector>
 
-#include "UCancelMeasures.h"
-#include "UCancelRecord.h"
-#include "USheet.h"
-#include "USheetPainter.h"
-#include "USheetPlacement.h"
+#include "assessment/UCancelMeasures.h"
+#include "assessment/UCancelRecord.h"
+#include "assessment/USheet.h"
+#include "assessmentview/USheetPainter.h"
+#include "assessmentview/USheetPlacement.h"
 
 class QPainter;
 

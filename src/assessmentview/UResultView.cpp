@@ -1,4 +1,4 @@
-#include "UResultView.h"
+#include "assessmentview/UResultView.h"
 
 #include <QPainter>
 #include <QPushButton>
@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "UUiFont.h"
+#include "platform/UUiFont.h"
 
 namespace kometora {
 

@@ -7,8 +7,8 @@
 
 #include <functional>
 
-#include "UResultPage.h"
-#include "USymbolImages.h"
+#include "assessmentview/UResultPage.h"
+#include "assessmentview/USymbolImages.h"
 
 class QPushButton;
 

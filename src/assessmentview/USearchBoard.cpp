@@ -1,4 +1,4 @@
-#include "USearchBoard.h"
+#include "assessmentview/USearchBoard.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "USheetPainter.h"
-#include "UUiFont.h"
+#include "assessmentview/USheetPainter.h"
+#include "platform/UUiFont.h"
 
 namespace kometora {
 

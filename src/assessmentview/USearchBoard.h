@@ -11,10 +11,10 @@
 #include <functional>
 #include <vector>
 
-#include "UCancelRecord.h"
-#include "USheet.h"
-#include "USheetPlacement.h"
-#include "USymbolImages.h"
+#include "assessment/UCancelRecord.h"
+#include "assessment/USheet.h"
+#include "assessmentview/USheetPlacement.h"
+#include "assessmentview/USymbolImages.h"
 
 class QPushButton;
 

@@ -1,4 +1,4 @@
-#include "USearchPrint.h"
+#include "assessmentview/USearchPrint.h"
 
 #include <QPageSize>
 #include <QPainter>
@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include "UPrintJob.h"
-#include "USheetPainter.h"
-#include "UUiFont.h"
+#include "protocol/UPrintJob.h"
+#include "assessmentview/USheetPainter.h"
+#include "platform/UUiFont.h"
 
 namespace kometora {
 

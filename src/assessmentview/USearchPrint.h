@@ -5,9 +5,9 @@
 
 #include <QString>
 
-#include "UResultPage.h"
-#include "USheet.h"
-#include "USheetCode.h"
+#include "assessmentview/UResultPage.h"
+#include "assessment/USheet.h"
+#include "assessment/USheetCode.h"
 
 class QPrinter;
 

@@ -1,14 +1,14 @@
-#include "USearchTestOpen.h"
+#include "assessmentview/USearchTestOpen.h"
 
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrinter>
 
-#include "UPrintJob.h"
-#include "USearchPrint.h"
-#include "USearchTestWindow.h"
-#include "USheet.h"
-#include "USymbolImages.h"
+#include "protocol/UPrintJob.h"
+#include "assessmentview/USearchPrint.h"
+#include "assessmentview/USearchTestWindow.h"
+#include "assessment/USheet.h"
+#include "assessmentview/USymbolImages.h"
 
 namespace kometora {
 

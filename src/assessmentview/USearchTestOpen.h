@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "USheetCode.h"
+#include "assessment/USheetCode.h"
 
 class QWidget;
 

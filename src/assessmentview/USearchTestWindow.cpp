@@ -1,4 +1,4 @@
-#include "USearchTestWindow.h"
+#include "assessmentview/USearchTestWindow.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -9,14 +9,14 @@
 
 #include <cmath>
 
-#include "UAssessmentStore.h"
-#include "UAssets.h"
-#include "UInstructionPage.h"
-#include "UPrintJob.h"
-#include "UResultView.h"
-#include "USearchBoard.h"
-#include "USearchPrint.h"
-#include "UStopwatch.h"
+#include "assessment/UAssessmentStore.h"
+#include "assets/UAssets.h"
+#include "assessmentview/UInstructionPage.h"
+#include "protocol/UPrintJob.h"
+#include "assessmentview/UResultView.h"
+#include "assessmentview/USearchBoard.h"
+#include "assessmentview/USearchPrint.h"
+#include "platform/UStopwatch.h"
 
 namespace kometora {
 

@@ -10,10 +10,10 @@
 #include <functional>
 #include <string>
 
-#include "UCancelMeasures.h"
-#include "UCancelRecord.h"
-#include "USheet.h"
-#include "UResultPage.h"
+#include "assessment/UCancelMeasures.h"
+#include "assessment/UCancelRecord.h"
+#include "assessment/USheet.h"
+#include "assessmentview/UResultPage.h"
 
 class QStackedLayout;
 

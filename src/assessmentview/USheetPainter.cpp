@@ -1,4 +1,4 @@
-#include "USheetPainter.h"
+#include "assessmentview/USheetPainter.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "USearchPath.h"
-#include "USymbolImages.h"
+#include "assessment/USearchPath.h"
+#include "assessmentview/USymbolImages.h"
 
 namespace kometora {
 

@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include "UCancelRecord.h"
-#include "USheet.h"
-#include "USheetPlacement.h"
+#include "assessment/UCancelRecord.h"
+#include "assessment/USheet.h"
+#include "assessmentview/USheetPlacement.h"
 
 class QPainter;
 

@@ -1,4 +1,4 @@
-#include "USheetPlacement.h"
+#include "assessmentview/USheetPlacement.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "USheet.h"
+#include "assessment/USheet.h"
 
 namespace kometora {
 

@@ -1,10 +1,10 @@
-#include "USymbolImages.h"
+#include "assessmentview/USymbolImages.h"
 
 #include <QString>
 
 #include <cmath>
 
-#include "USymbolPictures.h"
+#include "assessmentview/USymbolPictures.h"
 
 namespace kometora {
 

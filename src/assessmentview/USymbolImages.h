@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "USheet.h"
+#include "assessment/USheet.h"
 
 namespace kometora {
 

@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-#include "USheet.h"
+#include "assessment/USheet.h"
 
 namespace kometora {
 

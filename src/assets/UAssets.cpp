@@ -1,4 +1,4 @@
-#include "UAssets.h"
+#include "assets/UAssets.h"
 
 #include <algorithm>
 #include <atomic>
@@ -9,12 +9,12 @@
 #include <system_error>
 #include <thread>
 
-#include "UFileUtil.h"
-#include "UGame.h"
-#include "UPictureCache.h"
-#include "UPixelArena.h"
-#include "UPngImage.h"
-#include "UProgramFolder.h"
+#include "platform/UFileUtil.h"
+#include "game/UGame.h"
+#include "assets/UPictureCache.h"
+#include "platform/UPixelArena.h"
+#include "base/UPngImage.h"
+#include "platform/UProgramFolder.h"
 
 namespace kometora {
 

@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "UGameTables.h"
+#include "game/UGameTables.h"
 
 namespace kometora {
 

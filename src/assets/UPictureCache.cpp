@@ -1,4 +1,4 @@
-#include "UPictureCache.h"
+#include "assets/UPictureCache.h"
 
 #include <cstddef>
 #include <cstdlib>
@@ -9,8 +9,8 @@
 #include <system_error>
 #include <type_traits>
 
-#include "UFileUtil.h"
-#include "UPixelArena.h"
+#include "platform/UFileUtil.h"
+#include "platform/UPixelArena.h"
 
 namespace kometora {
 

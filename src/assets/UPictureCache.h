@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "UAssets.h"
-#include "UFileStamp.h"
+#include "assets/UAssets.h"
+#include "platform/UFileStamp.h"
 
 namespace kometora {
 

@@ -5,9 +5,9 @@
 #include <numbers>
 #include <random>
 
-#include "UGame.h"
-#include "UGameMath.h"
-#include "UNumberText.h"
+#include "game/UGame.h"
+#include "game/UGameMath.h"
+#include "base/UNumberText.h"
 
 namespace kometora {
 

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "UGameSound.h"
-#include "UGameTables.h"
-#include "URunFigures.h"
+#include "game/report/UGameSound.h"
+#include "game/UGameTables.h"
+#include "game/report/URunFigures.h"
 
 namespace kometora {
 

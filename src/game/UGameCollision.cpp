@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "UGame.h"
+#include "game/UGame.h"
 
 namespace kometora {
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "UGame.h"
-#include "UGameMath.h"
-#include "UNumberText.h"
+#include "game/UGame.h"
+#include "game/UGameMath.h"
+#include "base/UNumberText.h"
 
 namespace kometora {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "UGame.h"
-#include "UGameMath.h"
+#include "game/UGame.h"
+#include "game/UGameMath.h"
 
 namespace kometora {
 

@@ -2,7 +2,7 @@
 // the spawn script of a run.
 #include <algorithm>
 
-#include "UGame.h"
+#include "game/UGame.h"
 
 namespace kometora {
 

@@ -1,15 +1,15 @@
-#include "UEndScreen.h"
+#include "mainwindow/UEndScreen.h"
 
 #include <QPainter>
 #include <QString>
 
 #include <cstdint>
 
-#include "UGame.h"
-#include "UGameScreen.h"
-#include "UKeyTable.h"
-#include "URoomPainter.h"
-#include "UScreenView.h"
+#include "game/UGame.h"
+#include "mainwindow/UGameScreen.h"
+#include "mainwindow/UKeyTable.h"
+#include "mainwindow/URoomPainter.h"
+#include "mainwindow/UScreenView.h"
 
 namespace kometora {
 namespace {

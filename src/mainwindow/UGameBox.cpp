@@ -1,4 +1,4 @@
-#include "UGameBox.h"
+#include "mainwindow/UGameBox.h"
 
 #include <QMouseEvent>
 #include <QPainter>

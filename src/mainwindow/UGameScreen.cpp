@@ -1,17 +1,17 @@
-#include "UGameScreen.h"
+#include "mainwindow/UGameScreen.h"
 
 #include <QPainter>
 
 #include <algorithm>
 #include <vector>
 
-#include "UAssets.h"
-#include "UGame.h"
-#include "UKeyTable.h"
-#include "UNumberText.h"
-#include "URingFill.h"
-#include "URoomPainter.h"
-#include "UScreenView.h"
+#include "assets/UAssets.h"
+#include "game/UGame.h"
+#include "mainwindow/UKeyTable.h"
+#include "base/UNumberText.h"
+#include "render/URingFill.h"
+#include "mainwindow/URoomPainter.h"
+#include "mainwindow/UScreenView.h"
 
 namespace kometora {
 namespace {

@@ -1,4 +1,4 @@
-#include "UKeyTable.h"
+#include "mainwindow/UKeyTable.h"
 
 #include <array>
 

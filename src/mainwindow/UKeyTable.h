@@ -7,8 +7,8 @@
 #include <Qt>
 #include <QString>
 
-#include "UCommand.h"
-#include "UScreenKind.h"
+#include "mainwindow/UCommand.h"
+#include "mainwindow/UScreenKind.h"
 
 namespace kometora {
 

@@ -1,21 +1,21 @@
 // What every part of the main window uses: the frame and its view, the
 // question before ending, the player and the title, the sound player, and
 // the window's side of a run.
-#include "UMain.h"
+#include "mainwindow/UMain.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 
-#include "UAssets.h"
-#include "UDataFolder.h"
-#include "UGameBox.h"
-#include "UMainBoxes.h"
-#include "UScreenView.h"
-#include "USound.h"
-#include "USoundLoader.h"
-#include "UUserManager.h"
-#include "UWelcome.h"
+#include "assets/UAssets.h"
+#include "players/UDataFolder.h"
+#include "mainwindow/UGameBox.h"
+#include "mainwindow/UMainBoxes.h"
+#include "mainwindow/UScreenView.h"
+#include "sound/USound.h"
+#include "sound/USoundLoader.h"
+#include "players/UUserManager.h"
+#include "players/UWelcome.h"
 
 namespace kometora {
 

@@ -13,12 +13,12 @@
 #include <optional>
 #include <string>
 
-#include "UCommand.h"
-#include "UMainLoop.h"
-#include "URun.h"
-#include "UScreenPainter.h"
-#include "USettings.h"
-#include "UStopwatch.h"
+#include "mainwindow/UCommand.h"
+#include "mainwindow/UMainLoop.h"
+#include "mainwindow/URun.h"
+#include "mainwindow/UScreenPainter.h"
+#include "settings/USettings.h"
+#include "platform/UStopwatch.h"
 
 class QMenu;
 class QPainter;

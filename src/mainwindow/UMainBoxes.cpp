@@ -1,4 +1,4 @@
-#include "UMainBoxes.h"
+#include "mainwindow/UMainBoxes.h"
 
 #include <QMessageBox>
 #include <QTimer>

@@ -4,17 +4,17 @@
 
 #include <array>
 
-#include "UAssets.h"
-#include "UFormSettings.h"
-#include "UMain.h"
-#include "UMainBoxes.h"
-#include "UMainMenu.h"
-#include "UProtocolOpen.h"
-#include "USearchTestOpen.h"
-#include "USound.h"
-#include "UStats.h"
-#include "UUserManager.h"
-#include "UVersion.h"
+#include "assets/UAssets.h"
+#include "settings/UFormSettings.h"
+#include "mainwindow/UMain.h"
+#include "mainwindow/UMainBoxes.h"
+#include "mainwindow/UMainMenu.h"
+#include "protocol/UProtocolOpen.h"
+#include "assessmentview/USearchTestOpen.h"
+#include "sound/USound.h"
+#include "protocol/UStats.h"
+#include "players/UUserManager.h"
+#include "mainwindow/UVersion.h"
 
 namespace kometora {
 namespace {

@@ -4,11 +4,11 @@
 #include <QKeyEvent>
 #include <QWindow>
 
-#include "UGameBox.h"
-#include "UKeyState.h"
-#include "UKeyTable.h"
-#include "UMain.h"
-#include "UMainMenu.h"
+#include "mainwindow/UGameBox.h"
+#include "platform/UKeyState.h"
+#include "mainwindow/UKeyTable.h"
+#include "mainwindow/UMain.h"
+#include "mainwindow/UMainMenu.h"
 
 namespace kometora {
 

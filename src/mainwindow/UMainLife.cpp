@@ -7,19 +7,19 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "UAssets.h"
-#include "UDataFolder.h"
-#include "UFileUtil.h"
-#include "UGameBox.h"
-#include "UIdleHook.h"
-#include "UKeyState.h"
-#include "UMain.h"
-#include "UMainBoxes.h"
-#include "UMainMenu.h"
-#include "UPictureCache.h"
-#include "USignalCloser.h"
-#include "USoundLoader.h"
-#include "UUserManager.h"
+#include "assets/UAssets.h"
+#include "players/UDataFolder.h"
+#include "platform/UFileUtil.h"
+#include "mainwindow/UGameBox.h"
+#include "platform/UIdleHook.h"
+#include "platform/UKeyState.h"
+#include "mainwindow/UMain.h"
+#include "mainwindow/UMainBoxes.h"
+#include "mainwindow/UMainMenu.h"
+#include "assets/UPictureCache.h"
+#include "platform/USignalCloser.h"
+#include "sound/USoundLoader.h"
+#include "players/UUserManager.h"
 
 namespace kometora {
 

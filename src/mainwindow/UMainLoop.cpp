@@ -1,8 +1,8 @@
-#include "UMainLoop.h"
+#include "mainwindow/UMainLoop.h"
 
 #include <utility>
 
-#include "UGameTables.h"
+#include "game/UGameTables.h"
 
 namespace kometora {
 namespace {

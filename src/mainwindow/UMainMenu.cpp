@@ -1,4 +1,4 @@
-#include "UMainMenu.h"
+#include "mainwindow/UMainMenu.h"
 
 #include <QCursor>
 #include <QMenu>
@@ -7,7 +7,7 @@
 #include <array>
 #include <utility>
 
-#include "UKeyTable.h"
+#include "mainwindow/UKeyTable.h"
 
 namespace kometora {
 namespace {

@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "UCommand.h"
+#include "mainwindow/UCommand.h"
 
 class QAction;
 class QMenu;

@@ -1,12 +1,12 @@
-#include "UProgramStart.h"
+#include "mainwindow/UProgramStart.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "UMain.h"
-#include "UTranslations.h"
-#include "UVersion.h"
+#include "mainwindow/UMain.h"
+#include "platform/UTranslations.h"
+#include "mainwindow/UVersion.h"
 
 namespace kometora {
 

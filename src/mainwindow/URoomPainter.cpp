@@ -1,4 +1,4 @@
-#include "URoomPainter.h"
+#include "mainwindow/URoomPainter.h"
 
 #include <QColor>
 #include <QFontMetricsF>
@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "UAssets.h"
-#include "UDevicePixels.h"
+#include "assets/UAssets.h"
+#include "render/UDevicePixels.h"
 
 namespace kometora {
 namespace {

@@ -16,8 +16,8 @@
 #include <cstdint>
 #include <deque>
 
-#include "UGameTables.h"
-#include "URenderCache.h"
+#include "game/UGameTables.h"
+#include "render/URenderCache.h"
 
 class QPainter;
 

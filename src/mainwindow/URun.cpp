@@ -1,14 +1,14 @@
-#include "URun.h"
+#include "mainwindow/URun.h"
 
 #include <limits>
 #include <utility>
 
-#include "UAssets.h"
-#include "UMainLoop.h"
-#include "UNumberText.h"
-#include "UProtocol.h"
-#include "USound.h"
-#include "UUserManager.h"
+#include "assets/UAssets.h"
+#include "mainwindow/UMainLoop.h"
+#include "base/UNumberText.h"
+#include "protocol/UProtocol.h"
+#include "sound/USound.h"
+#include "players/UUserManager.h"
 
 namespace kometora {
 namespace {

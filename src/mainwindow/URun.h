@@ -14,9 +14,9 @@
 #include <memory>
 #include <string>
 
-#include "UGame.h"
-#include "UScreenKind.h"
-#include "USettings.h"
+#include "game/UGame.h"
+#include "mainwindow/UScreenKind.h"
+#include "settings/USettings.h"
 
 namespace kometora {
 

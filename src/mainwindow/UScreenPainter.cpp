@@ -1,14 +1,14 @@
-#include "UScreenPainter.h"
+#include "mainwindow/UScreenPainter.h"
 
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
 
-#include "UDevicePixels.h"
-#include "UEndScreen.h"
-#include "UGameScreen.h"
-#include "UScreenView.h"
+#include "render/UDevicePixels.h"
+#include "mainwindow/UEndScreen.h"
+#include "mainwindow/UGameScreen.h"
+#include "mainwindow/UScreenView.h"
 
 namespace kometora {
 namespace {

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "URoomPainter.h"
-#include "UStartScreen.h"
+#include "mainwindow/URoomPainter.h"
+#include "mainwindow/UStartScreen.h"
 
 class QPainter;
 

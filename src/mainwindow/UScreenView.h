@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "UGameTables.h"
-#include "UScreenKind.h"
-#include "USettings.h"
+#include "game/UGameTables.h"
+#include "mainwindow/UScreenKind.h"
+#include "settings/USettings.h"
 
 namespace kometora {
 

@@ -1,4 +1,4 @@
-#include "UStartScreen.h"
+#include "mainwindow/UStartScreen.h"
 
 #include <QPainter>
 #include <QPen>
@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <array>
 
-#include "UAssets.h"
-#include "URoomPainter.h"
-#include "UScreenView.h"
+#include "assets/UAssets.h"
+#include "mainwindow/URoomPainter.h"
+#include "mainwindow/UScreenView.h"
 
 namespace kometora {
 namespace {

@@ -5,9 +5,9 @@
 #include <QDirIterator>
 #include <QIcon>
 
-#include "UMain.h"
-#include "UProgramStart.h"
-#include "URunningMark.h"
+#include "mainwindow/UMain.h"
+#include "mainwindow/UProgramStart.h"
+#include "platform/URunningMark.h"
 
 namespace {
 

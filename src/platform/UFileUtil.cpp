@@ -1,5 +1,5 @@
 // The parts of the file layer that are the same on every system.
-#include "UFileUtil.h"
+#include "platform/UFileUtil.h"
 
 #include <cerrno>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "UIdleHook.h"
+#include "platform/UIdleHook.h"
 
 #include <QAbstractEventDispatcher>
 #include <QThread>

@@ -1,4 +1,4 @@
-#include "UKeyState.h"
+#include "platform/UKeyState.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

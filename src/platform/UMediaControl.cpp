@@ -1,4 +1,4 @@
-#include "UMediaControl.h"
+#include "platform/UMediaControl.h"
 
 #include <algorithm>
 #include <atomic>
@@ -6,8 +6,8 @@
 #include <cmath>
 #include <fstream>
 
-#include "UFileUtil.h"
-#include "USdlMixerLib.h"
+#include "platform/UFileUtil.h"
+#include "platform/USdlMixerLib.h"
 
 namespace kometora {
 

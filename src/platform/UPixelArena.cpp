@@ -1,4 +1,4 @@
-#include "UPixelArena.h"
+#include "platform/UPixelArena.h"
 
 namespace kometora {
 

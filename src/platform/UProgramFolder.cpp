@@ -1,9 +1,9 @@
-#include "UProgramFolder.h"
+#include "platform/UProgramFolder.h"
 
 #include <filesystem>
 #include <system_error>
 
-#include "UFileUtil.h"
+#include "platform/UFileUtil.h"
 
 namespace kometora {
 

@@ -1,6 +1,6 @@
-#include "USdlMixerLib.h"
+#include "platform/USdlMixerLib.h"
 
-#include "USharedLibrary.h"
+#include "platform/USharedLibrary.h"
 
 namespace kometora {
 

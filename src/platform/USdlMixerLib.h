@@ -10,7 +10,7 @@
 
 #include <memory>
 
-#include "USharedLibrary.h"
+#include "platform/USharedLibrary.h"
 
 namespace kometora {
 

@@ -1,4 +1,4 @@
-#include "UTranslations.h"
+#include "platform/UTranslations.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

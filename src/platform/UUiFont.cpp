@@ -1,4 +1,4 @@
-#include "UUiFont.h"
+#include "platform/UUiFont.h"
 
 namespace kometora {
 

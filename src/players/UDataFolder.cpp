@@ -1,13 +1,13 @@
-#include "UDataFolder.h"
+#include "players/UDataFolder.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <vector>
 
-#include "UFileUtil.h"
-#include "UProgramFolder.h"
-#include "USharedFolder.h"
-#include "UUserManager.h"
+#include "platform/UFileUtil.h"
+#include "platform/UProgramFolder.h"
+#include "platform/USharedFolder.h"
+#include "players/UUserManager.h"
 
 namespace kometora {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "USharedFolder.h"
+#include "platform/USharedFolder.h"
 
 namespace kometora {
 

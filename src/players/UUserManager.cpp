@@ -1,12 +1,12 @@
-#include "UUserManager.h"
+#include "players/UUserManager.h"
 
 #include <algorithm>
 
-#include "UDataFolder.h"
-#include "UFileUtil.h"
-#include "UIniFile.h"
-#include "UProgramFolder.h"
-#include "UTextLocale.h"
+#include "players/UDataFolder.h"
+#include "platform/UFileUtil.h"
+#include "base/UIniFile.h"
+#include "platform/UProgramFolder.h"
+#include "platform/UTextLocale.h"
 
 namespace kometora {
 

@@ -1,4 +1,4 @@
-#include "UWelcome.h"
+#include "players/UWelcome.h"
 
 #include <QFont>
 #include <QLabel>
@@ -10,9 +10,9 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-#include "UIniFile.h"
-#include "UUiFont.h"
-#include "UUserManager.h"
+#include "base/UIniFile.h"
+#include "platform/UUiFont.h"
+#include "players/UUserManager.h"
 
 namespace kometora {
 

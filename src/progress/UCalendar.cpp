@@ -1,4 +1,4 @@
-#include "UCalendar.h"
+#include "progress/UCalendar.h"
 
 #include <algorithm>
 #include <tuple>

@@ -5,7 +5,7 @@
 #include <compare>
 #include <cstdint>
 
-#include "UHistory.h"
+#include "protocol/UHistory.h"
 
 namespace kometora {
 

@@ -1,10 +1,10 @@
-#include "UOverview.h"
+#include "progress/UOverview.h"
 
 #include <algorithm>
 
-#include "UCalendar.h"
-#include "UNumberText.h"
-#include "UProgressFigures.h"
+#include "progress/UCalendar.h"
+#include "base/UNumberText.h"
+#include "progress/UProgressFigures.h"
 
 namespace kometora {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "UHistory.h"
-#include "UPlayerProgress.h"
+#include "protocol/UHistory.h"
+#include "progress/UPlayerProgress.h"
 
 namespace kometora {
 

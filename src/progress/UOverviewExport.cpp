@@ -1,10 +1,10 @@
-#include "UOverviewExport.h"
+#include "progress/UOverviewExport.h"
 
 #include <array>
 #include <string_view>
 
-#include "UFileUtil.h"
-#include "UMeasureTable.h"
+#include "platform/UFileUtil.h"
+#include "assessment/UMeasureTable.h"
 
 namespace kometora {
 

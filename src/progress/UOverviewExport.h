@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "UOverview.h"
+#include "progress/UOverview.h"
 
 namespace kometora {
 

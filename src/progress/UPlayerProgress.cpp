@@ -1,8 +1,8 @@
-#include "UPlayerProgress.h"
+#include "progress/UPlayerProgress.h"
 
-#include "UAssessmentStore.h"
-#include "UFileUtil.h"
-#include "UProtocol.h"
+#include "assessment/UAssessmentStore.h"
+#include "platform/UFileUtil.h"
+#include "protocol/UProtocol.h"
 
 namespace kometora {
 

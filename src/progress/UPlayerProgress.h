@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "UHistory.h"
-#include "USummaryFile.h"
+#include "protocol/UHistory.h"
+#include "assessment/USummaryFile.h"
 
 namespace kometora {
 

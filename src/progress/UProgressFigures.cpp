@@ -1,4 +1,4 @@
-#include "UProgressFigures.h"
+#include "progress/UProgressFigures.h"
 
 #include <algorithm>
 #include <map>

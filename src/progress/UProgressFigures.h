@@ -7,9 +7,9 @@
 #include <optional>
 #include <vector>
 
-#include "UCalendar.h"
-#include "UHistory.h"
-#include "USummaryFile.h"
+#include "progress/UCalendar.h"
+#include "protocol/UHistory.h"
+#include "assessment/USummaryFile.h"
 
 namespace kometora {
 

@@ -1,4 +1,4 @@
-#include "UHistory.h"
+#include "protocol/UHistory.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,9 +7,9 @@
 #include <limits>
 #include <sstream>
 
-#include "UFileUtil.h"
-#include "UNumberText.h"
-#include "UProtocol.h"
+#include "platform/UFileUtil.h"
+#include "base/UNumberText.h"
+#include "protocol/UProtocol.h"
 
 namespace kometora {
 

@@ -1,4 +1,4 @@
-#include "UPainterCanvas.h"
+#include "protocol/UPainterCanvas.h"
 
 #include <QColor>
 #include <QFont>

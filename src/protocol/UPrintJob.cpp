@@ -1,4 +1,4 @@
-#include "UPrintJob.h"
+#include "protocol/UPrintJob.h"
 
 #include <QMessageBox>
 #include <QPainter>

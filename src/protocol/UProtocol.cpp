@@ -1,4 +1,4 @@
-#include "UProtocol.h"
+#include "protocol/UProtocol.h"
 
 #include <array>
 #include <ctime>
@@ -6,11 +6,11 @@
 #include <iterator>
 #include <unordered_set>
 
-#include "UFileUtil.h"
-#include "ULocalTime.h"
-#include "UNumberText.h"
-#include "USettings.h"
-#include "UUserManager.h"
+#include "platform/UFileUtil.h"
+#include "platform/ULocalTime.h"
+#include "base/UNumberText.h"
+#include "settings/USettings.h"
+#include "players/UUserManager.h"
 
 namespace kometora {
 

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "UFileNames.h"
-#include "URunFigures.h"
+#include "platform/UFileNames.h"
+#include "game/report/URunFigures.h"
 
 namespace kometora {
 

@@ -8,12 +8,12 @@
 #include <string_view>
 #include <utility>
 
-#include "UFileNames.h"
-#include "UFileUtil.h"
-#include "UIniFile.h"
-#include "UProtocol.h"
-#include "UTextEncoding.h"
-#include "UUserManager.h"
+#include "platform/UFileNames.h"
+#include "platform/UFileUtil.h"
+#include "base/UIniFile.h"
+#include "protocol/UProtocol.h"
+#include "base/UTextEncoding.h"
+#include "players/UUserManager.h"
 
 namespace kometora {
 

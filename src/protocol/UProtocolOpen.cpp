@@ -1,11 +1,11 @@
-#include "UProtocolOpen.h"
+#include "protocol/UProtocolOpen.h"
 
 #include <QMessageBox>
 #include <filesystem>
 
-#include "UDesktopOpen.h"
-#include "UFileUtil.h"
-#include "UProtocol.h"
+#include "platform/UDesktopOpen.h"
+#include "platform/UFileUtil.h"
+#include "protocol/UProtocol.h"
 
 namespace kometora {
 

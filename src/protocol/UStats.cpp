@@ -1,4 +1,4 @@
-#include "UStats.h"
+#include "protocol/UStats.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -10,11 +10,11 @@
 #include <QScreen>
 #include <memory>
 
-#include "UPainterCanvas.h"
-#include "UProtocol.h"
-#include "UPrintJob.h"
-#include "UProtocolOpen.h"
-#include "UUiFont.h"
+#include "protocol/UPainterCanvas.h"
+#include "protocol/UProtocol.h"
+#include "protocol/UPrintJob.h"
+#include "protocol/UProtocolOpen.h"
+#include "platform/UUiFont.h"
 
 namespace kometora {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "UHistory.h"
+#include "protocol/UHistory.h"
 
 class QLabel;
 class QPainter;

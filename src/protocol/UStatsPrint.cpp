@@ -2,9 +2,9 @@
 #include <QPainter>
 #include <QPrinter>
 
-#include "UPainterCanvas.h"
-#include "UPrintJob.h"
-#include "UStats.h"
+#include "protocol/UPainterCanvas.h"
+#include "protocol/UPrintJob.h"
+#include "protocol/UStats.h"
 
 namespace kometora {
 

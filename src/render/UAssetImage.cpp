@@ -1,4 +1,4 @@
-#include "UAssetImage.h"
+#include "render/UAssetImage.h"
 
 namespace kometora {
 

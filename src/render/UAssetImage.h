@@ -3,7 +3,7 @@
 
 #include <QImage>
 
-#include "UAssets.h"
+#include "assets/UAssets.h"
 
 namespace kometora {
 

@@ -1,4 +1,4 @@
-#include "UDevicePixels.h"
+#include "render/UDevicePixels.h"
 
 #include <QFont>
 #include <QPaintDevice>

@@ -1,4 +1,4 @@
-#include "UPixelMath.h"
+#include "render/UPixelMath.h"
 
 #ifdef __SSE2__
 #include <emmintrin.h>

@@ -1,4 +1,4 @@
-#include "URenderCache.h"
+#include "render/URenderCache.h"
 
 #include <QColor>
 #include <QFontMetricsF>
@@ -8,7 +8,7 @@
 #include <cmath>
 #include <functional>
 
-#include "UDevicePixels.h"
+#include "render/UDevicePixels.h"
 
 namespace kometora {
 

@@ -20,11 +20,11 @@
 #include <span>
 #include <unordered_map>
 
-#include "UAssetImage.h"
-#include "UAssets.h"
-#include "UGameTables.h"
-#include "UTintedGradient.h"
-#include "UTints.h"
+#include "render/UAssetImage.h"
+#include "assets/UAssets.h"
+#include "game/UGameTables.h"
+#include "render/UTintedGradient.h"
+#include "render/UTints.h"
 
 class QPainter;
 

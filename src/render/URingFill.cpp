@@ -1,4 +1,4 @@
-#include "URingFill.h"
+#include "render/URingFill.h"
 
 #include <QImage>
 #include <QPaintEngine>
@@ -9,8 +9,8 @@
 #include <cmath>
 #include <vector>
 
-#include "UDevicePixels.h"
-#include "UPixelMath.h"
+#include "render/UDevicePixels.h"
+#include "render/UPixelMath.h"
 
 namespace kometora {
 

@@ -1,4 +1,4 @@
-#include "UTintedGradient.h"
+#include "render/UTintedGradient.h"
 
 #include <QColor>
 #include <QPainter>
@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "UDevicePixels.h"
-#include "UTints.h"
+#include "render/UDevicePixels.h"
+#include "render/UTints.h"
 
 namespace kometora {
 

@@ -1,8 +1,8 @@
-#include "UTints.h"
+#include "render/UTints.h"
 
 #include <QColor>
 
-#include "UPixelMath.h"
+#include "render/UPixelMath.h"
 
 namespace kometora {
 

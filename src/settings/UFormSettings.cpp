@@ -1,4 +1,4 @@
-#include "UFormSettings.h"
+#include "settings/UFormSettings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,9 +11,9 @@
 #include <cstdlib>
 #include <memory>
 
-#include "USettings.h"
-#include "UUiFont.h"
-#include "UUserManager.h"
+#include "settings/USettings.h"
+#include "platform/UUiFont.h"
+#include "players/UUserManager.h"
 
 namespace kometora {
 

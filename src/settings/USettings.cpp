@@ -1,8 +1,8 @@
-#include "USettings.h"
+#include "settings/USettings.h"
 
-#include "UIniFile.h"
-#include "UNumberText.h"
-#include "UUserManager.h"
+#include "base/UIniFile.h"
+#include "base/UNumberText.h"
+#include "players/UUserManager.h"
 
 namespace kometora {
 

@@ -1,11 +1,11 @@
-#include "USound.h"
+#include "sound/USound.h"
 
 #include <cmath>
 #include <filesystem>
 #include <system_error>
 
-#include "UFileUtil.h"
-#include "UProgramFolder.h"
+#include "platform/UFileUtil.h"
+#include "platform/UProgramFolder.h"
 
 namespace kometora {
 

@@ -7,8 +7,8 @@
 #include <array>
 #include <string>
 
-#include "UGameSound.h"
-#include "UMediaControl.h"
+#include "game/report/UGameSound.h"
+#include "platform/UMediaControl.h"
 
 namespace kometora {
 

@@ -1,4 +1,4 @@
-#include "USoundLoader.h"
+#include "sound/USoundLoader.h"
 
 #include <system_error>
 

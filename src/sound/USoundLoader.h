@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "USound.h"
+#include "sound/USound.h"
 
 namespace kometora {
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "UAssessmentStore.h"
-#include "UCancelMeasures.h"
-#include "UFileUtil.h"
-#include "UHistory.h"
-#include "UMeasureTable.h"
+#include "assessment/UAssessmentStore.h"
+#include "assessment/UCancelMeasures.h"
+#include "platform/UFileUtil.h"
+#include "protocol/UHistory.h"
+#include "assessment/UMeasureTable.h"
 #include "held_file.h"
 #include "temp_folder.h"
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <iostream>
 
-#include "UAssessmentStore.h"
+#include "assessment/UAssessmentStore.h"
 #include "data_test_util.h"
 #include "small_disk.h"
 

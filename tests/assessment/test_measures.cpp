@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "UCancelMeasures.h"
-#include "UMeasureTable.h"
+#include "assessment/UCancelMeasures.h"
+#include "assessment/UMeasureTable.h"
 
 // The cases name only the measures they expect a value of, by designated
 // initializers; GCC 12 warns about the others, which are meant to be empty.

@@ -7,9 +7,9 @@
 #include <set>
 #include <string>
 
-#include "UDetailFile.h"
-#include "USheet.h"
-#include "USheetCode.h"
+#include "assessment/UDetailFile.h"
+#include "assessment/USheet.h"
+#include "assessment/USheetCode.h"
 
 namespace kometora {
 namespace {

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "USearchBoard.h"
-#include "USearchTestWindow.h"
+#include "assessmentview/USearchBoard.h"
+#include "assessmentview/USearchTestWindow.h"
 #include "temp_folder.h"
 
 namespace kometora::test {

@@ -13,10 +13,10 @@
 
 #include <chrono>
 
-#include "UResultFigures.h"
-#include "UResultView.h"
-#include "USearchPrint.h"
-#include "USymbolImages.h"
+#include "assessmentview/UResultFigures.h"
+#include "assessmentview/UResultView.h"
+#include "assessmentview/USearchPrint.h"
+#include "assessmentview/USymbolImages.h"
 #include "search_window_fixture.h"
 
 namespace kometora {

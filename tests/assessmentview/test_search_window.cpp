@@ -13,9 +13,9 @@
 #include <optional>
 #include <vector>
 
-#include "UAssessmentStore.h"
-#include "UInstructionPage.h"
-#include "UResultView.h"
+#include "assessment/UAssessmentStore.h"
+#include "assessmentview/UInstructionPage.h"
+#include "assessmentview/UResultView.h"
 #include "search_window_fixture.h"
 
 namespace kometora {

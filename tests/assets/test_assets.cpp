@@ -10,9 +10,9 @@
 
 #include "png_fixtures.h"
 #include "temp_folder.h"
-#include "UAssets.h"
-#include "UGame.h"
-#include "UPictureCache.h"
+#include "assets/UAssets.h"
+#include "game/UGame.h"
+#include "assets/UPictureCache.h"
 
 namespace kometora {
 namespace {

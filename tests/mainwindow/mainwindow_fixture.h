@@ -19,14 +19,14 @@
 #include <string>
 #include <vector>
 
-#include "UAssets.h"
-#include "UGameBox.h"
-#include "UMain.h"
-#include "UMainMenu.h"
-#include "UMediaControl.h"
-#include "UProtocol.h"
-#include "USound.h"
-#include "UUserManager.h"
+#include "assets/UAssets.h"
+#include "mainwindow/UGameBox.h"
+#include "mainwindow/UMain.h"
+#include "mainwindow/UMainMenu.h"
+#include "platform/UMediaControl.h"
+#include "protocol/UProtocol.h"
+#include "sound/USound.h"
+#include "players/UUserManager.h"
 
 namespace kometora {
 

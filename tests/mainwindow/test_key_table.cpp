@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "UKeyTable.h"
+#include "mainwindow/UKeyTable.h"
 
 namespace kometora {
 namespace {

@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
-#include "UUserManager.h"
+#include "players/UUserManager.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);

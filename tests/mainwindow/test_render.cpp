@@ -10,9 +10,9 @@
 #include <QTemporaryDir>
 
 #include "game_probe.h"
-#include "UAssets.h"
-#include "UScreenPainter.h"
-#include "UScreenView.h"
+#include "assets/UAssets.h"
+#include "mainwindow/UScreenPainter.h"
+#include "mainwindow/UScreenView.h"
 #include "painter_driver.h"
 #include "render_support.h"
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "UAssets.h"
-#include "UMediaControl.h"
-#include "UProtocol.h"
-#include "UMainLoop.h"
-#include "URun.h"
-#include "USound.h"
-#include "UUserManager.h"
+#include "assets/UAssets.h"
+#include "platform/UMediaControl.h"
+#include "protocol/UProtocol.h"
+#include "mainwindow/UMainLoop.h"
+#include "mainwindow/URun.h"
+#include "sound/USound.h"
+#include "players/UUserManager.h"
 #include "temp_folder.h"
 
 namespace kometora {

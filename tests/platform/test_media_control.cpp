@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "sound_test_util.h"
-#include "UMediaControl.h"
-#include "USound.h"
+#include "platform/UMediaControl.h"
+#include "sound/USound.h"
 
 namespace kometora {
 namespace {

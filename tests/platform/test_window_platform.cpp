@@ -12,9 +12,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "UIdleHook.h"
-#include "USignalCloser.h"
-#include "UTranslations.h"
+#include "platform/UIdleHook.h"
+#include "platform/USignalCloser.h"
+#include "platform/UTranslations.h"
 
 namespace kometora {
 namespace {

@@ -9,8 +9,8 @@
 #include <filesystem>
 
 #include "data_test_util.h"
-#include "UDataFolder.h"
-#include "UUserManager.h"
+#include "players/UDataFolder.h"
+#include "players/UUserManager.h"
 
 namespace kometora {
 namespace {

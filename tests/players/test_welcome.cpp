@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "UUserManager.h"
+#include "players/UUserManager.h"
 #include "box_answerer.h"
 #include "temp_folder.h"
-#include "UWelcome.h"
+#include "players/UWelcome.h"
 
 namespace kometora {
 namespace {

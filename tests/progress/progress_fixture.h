@@ -6,9 +6,9 @@
 #include <ctime>
 #include <string>
 
-#include "UCancelRecord.h"
-#include "USheet.h"
-#include "USummaryFile.h"
+#include "assessment/UCancelRecord.h"
+#include "assessment/USheet.h"
+#include "assessment/USummaryFile.h"
 
 namespace kometora::test {
 

@@ -5,9 +5,9 @@
 
 #include <filesystem>
 
-#include "UCalendar.h"
-#include "UOverviewExport.h"
-#include "UProtocol.h"
+#include "progress/UCalendar.h"
+#include "progress/UOverviewExport.h"
+#include "protocol/UProtocol.h"
 #include "held_file.h"
 #include "progress_fixture.h"
 #include "temp_folder.h"

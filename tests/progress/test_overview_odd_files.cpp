@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "UOverview.h"
-#include "UProtocol.h"
+#include "progress/UOverview.h"
+#include "protocol/UProtocol.h"
 #include "odd_files.h"
 #include "progress_fixture.h"
 

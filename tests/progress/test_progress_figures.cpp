@@ -3,8 +3,8 @@
 // runs, cells a spreadsheet dropped, and the periods.
 #include <gtest/gtest.h>
 
-#include "UCalendar.h"
-#include "UProgressFigures.h"
+#include "progress/UCalendar.h"
+#include "progress/UProgressFigures.h"
 #include "progress_fixture.h"
 
 namespace kometora {

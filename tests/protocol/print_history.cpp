@@ -8,11 +8,11 @@
 #include <cstdio>
 #include <exception>
 
-#include "UUserManager.h"
+#include "players/UUserManager.h"
 #include "temp_folder.h"
 #include "history_fixture.h"
-#include "UProtocol.h"
-#include "UStats.h"
+#include "protocol/UProtocol.h"
+#include "protocol/UStats.h"
 
 int main(int argc, char** argv) {
   using namespace kometora;

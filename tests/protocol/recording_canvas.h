@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "UChartCanvas.h"
+#include "protocol/UChartCanvas.h"
 
 namespace kometora {
 

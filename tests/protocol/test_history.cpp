@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "UHistory.h"
-#include "UProtocol.h"
+#include "protocol/UHistory.h"
+#include "protocol/UProtocol.h"
 #include "recording_canvas.h"
 #include "temp_folder.h"
 

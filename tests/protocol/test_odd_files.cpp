@@ -15,10 +15,10 @@
 
 #include "data_test_util.h"
 #include "odd_files.h"
-#include "UHistory.h"
-#include "UProtocol.h"
-#include "USettings.h"
-#include "UUserManager.h"
+#include "protocol/UHistory.h"
+#include "protocol/UProtocol.h"
+#include "settings/USettings.h"
+#include "players/UUserManager.h"
 
 namespace kometora {
 namespace {

@@ -18,12 +18,12 @@
 
 #include "data_test_util.h"
 #include "small_disk.h"
-#include "UFileUtil.h"
-#include "UHistory.h"
-#include "UIniFile.h"
-#include "UProtocol.h"
-#include "UTextEncoding.h"
-#include "UUserManager.h"
+#include "platform/UFileUtil.h"
+#include "protocol/UHistory.h"
+#include "base/UIniFile.h"
+#include "protocol/UProtocol.h"
+#include "base/UTextEncoding.h"
+#include "players/UUserManager.h"
 
 namespace kometora {
 namespace {

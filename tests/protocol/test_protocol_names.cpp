@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "UFileNames.h"
-#include "UProtocol.h"
-#include "UTextEncoding.h"
-#include "UUserManager.h"
+#include "platform/UFileNames.h"
+#include "protocol/UProtocol.h"
+#include "base/UTextEncoding.h"
+#include "players/UUserManager.h"
 #include "held_file.h"
 #include "temp_folder.h"
 

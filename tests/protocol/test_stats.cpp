@@ -19,13 +19,13 @@
 #include <utility>
 #include <vector>
 
-#include "UUserManager.h"
+#include "players/UUserManager.h"
 #include "box_answerer.h"
 #include "temp_folder.h"
 #include "history_fixture.h"
-#include "UProtocol.h"
-#include "UProtocolOpen.h"
-#include "UStats.h"
+#include "protocol/UProtocol.h"
+#include "protocol/UProtocolOpen.h"
+#include "protocol/UStats.h"
 
 namespace kometora {
 namespace {

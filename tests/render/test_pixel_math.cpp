@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "UPixelMath.h"
+#include "render/UPixelMath.h"
 
 namespace kometora {
 namespace {

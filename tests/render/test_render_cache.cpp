@@ -11,8 +11,8 @@
 #include <span>
 #include <vector>
 
-#include "UAssets.h"
-#include "URenderCache.h"
+#include "assets/UAssets.h"
+#include "render/URenderCache.h"
 #include "render_support.h"
 
 namespace kometora {

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <vector>
 
-#include "URingFill.h"
+#include "render/URingFill.h"
 #include "render_support.h"
 
 namespace kometora {

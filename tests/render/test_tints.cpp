@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "UTints.h"
+#include "render/UTints.h"
 #include "render_support.h"
 
 namespace kometora {

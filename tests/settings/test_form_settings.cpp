@@ -13,9 +13,9 @@
 #include <functional>
 #include <iterator>
 
-#include "UUserManager.h"
+#include "players/UUserManager.h"
 #include "temp_folder.h"
-#include "UFormSettings.h"
+#include "settings/UFormSettings.h"
 
 namespace kometora {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "temp_folder.h"
-#include "USettings.h"
-#include "UUserManager.h"
+#include "settings/USettings.h"
+#include "players/UUserManager.h"
 
 namespace kometora {
 namespace {

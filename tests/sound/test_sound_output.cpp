@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "sound_test_util.h"
-#include "UMediaControl.h"
-#include "USound.h"
+#include "platform/UMediaControl.h"
+#include "sound/USound.h"
 
 namespace kometora {
 namespace {

@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "sound_test_util.h"
-#include "USound.h"
-#include "USoundLoader.h"
+#include "sound/USound.h"
+#include "sound/USoundLoader.h"
 
 namespace kometora {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "UGame.h"
+#include "game/UGame.h"
 
 namespace kometora {
 

@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
-#include "UAssets.h"
-#include "UGame.h"
-#include "UScreenPainter.h"
-#include "UScreenView.h"
+#include "assets/UAssets.h"
+#include "game/UGame.h"
+#include "mainwindow/UScreenPainter.h"
+#include "mainwindow/UScreenView.h"
 
 namespace kometora::test {
 

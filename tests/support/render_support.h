@@ -16,7 +16,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "UGame.h"
+#include "game/UGame.h"
 
 namespace kometora::test {
 

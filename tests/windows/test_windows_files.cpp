@@ -15,14 +15,14 @@
 #include <string>
 #include <thread>
 
-#include "UDataFolder.h"
-#include "UFileUtil.h"
-#include "UIniFile.h"
-#include "UInstallerShared.h"
-#include "UProgramFolder.h"
-#include "UProtocol.h"
-#include "URunningMark.h"
-#include "USharedFolder.h"
+#include "players/UDataFolder.h"
+#include "platform/UFileUtil.h"
+#include "base/UIniFile.h"
+#include "platform/win32/UInstallerShared.h"
+#include "platform/UProgramFolder.h"
+#include "protocol/UProtocol.h"
+#include "platform/URunningMark.h"
+#include "platform/USharedFolder.h"
 #include "temp_folder.h"
 
 namespace kometora {

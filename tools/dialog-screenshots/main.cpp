@@ -11,13 +11,13 @@
 #include <filesystem>
 #include <memory>
 
-#include "UUserManager.h"
+#include "players/UUserManager.h"
 #include "temp_folder.h"
 #include "history_fixture.h"
-#include "UFormSettings.h"
-#include "UProtocol.h"
-#include "UStats.h"
-#include "UWelcome.h"
+#include "settings/UFormSettings.h"
+#include "protocol/UProtocol.h"
+#include "protocol/UStats.h"
+#include "players/UWelcome.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "UAssessmentStore.h"
-#include "UCancelMeasures.h"
-#include "UMeasureTable.h"
-#include "USheetCode.h"
+#include "assessment/UAssessmentStore.h"
+#include "assessment/UCancelMeasures.h"
+#include "assessment/UMeasureTable.h"
+#include "assessment/USheetCode.h"
 
 namespace {
 

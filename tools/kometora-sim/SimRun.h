@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "UGame.h"
+#include "game/UGame.h"
 
 namespace kometora {
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "UGame.h"
+#include "game/UGame.h"
 
 namespace kometora::art {
 

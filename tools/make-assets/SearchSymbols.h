@@ -3,7 +3,7 @@
 
 #include <QImage>
 
-#include "USymbolPictures.h"
+#include "assessmentview/USymbolPictures.h"
 
 namespace kometora::art {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "UGame.h"
+#include "game/UGame.h"
 
 namespace kometora::art {
 

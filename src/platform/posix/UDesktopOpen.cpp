@@ -1,4 +1,4 @@
-#include "UDesktopOpen.h"
+#include "platform/UDesktopOpen.h"
 
 #include <QDesktopServices>
 #include <QProcess>

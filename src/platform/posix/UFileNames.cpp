@@ -1,4 +1,4 @@
-#include "UFileNames.h"
+#include "platform/UFileNames.h"
 
 namespace kometora {
 

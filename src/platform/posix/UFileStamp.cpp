@@ -1,5 +1,5 @@
 // File stamps from stat(2); the cache folder by the XDG rules.
-#include "UFileStamp.h"
+#include "platform/UFileStamp.h"
 
 #include <pwd.h>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
 // The file layer on POSIX: open(2) without waiting and with O_NOFOLLOW,
 // flock(2) and open file description locks, unnamed temporary files.
-#include "UFileUtil.h"
+#include "platform/UFileUtil.h"
 
 #include <dirent.h>
 #include <fcntl.h>

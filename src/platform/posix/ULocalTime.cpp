@@ -1,4 +1,4 @@
-#include "ULocalTime.h"
+#include "platform/ULocalTime.h"
 
 namespace kometora {
 

@@ -1,5 +1,5 @@
 // The pixel arena on Linux: an anonymous mapping advised to huge pages.
-#include "UPixelArena.h"
+#include "platform/UPixelArena.h"
 
 #include <sys/mman.h>
 

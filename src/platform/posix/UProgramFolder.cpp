@@ -1,5 +1,5 @@
 // The executable's folder on Linux, from /proc.
-#include "UProgramFolder.h"
+#include "platform/UProgramFolder.h"
 
 #include <filesystem>
 #include <system_error>

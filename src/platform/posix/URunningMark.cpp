@@ -1,4 +1,4 @@
-#include "URunningMark.h"
+#include "platform/URunningMark.h"
 
 namespace kometora {
 

@@ -1,5 +1,5 @@
 // The shared data folder on Linux: /var/lib/, handed to the group "users".
-#include "USharedFolder.h"
+#include "platform/USharedFolder.h"
 
 #include <grp.h>
 #include <sys/acl.h>

@@ -1,4 +1,4 @@
-#include "USharedLibrary.h"
+#include "platform/USharedLibrary.h"
 
 #include <dlfcn.h>
 

@@ -1,4 +1,4 @@
-#include "USignalCloser.h"
+#include "platform/USignalCloser.h"
 
 #include <QSocketNotifier>
 #include <array>

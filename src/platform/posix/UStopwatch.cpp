@@ -1,4 +1,4 @@
-#include "UStopwatch.h"
+#include "platform/UStopwatch.h"
 
 #include <chrono>
 #include <thread>

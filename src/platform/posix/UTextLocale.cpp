@@ -1,4 +1,4 @@
-#include "UTextLocale.h"
+#include "platform/UTextLocale.h"
 
 #include <locale.h>
 #include <wchar.h>

@@ -1,11 +1,11 @@
 // Opening a file with its registered program through the Windows shell.
-#include "UDesktopOpen.h"
+#include "platform/UDesktopOpen.h"
 
 #include <windows.h>
 // after windows.h, which they build on
 #include <shellapi.h>
 
-#include "UWinText.h"
+#include "platform/win32/UWinText.h"
 
 namespace kometora {
 

@@ -1,12 +1,12 @@
-#include "UFileRename.h"
+#include "platform/win32/UFileRename.h"
 
 #include <windows.h>
 
 #include <cstddef>
 #include <vector>
 
-#include "URetryWhileHeld.h"
-#include "UWinText.h"
+#include "platform/win32/URetryWhileHeld.h"
+#include "platform/win32/UWinText.h"
 
 namespace kometora {
 

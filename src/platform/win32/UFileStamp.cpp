@@ -1,12 +1,12 @@
 // File stamps from the file's attributes; the cache in the local
 // application data folder.
-#include "UFileStamp.h"
+#include "platform/UFileStamp.h"
 
 #include <windows.h>
 // after windows.h, which they build on
 #include <shlobj.h>
 
-#include "UWinText.h"
+#include "platform/win32/UWinText.h"
 
 namespace kometora {
 

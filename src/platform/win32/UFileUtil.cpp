@@ -5,7 +5,7 @@
 // atomic rewrite. CreateFileW never waits for another holder of a file: it
 // fails at once with a sharing violation, and such a refusal is tried again
 // for a while (URetryWhileHeld.h).
-#include "UFileUtil.h"
+#include "platform/UFileUtil.h"
 
 #include <windows.h>
 
@@ -15,9 +15,9 @@
 #include <chrono>
 #include <thread>
 
-#include "UFileRename.h"
-#include "URetryWhileHeld.h"
-#include "UWinText.h"
+#include "platform/win32/UFileRename.h"
+#include "platform/win32/URetryWhileHeld.h"
+#include "platform/win32/UWinText.h"
 
 namespace kometora {
 

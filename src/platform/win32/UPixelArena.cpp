@@ -1,6 +1,6 @@
 // The pixel arena on Windows: one VirtualAlloc. Large pages would need the
 // "lock pages in memory" privilege, which a therapy PC's user lacks.
-#include "UPixelArena.h"
+#include "platform/UPixelArena.h"
 
 #include <windows.h>
 

@@ -1,5 +1,5 @@
 // The executable's folder on Windows, from GetModuleFileNameW.
-#include "UProgramFolder.h"
+#include "platform/UProgramFolder.h"
 
 #include <windows.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <system_error>
 
-#include "UFileUtil.h"
-#include "UWinText.h"
+#include "platform/UFileUtil.h"
+#include "platform/win32/UWinText.h"
 
 namespace kometora {
 

@@ -1,4 +1,4 @@
-#include "URetryWhileHeld.h"
+#include "platform/win32/URetryWhileHeld.h"
 
 #include <algorithm>
 #include <chrono>

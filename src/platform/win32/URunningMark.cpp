@@ -1,10 +1,10 @@
-#include "URunningMark.h"
+#include "platform/URunningMark.h"
 
 #include <windows.h>
 // after windows.h, which it builds on
 #include <sddl.h>
 
-#include "UInstallerShared.h"
+#include "platform/win32/UInstallerShared.h"
 
 namespace kometora {
 

@@ -1,7 +1,7 @@
 // The shared data folder on Windows: the common application data folder
 // (C:\ProgramData), and an access list that lets all local users change
 // what lies in the program's folder but not its rights.
-#include "USharedFolder.h"
+#include "platform/USharedFolder.h"
 
 #include <windows.h>
 // after windows.h, which they build on
@@ -12,8 +12,8 @@
 #include <string>
 #include <system_error>
 
-#include "UInstallerShared.h"
-#include "UWinText.h"
+#include "platform/win32/UInstallerShared.h"
+#include "platform/win32/UWinText.h"
 
 namespace kometora {
 

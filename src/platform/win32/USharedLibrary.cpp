@@ -1,9 +1,9 @@
-#include "USharedLibrary.h"
+#include "platform/USharedLibrary.h"
 
 #include <windows.h>
 
-#include "UProgramFolder.h"
-#include "UWinText.h"
+#include "platform/UProgramFolder.h"
+#include "platform/win32/UWinText.h"
 
 namespace kometora {
 

@@ -2,7 +2,7 @@
 // system's own; it queues the call to the user-interface thread. For the
 // close event Windows ends the process when the handler returns, so the
 // handler waits (a few seconds at most) until the closer is gone.
-#include "USignalCloser.h"
+#include "platform/USignalCloser.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 // The frame loop's clock on Windows: the performance counter, Sleep, and the
 // multimedia timer's resolution that makes Sleep(1) last about 1 ms.
-#include "UStopwatch.h"
+#include "platform/UStopwatch.h"
 
 #include <windows.h>
 #include <timeapi.h>

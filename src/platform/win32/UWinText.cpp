@@ -1,4 +1,4 @@
-#include "UWinText.h"
+#include "platform/win32/UWinText.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "UPngImage.h"
+#include "base/UPngImage.h"
 
 #include <png.h>
 
@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "UFileUtil.h"
+#include "platform/UFileUtil.h"
 
 namespace kometora {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "UPngImage.h"
+#include "base/UPngImage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
   kometora::TPngPixels P;

@@ -1,4 +1,4 @@
-#include "UNumberText.h"
+#include "base/UNumberText.h"
 
 #include <cstdio>
 #include <limits>

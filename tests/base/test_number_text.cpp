@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "UNumberText.h"
+#include "base/UNumberText.h"
 
 using namespace kometora;
 

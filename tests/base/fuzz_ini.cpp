@@ -9,8 +9,8 @@
 #include <tuple>
 #include <vector>
 
-#include "UFileUtil.h"
-#include "UIniFile.h"
+#include "platform/UFileUtil.h"
+#include "base/UIniFile.h"
 
 namespace {
 

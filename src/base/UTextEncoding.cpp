@@ -1,4 +1,4 @@
-#include "UTextEncoding.h"
+#include "base/UTextEncoding.h"
 
 #include <array>
 

@@ -4,11 +4,11 @@
 #include <set>
 #include <thread>
 
-#include "UFileUtil.h"
-#include "UPixelArena.h"
+#include "platform/UFileUtil.h"
+#include "platform/UPixelArena.h"
 #include "png_fixtures.h"
 #include "temp_folder.h"
-#include "UPngImage.h"
+#include "base/UPngImage.h"
 
 namespace kometora {
 namespace {

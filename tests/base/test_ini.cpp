@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "data_test_util.h"
-#include "UIniFile.h"
+#include "base/UIniFile.h"
 
 namespace kometora {
 namespace {

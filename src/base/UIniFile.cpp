@@ -1,13 +1,13 @@
-#include "UIniFile.h"
+#include "base/UIniFile.h"
 
 #include <cerrno>
 #include <cstring>
 #include <string_view>
 #include <unordered_set>
 
-#include "UFileUtil.h"
-#include "UTextLocale.h"
-#include "UTextEncoding.h"
+#include "platform/UFileUtil.h"
+#include "platform/UTextLocale.h"
+#include "base/UTextEncoding.h"
 
 namespace kometora {
 

@@ -97,8 +97,7 @@ TFormMain::TFormMain(TMainContext AContext)
   FSession = std::make_unique<TPlayerSession>(AContext.DataFolder,
                                               AContext.SoundFolder, AContext.Media);
   FSession->SetOnOptions([this] {
-    for (TCommand s : {TCommand::cmSwitchSound, TCommand::cmSwitchEngine})
-      FMenu->Item(s)->setChecked(FSession->SwitchOn(s));
+    FMenu->ShowSwitches([this](TCommand ASwitch) { return FSession->SwitchOn(ASwitch); });
   });
   FLoop = std::make_unique<TMainLoop>(LoopHooks(AContext.Clock));
   FRun = std::make_unique<TRun>(RunHooks(AContext.AppActive), *FLoop,

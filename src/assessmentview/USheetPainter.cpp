@@ -173,12 +173,15 @@ void DrawSheetMarks(QPainter& APainter, const TSheetPlacement& APlace,
   APainter.setRenderHint(QPainter::Antialiasing, true);
   if (ADrawing.ShowResult) DrawMissed(APainter, APlace, ADrawing, colours);
   DrawMarks(APainter, APlace, ADrawing, colours);
-  if (ADrawing.ShowResult) {
-    const std::vector<TPathPoint> path = SearchPath(ADrawing.Sheet, ADrawing.Clicks);
-    DrawPathLine(APainter, APlace, path, colours);
-    DrawMisclicks(APainter, APlace, ADrawing, colours);
-    DrawPathNumbers(APainter, APlace, path, colours);
+  if (!ADrawing.ShowResult) {
+    APainter.restore();
+    return;
   }
+  const std::vector<TPathPoint> path =
+      ADrawing.ShowPath ? SearchPath(ADrawing.Sheet, ADrawing.Clicks) : std::vector<TPathPoint>{};
+  DrawPathLine(APainter, APlace, path, colours);
+  DrawMisclicks(APainter, APlace, ADrawing, colours);
+  DrawPathNumbers(APainter, APlace, path, colours);
   APainter.restore();
 }
 

@@ -49,6 +49,13 @@ class TWard {
     WriteFile(Data() + "Protokolle/" + APlayer + ".csv", text);
   }
 
+  // The summary lines of a player's tests (no detail files).
+  void TestLines(const std::string& APlayer, const std::vector<std::string>& ALines) {
+    std::string text = "\xEF\xBB\xBF" + SummaryHeader() + "\r\n";
+    for (const std::string& line : ALines) text += line;
+    WriteFile(Data() + "Suchtests/" + APlayer + ".csv", text);
+  }
+
   // A screen test ADays before today that finds the first ALeft targets of
   // the left half and the first ARight of the right half.
   void ScreenTest(const std::string& APlayer, int ADays, int ALeft, int ARight) {

@@ -32,6 +32,9 @@ enum class TCommand {
   cmSearchTest,
   cmPrintSearchSheet,
   cmEnterPaperSheet,
+  // the course of therapy, outside a run
+  cmProgress,  // the current player's
+  cmOverview,  // all players
 };
 
 }  // namespace kometora

@@ -10,12 +10,14 @@
 #include "assets/UAssets.h"
 #include "players/UDataFolder.h"
 #include "mainwindow/UGameBox.h"
+#include "mainwindow/UKeyTable.h"
 #include "mainwindow/UMainBoxes.h"
 #include "mainwindow/UScreenView.h"
 #include "sound/USound.h"
 #include "sound/USoundLoader.h"
 #include "players/UUserManager.h"
 #include "players/UWelcome.h"
+#include "progressview/UProgressOpen.h"
 
 namespace kometora {
 
@@ -99,6 +101,9 @@ bool TFormMain::ChoosePlayer() {
   } else {
     TFormWelcome dialog(this);
     dialog.SetUserManager(FUsers.get());
+    dialog.AddKey(KeyOf(TCommand::cmOverview), [this, &dialog] {
+      ShowOverview(&dialog, DataFolder(), FUsers->GetUsers());
+    });
     if (dialog.exec() == QDialog::Accepted) chosen = dialog.SelectedUser();
   }
   if (!chosen || FAmEnde) return false;

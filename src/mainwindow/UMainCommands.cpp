@@ -11,6 +11,7 @@
 #include "mainwindow/UMainMenu.h"
 #include "protocol/UProtocolOpen.h"
 #include "assessmentview/USearchTestOpen.h"
+#include "progressview/UProgressOpen.h"
 #include "sound/USound.h"
 #include "protocol/UStats.h"
 #include "players/UUserManager.h"
@@ -66,6 +67,7 @@ void TFormMain::Execute(TCommand ACommand) {
     case cmSearchTest: case cmPrintSearchSheet: case cmEnterPaperSheet:
       OpenSearchTest(ACommand);
       break;
+    case cmProgress: case cmOverview: OpenProgress(ACommand); break;
     default: break;  // held keys act through the sampling before each step
   }
 }
@@ -99,6 +101,17 @@ void TFormMain::OpenSearchTest(TCommand ACommand) {
   } else {
     EnterPaperSheet(this, player);
   }
+}
+
+void TFormMain::OpenProgress(TCommand ACommand) {
+  const std::string& player = FUsers->CurrentUser();
+  if (player.empty() || FRun->Screen() == TScreenKind::scGame) return;
+  if (FContext.Progress)
+    FContext.Progress(ACommand, player);
+  else if (ACommand == cmProgress)
+    ShowProgress(this, DataFolder(), player);
+  else
+    ShowOverview(this, DataFolder(), FUsers->GetUsers());
 }
 
 // The menu item has already toggled its own check mark.

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPushButton>
+#include <QShortcut>
 #include <QShowEvent>
 
 #include "base/UIniFile.h"
@@ -101,6 +102,11 @@ TFormWelcome::TFormWelcome(QWidget* AOwner) : QDialog(AOwner) {
   setTabOrder(EditNewUser, ButtonNewUser);
   setTabOrder(ButtonNewUser, ButtonStart);
   setTabOrder(ButtonStart, ButtonQuit);
+}
+
+void TFormWelcome::AddKey(int AKey, std::function<void()> AAction) {
+  auto* shortcut = new QShortcut(QKeySequence(AKey), this);
+  connect(shortcut, &QShortcut::activated, this, std::move(AAction));
 }
 
 void TFormWelcome::showEvent(QShowEvent* AEvent) {

@@ -259,7 +259,8 @@ TEST_F(InputTest, MenuCaptionsAndTheAboutBox) {
             QStringLiteral("Einstellungen ...\tF2|Spieler wechseln ...|"
                            "Verlauf ...\tF3|Protokoll öffnen|Klänge|"
                            "Motorgeräusch|-|Suchtest ...\tF5|Suchtest drucken ...\tF6|"
-                           "Papierbogen eintragen ...\tF7|-|Über Kometora ...|-|Beenden\tEsc"));
+                           "Papierbogen eintragen ...\tF7|-|Fortschritt ...\tF8|"
+                           "Übersicht ...\tF9|-|Über Kometora ...|-|Beenden\tEsc"));
   Item(TCommand::cmAbout)->trigger();
   ASSERT_EQ(Infos.size(), 1u);
   const QString expected =
@@ -293,6 +294,24 @@ TEST_F(InputTest, SearchTestKeysAndItemsOpenForThePlayerOutsideARun) {
   Driver->Key(Qt::Key_F5);
   Item(cmSearchTest)->trigger();
   EXPECT_TRUE(SearchTests.empty());
+}
+
+// "Fortschritt" and "Übersicht" open by key and menu, never during a run.
+TEST_F(InputTest, CourseKeysAndItemsOpenOutsideARun) {
+  using enum TCommand;
+  using TOpened = std::vector<std::pair<TCommand, std::string>>;
+  Open();
+  Driver->Key(Qt::Key_F8);
+  Driver->Key(Qt::Key_F9);
+  Item(cmOverview)->trigger();
+  Item(cmProgress)->trigger();
+  EXPECT_EQ(CourseWindows, (TOpened{{cmProgress, Player}, {cmOverview, Player},
+                                    {cmOverview, Player}, {cmProgress, Player}}));
+  CourseWindows.clear();
+  Driver->StartRun(false);
+  Driver->Key(Qt::Key_F9);
+  Item(cmProgress)->trigger();
+  EXPECT_TRUE(CourseWindows.empty());
 }
 
 TEST_F(InputTest, MissingPicturesAreListedOnceAndTheAboutBoxNamesTheFolder) {

@@ -28,6 +28,7 @@ enum class TCommand {
   cmSwitchSound,
   cmSwitchEngine,
   cmAbout,
+  cmHelp,
   // the search test for the current player, outside a run
   cmSearchTest,
   cmPrintSearchSheet,

@@ -15,10 +15,11 @@ constexpr Qt::KeyboardModifiers CtrlShift =
 // The first row that fits a press decides it, so a key's own command stands
 // before the row that only consumes it elsewhere.
 // clang-format off
-constexpr std::array<TKeyBinding, 24> KeyBindings{{
+constexpr std::array<TKeyBinding, 25> KeyBindings{{
     // Screens   Key             Modifiers  Command              Consumed Shown
     {onOutside,  Qt::Key_Escape, None,      cmAskProgram,        false, "Esc"},
     {onGame,     Qt::Key_Escape, None,      cmAskExercise,       false, "Esc"},
+    {onOutside,  Qt::Key_F1,     None,      cmHelp,              false, "F1"},
     {onOutside,  Qt::Key_F2,     None,      cmSettings,          false, "F2"},
     {onOutside,  Qt::Key_F3,     None,      cmStats,             false, "F3"},
     {onOutside,  Qt::Key_F5,     None,      cmSearchTest,        false, "F5"},

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "assets/UAssets.h"
+#include "help/UHelp.h"
 #include "settings/UFormSettings.h"
 #include "mainwindow/UMain.h"
 #include "mainwindow/UMainBoxes.h"
@@ -64,6 +65,7 @@ void TFormMain::Execute(TCommand ACommand) {
       break;
     case cmSwitchSound: case cmSwitchEngine: SwitchSound(ACommand); break;
     case cmAbout: ShowAbout(); break;
+    case cmHelp: ShowHelp(this, THelpPage::hpMain); break;
     case cmSearchTest: case cmPrintSearchSheet: case cmEnterPaperSheet:
       OpenSearchTest(ACommand);
       break;

@@ -12,6 +12,7 @@
 #include <QShowEvent>
 
 #include "base/UIniFile.h"
+#include "help/UHelp.h"
 #include "platform/UUiFont.h"
 #include "players/UUserManager.h"
 
@@ -102,6 +103,7 @@ TFormWelcome::TFormWelcome(QWidget* AOwner) : QDialog(AOwner) {
   setTabOrder(EditNewUser, ButtonNewUser);
   setTabOrder(ButtonNewUser, ButtonStart);
   setTabOrder(ButtonStart, ButtonQuit);
+  AddHelpKey(this, THelpPage::hpWelcome);
 }
 
 void TFormWelcome::AddKey(int AKey, std::function<void()> AAction) {

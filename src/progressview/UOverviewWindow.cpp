@@ -16,6 +16,7 @@
 
 #include <cstring>
 
+#include "help/UHelp.h"
 #include "progress/UOverviewExport.h"
 #include "progressview/UOverviewModel.h"
 #include "platform/UUiFont.h"
@@ -46,6 +47,7 @@ TFormOverview::TFormOverview(TOverviewContext AContext, QWidget* AOwner)
   QSize size(DesignWidth, DesignHeight);
   if (const QScreen* shown = screen()) size = size.boundedTo(shown->availableSize());
   resize(size);
+  AddHelpKey(this, THelpPage::hpOverview);
   StartReading();
 }
 

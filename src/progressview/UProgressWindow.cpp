@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "help/UHelp.h"
 #include "progressview/UProgressReport.h"
 #include "progressview/UProgressView.h"
 #include "platform/UUiFont.h"
@@ -45,6 +46,7 @@ TFormProgress::TFormProgress(TProgressContext AContext, QWidget* AOwner)
   QSize size(DesignWidth, DesignHeight);
   if (const QScreen* shown = screen()) size = size.boundedTo(shown->availableSize());
   resize(size.expandedTo(QSize(MinWidth, MinHeight)));
+  AddHelpKey(this, THelpPage::hpProgress);
   SetPeriod(TPeriod::peFourWeeks);
 }
 

@@ -37,6 +37,7 @@ TEST(KeyTable, WhatAKeyGivesOnEachScreen) {
       {S::scStart, Qt::Key_F6, None, cmPrintSearchSheet, false},
       {S::scStart, Qt::Key_F7, None, cmEnterPaperSheet, false},
       {S::scStart, Qt::Key_F8, None, cmProgress, false},
+      {S::scStart, Qt::Key_F1, None, cmHelp, false},
       {S::scEnd, Qt::Key_F9, None, cmOverview, false},
       {S::scStart, Qt::Key_Return, None, cmNone, false},
       {S::scStart, Qt::Key_Space, None, cmNone, true},

@@ -1,9 +1,11 @@
 // Keys, mouse clicks, the context menu and the about box.
+#include <QTextBrowser>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QWindow>
 #include <algorithm>
 
+#include "help/UHelp.h"
 #include "mainwindow_fixture.h"
 
 namespace kometora {
@@ -312,6 +314,19 @@ TEST_F(InputTest, CourseKeysAndItemsOpenOutsideARun) {
   Driver->Key(Qt::Key_F9);
   Item(cmProgress)->trigger();
   EXPECT_TRUE(CourseWindows.empty());
+}
+
+// F1 shows the game's help beside the window, outside a run.
+TEST_F(InputTest, F1ShowsTheHelpOfTheGameOutsideARun) {
+  Open();
+  Driver->StartRun(false);
+  Driver->Key(Qt::Key_F1);
+  EXPECT_EQ(Form->findChild<QTextBrowser*>(), nullptr);
+  Form->Run().ShowStartScreen();
+  Driver->Key(Qt::Key_F1);
+  const QTextBrowser* help = Form->findChild<QTextBrowser*>();
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(help->source().toString(), HelpAddress(THelpPage::hpMain));
 }
 
 TEST_F(InputTest, MissingPicturesAreListedOnceAndTheAboutBoxNamesTheFolder) {

@@ -47,6 +47,7 @@ TFormOverview::TFormOverview(TOverviewContext AContext, QWidget* AOwner)
   QSize size(DesignWidth, DesignHeight);
   if (const QScreen* shown = screen()) size = size.boundedTo(shown->availableSize());
   resize(size);
+  EditFilter->setFocus();  // the name is typed at once
   AddHelpKey(this, THelpPage::hpOverview);
   StartReading();
 }
@@ -75,7 +76,7 @@ void TFormOverview::CreateControls() {
   BarReading = new QProgressBar(this);
   BarReading->hide();
   LabelStatus = new QLabel(this);
-  ButtonExport = new QPushButton(QStringLiteral("Exportieren …"), this);
+  ButtonExport = new QPushButton(QStringLiteral("&Exportieren…"), this);
   ButtonClose = new QPushButton(QStringLiteral("Schließen"), this);
   ButtonExport->setAutoDefault(false);
   auto* top = new QHBoxLayout;
@@ -92,7 +93,8 @@ void TFormOverview::CreateControls() {
   column->addLayout(bottom);
   connect(EditFilter, &QLineEdit::textChanged, FFilter,
           &QSortFilterProxyModel::setFilterFixedString);
-  connect(Table, &QTableView::doubleClicked, this, &TFormOverview::OpenRow);
+  // A double click, or Enter on the row with the focus.
+  connect(Table, &QTableView::activated, this, &TFormOverview::OpenRow);
   connect(ButtonExport, &QPushButton::clicked, this, &TFormOverview::Export);
   connect(ButtonClose, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -1,6 +1,6 @@
 // "Übersicht": every player in one table that sorts by any column and
 // filters by name as one types; a double click opens the player's course,
-// "Exportieren …" writes the table as a CSV. The files are read on a worker
+// "Exportieren…" writes the table as a CSV. The files are read on a worker
 // thread (only the reading: the rows reach the table in the window's
 // thread), with a progress bar once reading takes longer than half a second.
 #pragma once

@@ -56,7 +56,7 @@ void TFormProgress::CreateControls() {
   auto* label = new QLabel(QStringLiteral("Zeitraum:"), this);
   ComboPeriod = new QComboBox(this);
   for (TPeriod period : Periods) ComboPeriod->addItem(PeriodName(period));
-  ButtonPrint = new QPushButton(QStringLiteral("Bericht drucken ..."), this);
+  ButtonPrint = new QPushButton(QStringLiteral("Bericht &drucken ..."), this);
   ButtonClose = new QPushButton(QStringLiteral("Schließen"), this);
   ButtonPrint->setAutoDefault(false);
   View = new TProgressView(FImages, this);

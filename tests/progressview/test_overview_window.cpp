@@ -134,7 +134,7 @@ TEST_F(OverviewWindowTest, TypingFiltersByNameInAnyCase) {
   EXPECT_EQ(form->Table->model()->rowCount(), 7);
 }
 
-TEST_F(OverviewWindowTest, ADoubleClickOpensThePlayerOfThatRow) {
+TEST_F(OverviewWindowTest, ADoubleClickOrEnterOpensThePlayerOfThatRow) {
   std::vector<std::string> opened;
   TOverviewContext context;
   context.OpenPlayer = [&opened](const std::string& APlayer) { opened.push_back(APlayer); };
@@ -148,6 +148,9 @@ TEST_F(OverviewWindowTest, ADoubleClickOpensThePlayerOfThatRow) {
   QTest::mouseClick(form->Table->viewport(), Qt::LeftButton, {}, cell.center());
   QTest::mouseDClick(form->Table->viewport(), Qt::LeftButton, {}, cell.center());
   EXPECT_EQ(opened, std::vector<std::string>({"Cora"}));
+  // Enter on the row with the focus does the same, for the keyboard.
+  QTest::keyClick(form->Table, Qt::Key_Return);
+  EXPECT_EQ(opened, std::vector<std::string>({"Cora", "Cora"}));
 }
 
 TEST_F(OverviewWindowTest, ExportWritesEveryRowAsTheCsvOfTheOverview) {

@@ -124,7 +124,8 @@ TEST_F(ProgressTest, TheWindowIsWholeOnThisScreen) {
   }
   for (const QPushButton* button : {form.ButtonPrint, form.ButtonClose}) {
     EXPECT_TRUE(form.rect().contains(button->geometry()));
-    EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), button->width());
+    EXPECT_LE(button->fontMetrics().horizontalAdvance(QString(button->text()).remove(u'&')),
+              button->width());
   }
 }
 

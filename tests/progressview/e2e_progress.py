@@ -59,10 +59,23 @@ def count(screen, box, colour, tolerance, step=2):
     return len(screen.find(*box, near(colour, tolerance), step=step))
 
 
+def keep_picture(s, box, name):
+    """KOMETORA_KEEP_PICTURES=FOLDER keeps the window as a picture there (the
+    README's), from the laptop's screen."""
+    folder = os.environ.get("KOMETORA_KEEP_PICTURES")
+    if not folder or e2e.SCREEN_W != 1366:
+        return
+    left, top, right, bottom = box
+    subprocess.run(["convert", s.shots[-1], "-crop",
+                    f"{right - left}x{bottom - top}+{left}+{top}", "+repage",
+                    os.path.join(folder, name)], check=True)
+
+
 def check_overview(s, wid, label):
     box = window_box(s, wid)
     check_on_screen(box, "Übersicht")
     screen = s.shot(label)
+    keep_picture(s, box, "overview.png")
     # The table's text: black on white rows, the five patients' lines.
     text = count(screen, box, TABLE_TEXT, 40)
     print(f"{label}: window {box}, {text} dark points of text")
@@ -73,6 +86,7 @@ def check_progress(s, wid):
     box = window_box(s, wid)
     check_on_screen(box, "Fortschritt")
     screen = s.shot("fortschritt")
+    keep_picture(s, box, "progress.png")
     counts = {name: count(screen, box, colour, tolerance)
               for name, colour, tolerance in (("band", BAND, 12), ("left", LEFT, 12),
                                               ("right", RIGHT, 12), ("line", LINE, 12),

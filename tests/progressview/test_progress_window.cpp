@@ -26,7 +26,8 @@ namespace {
 using test::WardToday;
 
 // Anna: runs 3, 10, 40 and 100 days ago (one aborted, one for the right
-// side), a screen test 60 days ago and one 5 days ago.
+// side), a screen test 60 days ago and one 5 days ago, a paper test
+// yesterday (its sheet is never the latest: the clicks are the therapist's).
 class ProgressTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -34,8 +35,9 @@ class ProgressTest : public ::testing::Test {
                         {40, false, 600, true, 500, 8, 40, 100},
                         {10, true, 300, false, 200, 5, 15, 100},
                         {3, false, 900, true, 1200, 3, 60, 120}});
-    FWard.ScreenTest("Anna", 60, 8, 30);
-    FWard.ScreenTest("Anna", 5, 25, 31);
+    FWard.StoredTest("Anna", 60, 8, 30);
+    FWard.StoredTest("Anna", 5, 25, 31);
+    FWard.StoredTest("Anna", 1, 30, 32, TTestKind::tkPaper);
   }
   TProgressContext Context(const std::string& APlayer = "Anna") {
     return {FWard.Data(), Assets(), APlayer, WardToday, {}};
@@ -50,15 +52,16 @@ TEST_F(ProgressTest, ThePeriodChosenAtTheTopDecidesWhatIsShown) {
   TFormProgress form(Context());
   EXPECT_EQ(form.ComboPeriod->currentText(), "Letzte 4 Wochen");
   EXPECT_EQ(form.Course().Performance.size(), 2u);
-  ASSERT_EQ(form.Course().Tests.size(), 1u);
+  ASSERT_EQ(form.Course().Tests.size(), 2u);
   ASSERT_TRUE(form.Course().Sheets.First);
-  EXPECT_FALSE(form.Course().Sheets.Latest) << "one test has no first against last";
+  EXPECT_EQ(MarkedTargets(form.Course().Sheets.First->Record.Clicks).size(), 56u);
+  EXPECT_FALSE(form.Course().Sheets.Latest) << "one screen test has no first against last";
   QTest::keyClick(form.ComboPeriod, Qt::Key_Down);
   QTest::keyClick(form.ComboPeriod, Qt::Key_Down);
   EXPECT_EQ(form.ComboPeriod->currentText(), "Alles");
   const TProgressCourse& all = form.Course();
   EXPECT_EQ(all.Performance.size(), 4u);
-  ASSERT_EQ(all.Tests.size(), 2u);
+  ASSERT_EQ(all.Tests.size(), 3u);
   ASSERT_TRUE(all.Sheets.First && all.Sheets.Latest);
   EXPECT_EQ(MarkedTargets(all.Sheets.First->Record.Clicks).size(), 38u);
   EXPECT_EQ(MarkedTargets(all.Sheets.Latest->Record.Clicks).size(), 56u);
@@ -169,7 +172,8 @@ TEST_F(ProgressTest, TheReportPrintsTwoA4PagesWithEveryPartOnThem) {
   const struct { int Page; std::vector<const char*> Texts; } pages[] = {
       {1, {"Therapieverlauf von Anna", "Letzte 3 Monate (18.09.2026 – 17.12.2026)",
            "gedruckt am 17.12.2026", "Suchtests: CoC horizontal", "Richtwert der Papiertests",
-           "Suchtests im Zeitraum", "18.10.2026", "12.12.2026", "Suchtests: gefundene Ziele",
+           "Suchtests im Zeitraum", "18.10.2026", "12.12.2026", "16.12.2026", "Papier",
+           "Suchtests: gefundene Ziele",
            "Erster und letzter Suchtest"}},
       {2, {"Therapieverlauf von Anna", "Trainingsminuten je Kalenderwoche", "KW 45",
            "Asteroiden ausgewichen je Durchgang", "Punkte pro Spielminute"}}};

@@ -56,11 +56,13 @@ class TWard {
     WriteFile(Data() + "Suchtests/" + APlayer + ".csv", text);
   }
 
-  // A screen test ADays before today that finds the first ALeft targets of
-  // the left half and the first ARight of the right half.
-  void ScreenTest(const std::string& APlayer, int ADays, int ALeft, int ARight) {
+  // A test ADays before today that finds the first ALeft targets of the
+  // left half and the first ARight of the right half.
+  void StoredTest(const std::string& APlayer, int ADays, int ALeft, int ARight,
+                  TTestKind AKind = TTestKind::tkScreen) {
     const TSheet sheet = *MakeSheet(4242u + ADays, CurrentLayoutVersion);
     TCancelRecord record;
+    record.Kind = AKind;
     record.Code = {CurrentLayoutVersion, 4242u + ADays};
     record.Started = LocalTime(DateOfDay(DayNumber(WardToday) - ADays));
     int left = 0, right = 0;

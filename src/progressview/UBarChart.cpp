@@ -95,11 +95,12 @@ void DrawGroupTexts(QPainter& P, const TBarArea& A, const TChartFrame& F, const 
   P.setPen(QColor::fromRgb(ChartColours.Muted));
   for (std::size_t k = 0; k < C.Groups.size(); k += AStep) {
     const TBarGroup& g = C.Groups[k];
-    const double centre = A.Left(k) + A.GroupWidth / 2, half = A.GroupWidth * AStep / 2;
-    const double left = std::max(A.Labels.left(), centre - half);
-    const double right = std::min(A.Labels.right(), centre + half);
-    P.drawText(QRectF(left, A.Labels.top(), right - left, A.Labels.height()),
-               Qt::AlignHCenter | Qt::AlignBottom | Qt::TextDontClip, g.Label);
+    // Under its group, moved inward at the ends of the row.
+    const double width = metrics.horizontalAdvance(g.Label);
+    const double left = std::clamp(A.Left(k) + (A.GroupWidth - width) / 2, A.Labels.left(),
+                                   std::max(A.Labels.left(), A.Labels.right() - width));
+    P.drawText(QRectF(left, A.Labels.top(), width, A.Labels.height()),
+               Qt::AlignLeft | Qt::AlignBottom | Qt::TextDontClip, g.Label);
     if (g.Note.isEmpty() || metrics.horizontalAdvance(g.Note) > A.GroupWidth) continue;
     const double top = A.Y(C.Mode == TBarMode::bmStacked ? g.A + g.B : std::max(g.A, g.B));
     P.drawText(QRectF(A.Left(k), top - f * NoteRow, A.GroupWidth, f * NoteRow),

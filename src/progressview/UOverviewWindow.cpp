@@ -113,6 +113,7 @@ void TFormOverview::StartReading() {
                                 return ReadOverview(folder, players, today, AOnRow);
                               };
   FReader = QThread::create([this, read, onRow] { FRead = read(onRow); });
+  FReader->setParent(this);  // deleted with the window, after the wait in its destructor
   connect(FReader, &QThread::finished, this, &TFormOverview::ShowRows);
   FProgressTimer = new QTimer(this);
   FProgressTimer->setInterval(ProgressTickMs);

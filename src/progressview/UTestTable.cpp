@@ -49,6 +49,31 @@ void DrawRow(QPainter& P, const QRectF& ARow, const std::vector<QString>& ACells
   }
 }
 
+// The header, then the latest rows that fit, then how many earlier ones
+// were left out.
+void DrawRows(QPainter& P, const QRectF& ABox, double ARow,
+              const std::vector<std::vector<QString>>& ACells) {
+  const QRectF first(ABox.left(), ABox.top(), ABox.width(), ARow);
+  if (ACells.size() < 2) {
+    P.setPen(QColor::fromRgb(ChartColours.Muted));
+    P.drawText(first, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, NoDataText());
+    return;
+  }
+  const int tests = int(ACells.size()) - 1;
+  const int shown = std::min(tests, std::max(1, int(ABox.height() / ARow) - 2));
+  DrawRow(P, first, ACells[0]);
+  P.setPen(QColor::fromRgb(ChartColours.Grid));
+  P.drawLine(first.bottomLeft(), first.bottomRight());
+  P.setPen(QColor::fromRgb(ChartColours.Text));
+  double top = first.top();
+  for (std::size_t k = ACells.size() - shown; k < ACells.size(); ++k)
+    DrawRow(P, QRectF(ABox.left(), top += ARow, ABox.width(), ARow), ACells[k]);
+  if (shown < tests)
+    P.drawText(QRectF(ABox.left(), top + ARow, ABox.width(), ARow),
+               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
+               QStringLiteral("… und %1 frühere Tests").arg(tests - shown));
+}
+
 }  // namespace
 
 QString TestTableTitle() { return QStringLiteral("Suchtests im Zeitraum"); }
@@ -70,34 +95,14 @@ void DrawTestTable(QPainter& APainter, const QRectF& ABox, const QFont& AFont,
                    const std::vector<TSummaryRow>& ATests) {
   const std::vector<std::vector<QString>> cells = TestTableCells(ATests);
   const QFont font = FitColumns(AFont, ABox.width(), cells);
-  const double row = Pixels(font) * RowHeight;
   const QRectF title(ABox.left(), ABox.top(), ABox.width(), Pixels(AFont) * TitleRows);
   APainter.save();
   APainter.setPen(QColor::fromRgb(ChartColours.Text));
   APainter.setFont(FitWidth(ChartFont(Pixels(AFont), true), ABox.width(), TestTableTitle()));
   APainter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, TestTableTitle());
   APainter.setFont(font);
-  if (ATests.empty()) {
-    APainter.setPen(QColor::fromRgb(ChartColours.Muted));
-    APainter.drawText(QRectF(ABox.left(), title.bottom(), ABox.width(), row), Qt::AlignLeft | Qt::TextDontClip,
-                      NoDataText());
-    APainter.restore();
-    return;
-  }
-  // Room for the header, the rows, and the line about the ones left out.
-  const int room = std::max(1, int((ABox.bottom() - title.bottom()) / row) - 2);
-  const int shown = std::min<int>(room, int(ATests.size()));
-  const int skipped = int(ATests.size()) - shown;
-  double top = title.bottom();
-  DrawRow(APainter, QRectF(ABox.left(), top, ABox.width(), row), cells[0]);
-  APainter.setPen(QColor::fromRgb(ChartColours.Grid));
-  APainter.drawLine(QPointF(ABox.left(), top + row), QPointF(ABox.right(), top + row));
-  APainter.setPen(QColor::fromRgb(ChartColours.Text));
-  for (std::size_t k = cells.size() - shown; k < cells.size(); ++k)
-    DrawRow(APainter, QRectF(ABox.left(), top += row, ABox.width(), row), cells[k]);
-  if (skipped > 0)
-    APainter.drawText(QRectF(ABox.left(), top + row, ABox.width(), row), Qt::AlignLeft | Qt::TextDontClip,
-                      QStringLiteral("… und %1 frühere Tests").arg(skipped));
+  DrawRows(APainter, QRectF(QPointF(ABox.left(), title.bottom()), ABox.bottomRight()),
+           Pixels(font) * RowHeight, cells);
   APainter.restore();
 }
 

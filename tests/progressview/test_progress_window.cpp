@@ -76,10 +76,20 @@ TEST_F(ProgressTest, ThePeriodChosenAtTheTopDecidesWhatIsShown) {
 }
 
 // Every panel on the screens the window meets and on the report's pages,
-// with a course full of data and with an empty one.
+// with a course full of data, with more tests than a table holds, and with
+// an empty one.
 TEST_F(ProgressTest, EveryPanelDrawsInsideItsBoxOnScreensAndPages) {
   TFormProgress anna(Context());
   anna.SetPeriod(TPeriod::peEverything);
+  std::vector<std::string> weekly;
+  for (int week = 0; week < 40; ++week) {
+    const TDateTime day = DateOfDay(DayNumber(WardToday) - 7 * week);
+    weekly.push_back(test::TestText(day.Year, day.Month, day.Day, -0.02 * week, 32 - week % 20, 32));
+  }
+  FWard.TestLines("Viele", weekly);
+  TFormProgress many(Context("Viele"));
+  many.SetPeriod(TPeriod::peEverything);
+  ASSERT_EQ(many.Course().Tests.size(), 40u);
   TFormProgress nobody(Context("Niemand"));
   std::vector<std::pair<std::string, TProgressLayout>> layouts;
   for (const QSize screen : {QSize(1366, 768), QSize(3840, 2160)})
@@ -90,7 +100,7 @@ TEST_F(ProgressTest, EveryPanelDrawsInsideItsBoxOnScreensAndPages) {
   const QRectF a4(0, 0, 718, 1047);  // an A4 page at 96 dpi within its margins
   for (const TProgressLayout& page : LayoutProgressReport(a4)) layouts.emplace_back("A4", page);
   for (const auto& [where, layout] : layouts)
-    for (const TFormProgress* form : {&anna, &nobody})
+    for (const TFormProgress* form : {&anna, &many, &nobody})
       for (const TPanel& panel : layout.Panels) {
         SCOPED_TRACE(where + " panel " + std::to_string(int(panel.Kind)));
         EXPECT_EQ(test::InkOutside(panel, layout.Font, form->PageData(), FImages), 0);

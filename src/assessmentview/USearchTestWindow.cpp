@@ -9,6 +9,7 @@
 
 #include <cmath>
 
+#include "help/UHelp.h"
 #include "assessment/UAssessmentStore.h"
 #include "assets/UAssets.h"
 #include "assessmentview/UInstructionPage.h"
@@ -81,6 +82,9 @@ TFormSearchTest::TFormSearchTest(TSearchTestContext AContext, TTestKind AKind,
     Board->SetHint(PaperHint(ACode));
     StartSearch();
   }
+  AddHelpKey(this, [this] {
+    return FStage == TStage::stResult ? THelpPage::hpResult : THelpPage::hpSearchTest;
+  });
   FitToScreen();
 }
 

@@ -177,12 +177,15 @@ void DrawSheetMarks(QPainter& APainter, const TSheetPlacement& APlace,
   if (ADrawing.ShowResult) DrawMissed(APainter, APlace, ADrawing, colours);
   DrawFoundRings(APainter, APlace, ADrawing.Sheet, MarkedTargets(ADrawing.Clicks),
                  ADrawing.Medium);
-  if (ADrawing.ShowResult) {
-    const std::vector<TPathPoint> path = SearchPath(ADrawing.Sheet, ADrawing.Clicks);
-    DrawPathLine(APainter, APlace, path, colours);
-    DrawMisclicks(APainter, APlace, ADrawing, colours);
-    DrawPathNumbers(APainter, APlace, path, colours);
+  if (!ADrawing.ShowResult) {
+    APainter.restore();
+    return;
   }
+  const std::vector<TPathPoint> path =
+      ADrawing.ShowPath ? SearchPath(ADrawing.Sheet, ADrawing.Clicks) : std::vector<TPathPoint>{};
+  DrawPathLine(APainter, APlace, path, colours);
+  DrawMisclicks(APainter, APlace, ADrawing, colours);
+  DrawPathNumbers(APainter, APlace, path, colours);
   APainter.restore();
 }
 

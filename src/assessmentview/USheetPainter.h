@@ -23,6 +23,9 @@ struct TSheetDrawing {
   const std::vector<TClick>& Clicks;
   TSheetMedium Medium = TSheetMedium::smScreen;
   bool ShowResult = false;
+  // With the result: the numbered path; a small copy of the sheet shows
+  // only what was found and what was missed, the numbers would hide it.
+  bool ShowPath = true;
 };
 
 // Everything: the ground, then the marks.

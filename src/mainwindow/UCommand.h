@@ -29,10 +29,14 @@ enum class TCommand {
   cmSwitchSound,
   cmSwitchEngine,
   cmAbout,
+  cmHelp,
   // the search test for the current player, outside a run
   cmSearchTest,
   cmPrintSearchSheet,
   cmEnterPaperSheet,
+  // the course of therapy, outside a run
+  cmProgress,  // the current player's
+  cmOverview,  // all players
 };
 
 }  // namespace kometora

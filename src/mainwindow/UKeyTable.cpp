@@ -15,15 +15,18 @@ constexpr Qt::KeyboardModifiers CtrlShift =
 // The first row that fits a press decides it, so a key's own command stands
 // before the row that only consumes it elsewhere.
 // clang-format off
-constexpr std::array<TKeyBinding, 22> KeyBindings{{
+constexpr std::array<TKeyBinding, 25> KeyBindings{{
     // Screens   Key             Modifiers  Command              Consumed Shown
     {onOutside,  Qt::Key_Escape, None,      cmAskProgram,        false, "Esc"},
     {onGame,     Qt::Key_Escape, None,      cmAskExercise,       false, "Esc"},
+    {onOutside,  Qt::Key_F1,     None,      cmHelp,              false, "F1"},
     {onOutside,  Qt::Key_F2,     None,      cmSettings,          false, "F2"},
     {onOutside,  Qt::Key_F3,     None,      cmStats,             false, "F3"},
     {onOutside,  Qt::Key_F5,     None,      cmSearchTest,        false, "F5"},
     {onOutside,  Qt::Key_F6,     None,      cmPrintSearchSheet,  false, "F6"},
     {onOutside,  Qt::Key_F7,     None,      cmEnterPaperSheet,   false, "F7"},
+    {onOutside,  Qt::Key_F8,     None,      cmProgress,          false, "F8"},
+    {onOutside,  Qt::Key_F9,     None,      cmOverview,          false, "F9"},
     {onStart,    Qt::Key_Left,   None,      cmStartRightNeglect, true,  ""},
     {onStart,    Qt::Key_Right,  None,      cmStartLeftNeglect,  true,  ""},
     {onEnd,      Qt::Key_Return, None,      cmShowStart,         false, "Eingabetaste"},

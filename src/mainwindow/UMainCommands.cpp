@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QString>
 
+#include "help/UHelp.h"
 #include "mainwindow/UGameBox.h"
 #include "mainwindow/UMain.h"
 #include "mainwindow/UMainBoxes.h"
@@ -51,10 +52,11 @@ void TFormMain::Execute(TCommand ACommand) {
       }
       break;
     case cmStats: case cmSearchTest: case cmPrintSearchSheet:
-    case cmEnterPaperSheet:
+    case cmEnterPaperSheet: case cmProgress: case cmOverview:
       if (outsideRun) FSide->Open(ACommand);
       break;
     case cmProtocol: case cmAbout: FSide->Open(ACommand); break;
+    case cmHelp: ShowHelp(this, THelpPage::hpMain); break;
     default: break;  // held keys act through the sampling before each step
   }
 }

@@ -37,6 +37,8 @@ struct TMainContext {
   std::function<void(const std::string& APlayer)> Protocol;    // open file
   // The search test's windows (cmSearchTest and its two siblings).
   std::function<void(TCommand ACommand, const std::string& APlayer)> SearchTest;
+  // "Fortschritt" and "Übersicht" (cmProgress, cmOverview).
+  std::function<void(TCommand ACommand, const std::string& APlayer)> Progress;
   // Pops up the context menu; empty: at the mouse pointer.
   std::function<void(QMenu&)> Popup;
   bool InstallSignals = false;  // the program closes on SIGTERM/INT

@@ -14,7 +14,7 @@ namespace {
 
 // A line stands between two groups. Features beside the old ones add their
 // items in a group of their own.
-enum class TMenuGroup { mgSideWindows, mgSearchTest, mgAbout, mgQuit };
+enum class TMenuGroup { mgSideWindows, mgSearchTest, mgProgress, mgAbout, mgQuit };
 
 struct TMenuItem {
   TMenuGroup Group;
@@ -27,7 +27,7 @@ using enum TMenuGroup;
 using enum TCommand;
 
 // clang-format off
-constexpr std::array<TMenuItem, 11> MenuItems{{
+constexpr std::array<TMenuItem, 13> MenuItems{{
     // Group        Caption                      Command             Checkable
     {mgSideWindows, "Einstellungen ...",         cmSettings,         false},
     {mgSideWindows, "Spieler wechseln ...",      cmChangePlayer,     false},
@@ -38,6 +38,8 @@ constexpr std::array<TMenuItem, 11> MenuItems{{
     {mgSearchTest,  "Suchtest ...",              cmSearchTest,       false},
     {mgSearchTest,  "Suchtest drucken ...",      cmPrintSearchSheet, false},
     {mgSearchTest,  "Papierbogen eintragen ...", cmEnterPaperSheet,  false},
+    {mgProgress,    "Fortschritt ...",           cmProgress,         false},
+    {mgProgress,    "Übersicht ...",             cmOverview,         false},
     {mgAbout,       "Über Kometora ...",         cmAbout,            false},
     {mgQuit,        "Beenden",                   cmAskProgram,       false},
 }};

@@ -5,11 +5,13 @@
 
 #include "assessmentview/USearchTestOpen.h"
 #include "assets/UAssets.h"
+#include "mainwindow/UKeyTable.h"
 #include "mainwindow/UMainBoxes.h"
 #include "mainwindow/UPlayerSession.h"
 #include "mainwindow/UVersion.h"
 #include "players/UUserManager.h"
 #include "players/UWelcome.h"
+#include "progressview/UProgressOpen.h"
 #include "protocol/UProtocolOpen.h"
 #include "protocol/UStats.h"
 #include "settings/UFormSettings.h"
@@ -32,6 +34,9 @@ std::optional<std::string> TSideWindows::ChoosePlayer() {
   if (FContext.Welcome) return FContext.Welcome(FSession.Users());
   TFormWelcome dialog(FOwner);
   dialog.SetUserManager(&FSession.Users());
+  dialog.AddKey(KeyOf(cmOverview), [this, &dialog] {
+    ShowOverview(&dialog, FSession.DataFolder(), FSession.Users().GetUsers());
+  });
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.SelectedUser();
 }
@@ -68,6 +73,15 @@ void TSideWindows::Open(TCommand ACommand) {
         PrintSearchSheet(FOwner, player);
       else
         EnterPaperSheet(FOwner, player);
+      break;
+    case cmProgress: case cmOverview:
+      if (player.empty()) return;
+      if (FContext.Progress)
+        FContext.Progress(ACommand, player);
+      else if (ACommand == cmProgress)
+        ShowProgress(FOwner, FSession.DataFolder(), player);
+      else
+        ShowOverview(FOwner, FSession.DataFolder(), FSession.Users().GetUsers());
       break;
     case cmAbout: ShowAbout(); break;
     default: break;

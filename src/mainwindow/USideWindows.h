@@ -1,6 +1,6 @@
 // The dialogs and windows the main window opens over itself for the current
 // player: the welcome dialog, the settings, the history, the protocol, the
-// search test's windows and the about box. A callback of the window's
+// search test's windows, the course of therapy and the about box. A callback of the window's
 // context stands in for each where a test gives one.
 #pragma once
 
@@ -27,8 +27,8 @@ class TSideWindows {
   std::optional<std::string> ChoosePlayer();
   // The settings dialog for the current player: true when they were saved.
   bool OpenSettings();
-  // cmStats, cmProtocol, cmAbout and the search test's commands. The
-  // history and the search test need a current player.
+  // cmStats, cmProtocol, cmAbout, the search test's and the course's
+  // commands. All but the protocol and the about box need a current player.
   void Open(TCommand ACommand);
 
  private:

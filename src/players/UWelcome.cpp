@@ -8,9 +8,11 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPushButton>
+#include <QShortcut>
 #include <QShowEvent>
 
 #include "base/UIniFile.h"
+#include "help/UHelp.h"
 #include "platform/UUiFont.h"
 #include "players/UUserManager.h"
 
@@ -101,6 +103,12 @@ TFormWelcome::TFormWelcome(QWidget* AOwner) : QDialog(AOwner) {
   setTabOrder(EditNewUser, ButtonNewUser);
   setTabOrder(ButtonNewUser, ButtonStart);
   setTabOrder(ButtonStart, ButtonQuit);
+  AddHelpKey(this, THelpPage::hpWelcome);
+}
+
+void TFormWelcome::AddKey(int AKey, std::function<void()> AAction) {
+  auto* shortcut = new QShortcut(QKeySequence(AKey), this);
+  connect(shortcut, &QShortcut::activated, this, std::move(AAction));
 }
 
 void TFormWelcome::showEvent(QShowEvent* AEvent) {

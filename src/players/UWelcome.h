@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <functional>
 #include <string>
 
 class QLabel;
@@ -30,6 +31,10 @@ class TFormWelcome : public QDialog {
   void SetUserManager(TUserManager* AValue) { FUserManager = AValue; }
   // The chosen player; empty unless the dialog ended with Accepted.
   const std::string& SelectedUser() const { return FSelectedUser; }
+  // A key that opens a window over the dialog (the main window's keys for
+  // its side windows, such as the overview of all players); the dialog's
+  // layout stays as it is.
+  void AddKey(int AKey, std::function<void()> AAction);
 
   // The controls, reachable like a designer form's fields.
   QWidget* PanelHead = nullptr;

@@ -63,12 +63,14 @@ TOverviewRow OverviewRow(const std::string& APlayer, const TPlayerProgress& APro
 
 std::vector<TOverviewRow> ReadOverview(const std::string& ADataFolder,
                                        const std::vector<std::string>& APlayers,
-                                       const TDateTime& AToday) {
+                                       const TDateTime& AToday, const TRowsRead& AOnRow) {
   const TWardListing listing = ListWard(ADataFolder);
   std::vector<TOverviewRow> rows;
   rows.reserve(APlayers.size());
-  for (const std::string& player : APlayers)
+  for (const std::string& player : APlayers) {
     rows.push_back(OverviewRow(player, ReadPlayerProgress(ADataFolder, player, listing), AToday));
+    if (AOnRow && !AOnRow(rows.size())) break;
+  }
   return rows;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,9 +31,13 @@ struct TOverviewRow {
 TOverviewRow OverviewRow(const std::string& APlayer, const TPlayerProgress& AProgress,
                          const TDateTime& AToday);
 
+// Told the number of rows read so far, after each player; reading stops
+// early (with the rows read) when it answers false.
+using TRowsRead = std::function<bool(std::size_t ARows)>;
+
 // The rows of APlayers from their files below ADataFolder, in that order.
 std::vector<TOverviewRow> ReadOverview(const std::string& ADataFolder,
                                        const std::vector<std::string>& APlayers,
-                                       const TDateTime& AToday);
+                                       const TDateTime& AToday, const TRowsRead& AOnRow = {});
 
 }  // namespace kometora

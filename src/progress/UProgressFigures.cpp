@@ -11,11 +11,6 @@ constexpr std::int32_t FourWeeksDays = 28;
 constexpr int ThreeMonths = 3;
 constexpr double SecondsPerMinute = 60.0;
 
-std::int32_t FirstDayOf(const TDateTime& AToday, TPeriod APeriod) {
-  if (APeriod == TPeriod::peFourWeeks) return DayNumber(AToday) - FourWeeksDays + 1;
-  return DayNumber(MonthsBefore(AToday, ThreeMonths)) + 1;
-}
-
 template <typename T, typename TWhen>
 std::vector<T> InPeriodOnly(const std::vector<T>& AItems, const TDateTime& AToday,
                             TPeriod APeriod, TWhen AWhenOf) {
@@ -43,6 +38,14 @@ std::optional<double> PointsPerMinute(const TRunRec& ARun) {
 }
 
 }  // namespace
+
+std::int32_t FirstDayOf(const TDateTime& AToday, TPeriod APeriod,
+                        const std::vector<std::int32_t>& ADays) {
+  if (APeriod == TPeriod::peFourWeeks) return DayNumber(AToday) - FourWeeksDays + 1;
+  if (APeriod == TPeriod::peThreeMonths) return DayNumber(MonthsBefore(AToday, ThreeMonths)) + 1;
+  const std::int32_t today = DayNumber(AToday);
+  return ADays.empty() ? today : std::min(today, *std::min_element(ADays.begin(), ADays.end()));
+}
 
 bool InPeriod(const TDateTime& AWhen, const TDateTime& AToday, TPeriod APeriod) {
   if (APeriod == TPeriod::peEverything) return true;

@@ -19,6 +19,10 @@ enum class TPeriod { peFourWeeks, peThreeMonths, peEverything };
 // AToday: the last 28 days, the days after the same date three months
 // earlier, or any day.
 bool InPeriod(const TDateTime& AWhen, const TDateTime& AToday, TPeriod APeriod);
+// The day number of the period's first day; for everything, the first of
+// ADays (AToday's when there are none).
+std::int32_t FirstDayOf(const TDateTime& AToday, TPeriod APeriod,
+                        const std::vector<std::int32_t>& ADays = {});
 
 std::vector<TRunRec> RunsInPeriod(const std::vector<TRunRec>& ARuns, const TDateTime& AToday,
                                   TPeriod APeriod);

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <memory>
 
+#include "help/UHelp.h"
 #include "protocol/UPainterCanvas.h"
 #include "protocol/UProtocol.h"
 #include "protocol/UPrintJob.h"
@@ -74,6 +75,7 @@ TFormStats::TFormStats(QWidget* AOwner) : QDialog(AOwner) {
   resize(DesignWidth, DesignHeight);
   setMinimumSize(700, 420);
   FitToScreen();
+  AddHelpKey(this, THelpPage::hpHistory);
 }
 
 // On a small screen, or one scaled up, the window opens no larger than the

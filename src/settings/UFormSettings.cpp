@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "help/UHelp.h"
 #include "settings/USettings.h"
 #include "platform/UUiFont.h"
 #include "players/UUserManager.h"
@@ -77,6 +78,7 @@ TFormSettings::TFormSettings(QWidget* AOwner, TUserManager& AUsers)
     : QDialog(AOwner), FUsers(AUsers) {
   CreateControls();
   Fill();
+  AddHelpKey(this, THelpPage::hpSettings);
 }
 
 void TFormSettings::CreateControls() {

@@ -186,6 +186,9 @@ class MainWindowTest : public ::testing::Test {
     c.SearchTest = [this](TCommand ACommand, const std::string& APlayer) {
       SearchTests.emplace_back(ACommand, APlayer);
     };
+    c.Progress = [this](TCommand ACommand, const std::string& APlayer) {
+      CourseWindows.emplace_back(ACommand, APlayer);
+    };
     c.Popup = [this](QMenu&) { ++MenuShown; };
     return c;
   }
@@ -215,6 +218,7 @@ class MainWindowTest : public ::testing::Test {
   std::vector<QString> Questions, Infos;
   int SettingsShown = 0, StatsShown = 0, ProtocolShown = 0, MenuShown = 0;
   std::vector<std::pair<TCommand, std::string>> SearchTests;  // opened, for whom
+  std::vector<std::pair<TCommand, std::string>> CourseWindows;
   TRecordingMedia Media;
   std::unique_ptr<TFormMain> Form;
   std::unique_ptr<TFormDriver> Driver;

@@ -36,6 +36,9 @@ TEST(KeyTable, WhatAKeyGivesOnEachScreen) {
       {S::scStart, Qt::Key_F5, None, cmSearchTest, false},
       {S::scStart, Qt::Key_F6, None, cmPrintSearchSheet, false},
       {S::scStart, Qt::Key_F7, None, cmEnterPaperSheet, false},
+      {S::scStart, Qt::Key_F8, None, cmProgress, false},
+      {S::scStart, Qt::Key_F1, None, cmHelp, false},
+      {S::scEnd, Qt::Key_F9, None, cmOverview, false},
       {S::scStart, Qt::Key_Return, None, cmNone, false},
       {S::scStart, Qt::Key_Space, None, cmNone, true},
       {S::scStart, Qt::Key_P, None, cmNone, true},
@@ -54,6 +57,7 @@ TEST(KeyTable, WhatAKeyGivesOnEachScreen) {
       {S::scGame, Qt::Key_F2, None, cmNone, false},
       {S::scGame, Qt::Key_F3, None, cmNone, false},
       {S::scGame, Qt::Key_F5, None, cmNone, false},
+      {S::scGame, Qt::Key_F9, None, cmNone, false},
       {S::scGame, Qt::Key_Return, None, cmNone, false},
       // fast-forward takes both modifiers, and the key stays the platform's
       {S::scGame, Qt::Key_V, CtrlShift, cmFastForward, false},

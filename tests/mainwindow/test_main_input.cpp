@@ -1,9 +1,11 @@
 // Keys, mouse clicks, the context menu and the about box.
+#include <QTextBrowser>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QWindow>
 #include <algorithm>
 
+#include "help/UHelp.h"
 #include "mainwindow_fixture.h"
 
 namespace kometora {
@@ -259,7 +261,8 @@ TEST_F(InputTest, MenuCaptionsAndTheAboutBox) {
             QStringLiteral("Einstellungen ...\tF2|Spieler wechseln ...|"
                            "Verlauf ...\tF3|Protokoll öffnen|Klänge|"
                            "Motorgeräusch|-|Suchtest ...\tF5|Suchtest drucken ...\tF6|"
-                           "Papierbogen eintragen ...\tF7|-|Über Kometora ...|-|Beenden\tEsc"));
+                           "Papierbogen eintragen ...\tF7|-|Fortschritt ...\tF8|"
+                           "Übersicht ...\tF9|-|Über Kometora ...|-|Beenden\tEsc"));
   Item(TCommand::cmAbout)->trigger();
   ASSERT_EQ(Infos.size(), 1u);
   const QString expected =
@@ -293,6 +296,37 @@ TEST_F(InputTest, SearchTestKeysAndItemsOpenForThePlayerOutsideARun) {
   Driver->Key(Qt::Key_F5);
   Item(cmSearchTest)->trigger();
   EXPECT_TRUE(SearchTests.empty());
+}
+
+// "Fortschritt" and "Übersicht" open by key and menu, never during a run.
+TEST_F(InputTest, CourseKeysAndItemsOpenOutsideARun) {
+  using enum TCommand;
+  using TOpened = std::vector<std::pair<TCommand, std::string>>;
+  Open();
+  Driver->Key(Qt::Key_F8);
+  Driver->Key(Qt::Key_F9);
+  Item(cmOverview)->trigger();
+  Item(cmProgress)->trigger();
+  EXPECT_EQ(CourseWindows, (TOpened{{cmProgress, Player}, {cmOverview, Player},
+                                    {cmOverview, Player}, {cmProgress, Player}}));
+  CourseWindows.clear();
+  Driver->StartRun(false);
+  Driver->Key(Qt::Key_F9);
+  Item(cmProgress)->trigger();
+  EXPECT_TRUE(CourseWindows.empty());
+}
+
+// F1 shows the game's help beside the window, outside a run.
+TEST_F(InputTest, F1ShowsTheHelpOfTheGameOutsideARun) {
+  Open();
+  Driver->StartRun(false);
+  Driver->Key(Qt::Key_F1);
+  EXPECT_EQ(Form->findChild<QTextBrowser*>(), nullptr);
+  Form->Run().ShowStartScreen();
+  Driver->Key(Qt::Key_F1);
+  const QTextBrowser* help = Form->findChild<QTextBrowser*>();
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(help->source().toString(), HelpAddress(THelpPage::hpMain));
 }
 
 TEST_F(InputTest, MissingPicturesAreListedOnceAndTheAboutBoxNamesTheFolder) {

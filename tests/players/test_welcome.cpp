@@ -84,6 +84,21 @@ TEST_F(Welcome, FirstStartCreatesThePlayerOnEnter) {
   EXPECT_TRUE(d.Messages.isEmpty());
 }
 
+// The main window's key for the overview works here too, wherever the
+// focus is, and leaves the dialog open.
+TEST_F(Welcome, AKeyGivenOpensItsWindowWhereverTheFocusIs) {
+  TTestWelcome& d = Open({"Anna"});
+  int opened = 0;
+  d.AddKey(Qt::Key_F9, [&opened] { ++opened; });
+  QApplication::setActiveWindow(&d);
+  for (QWidget* focus : {static_cast<QWidget*>(d.ListBoxUsers), static_cast<QWidget*>(d.EditNewUser)})
+    QTest::keyClick(focus, Qt::Key_F9);
+  QTest::keyClick(d.EditNewUser, Qt::Key_F8);
+  EXPECT_EQ(opened, 2);
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_EQ(d.size(), QSize(520, 420));
+}
+
 TEST_F(Welcome, LastUserIsPreselectedIgnoringCase) {
   struct TCase {
     const char* Last;

@@ -89,6 +89,20 @@ TEST_F(OverviewTest, WardWithOddFilesGivesEmptyCells) {
 
 // The pending lines of both files count as the history counts them, also
 // in a pending file that another system spelt in other letter case.
+// The window reads on a worker and may close before the ward is read.
+TEST_F(OverviewTest, ReadingTellsEachRowAndStopsWhenToldTo) {
+  for (const char* player : {"Anna", "Bert", "Cora"}) Protocol(player, {RunDaysAgo(1, 120)});
+  std::vector<std::size_t> told;
+  const std::vector<TOverviewRow> rows =
+      ReadOverview(FData, {"Anna", "Bert", "Cora"}, Today, [&told](std::size_t ARows) {
+        told.push_back(ARows);
+        return ARows < 2;
+      });
+  EXPECT_EQ(told, (std::vector<std::size_t>{1, 2}));
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1].Name, "Bert");
+}
+
 TEST_F(OverviewTest, PendingLinesAreRead) {
   Protocol("Anna", {RunDaysAgo(1, 120)});
   test::WriteFile(FData + "Protokolle/ANNA_ausstehend.txt", RunDaysAgo(0, 60) + "\r\n");

@@ -101,6 +101,14 @@ TEST(Period, EndsTodayAndReachesBackFourWeeksOrThreeMonths) {
     EXPECT_EQ(InPeriod(c.When, today, TPeriod::peThreeMonths), c.ThreeMonths) << FormatDate(c.When);
     EXPECT_TRUE(InPeriod(c.When, today, TPeriod::peEverything));
   }
+  // The date axes begin on the period's first day; for everything, on the
+  // first day with a run or a test, and a clock set wrong never moves today.
+  const std::int32_t day = DayNumber(today);
+  EXPECT_EQ(FirstDayOf(today, TPeriod::peFourWeeks), DayNumber({2026, 11, 20}));
+  EXPECT_EQ(FirstDayOf(today, TPeriod::peThreeMonths), DayNumber({2026, 9, 18}));
+  EXPECT_EQ(FirstDayOf(today, TPeriod::peEverything, {day - 3, day - 400, day + 5}), day - 400);
+  EXPECT_EQ(FirstDayOf(today, TPeriod::peEverything, {day + 5}), day);
+  EXPECT_EQ(FirstDayOf(today, TPeriod::peEverything), day);
   // Three months before 31 May end on the last day of February.
   EXPECT_EQ(MonthsBefore({2024, 5, 31}, 3), (TDateTime{2024, 2, 29}));
   EXPECT_EQ(MonthsBefore({2026, 1, 15}, 3), (TDateTime{2025, 10, 15}));

@@ -1,0 +1,42 @@
+#include "progress/UProgressCourse.h"
+
+#include <algorithm>
+
+namespace kometora {
+
+namespace {
+
+template <typename T>
+void SortByDate(std::vector<T>& AItems) {
+  std::stable_sort(AItems.begin(), AItems.end(),
+                   [](const T& A, const T& B) { return IsEarlier(A.When, B.When); });
+}
+
+std::vector<std::int32_t> DaysOf(const TPlayerProgress& AProgress) {
+  std::vector<std::int32_t> days;
+  for (const TRunRec& run : AProgress.Runs) days.push_back(DayNumber(run.When));
+  for (const TSummaryRow& test : AProgress.Tests) days.push_back(DayNumber(test.When));
+  return days;
+}
+
+}  // namespace
+
+TProgressCourse CourseOf(const TPlayerProgress& AProgress, const std::string& ATestFolder,
+                         const std::string& APlayer, const TDateTime& AToday, TPeriod APeriod) {
+  TProgressCourse course;
+  course.Period = APeriod;
+  course.Today = AToday;
+  course.FirstDay = FirstDayOf(AToday, APeriod, DaysOf(AProgress));
+  course.LastDay = DayNumber(AToday);
+  course.Tests = TestsInPeriod(AProgress.Tests, AToday, APeriod);
+  SortByDate(course.Tests);
+  course.TestPoints = TestCourse(course.Tests);
+  std::vector<TRunRec> runs = RunsInPeriod(AProgress.Runs, AToday, APeriod);
+  SortByDate(runs);
+  course.Dose = WeeklyDose(runs);
+  course.Performance = RunPerformance(runs);
+  course.Sheets = FirstAndLatestSheets(ATestFolder, APlayer, course.Tests);
+  return course;
+}
+
+}  // namespace kometora

@@ -1,0 +1,33 @@
+// Everything one player's course shows for a period: the tests with their
+// figures and the first and latest sheet, the weekly dose and the
+// performance per run, and the days the date axes span.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "progress/UPlayerProgress.h"
+#include "progress/UProgressFigures.h"
+#include "progress/UTestSheets.h"
+
+namespace kometora {
+
+struct TProgressCourse {
+  TPeriod Period = TPeriod::peFourWeeks;
+  TDateTime Today;
+  std::int32_t FirstDay = 0;  // of the date axes: the period's first day
+  std::int32_t LastDay = 0;   // today
+  std::vector<TSummaryRow> Tests;  // by date
+  std::vector<TTestPoint> TestPoints;
+  std::vector<TWeekDose> Dose;
+  std::vector<TRunPerformance> Performance;  // by date
+  TFirstAndLatest Sheets;
+};
+
+// The course of AProgress in the period up to AToday; the sheets are read
+// from the player's detail files in ATestFolder ("…/Suchtests/").
+TProgressCourse CourseOf(const TPlayerProgress& AProgress, const std::string& ATestFolder,
+                         const std::string& APlayer, const TDateTime& AToday, TPeriod APeriod);
+
+}  // namespace kometora

@@ -1,0 +1,35 @@
+#include "progress/UTestSheets.h"
+
+#include <algorithm>
+
+#include "assessment/UAssessmentStore.h"
+#include "progress/UCalendar.h"
+
+namespace kometora {
+
+namespace {
+
+std::vector<TSummaryRow> ScreenTestsByDate(const std::vector<TSummaryRow>& ATests) {
+  std::vector<TSummaryRow> screen;
+  for (const TSummaryRow& test : ATests)
+    if (test.Kind == TTestKind::tkScreen && !test.DetailName.empty()) screen.push_back(test);
+  std::stable_sort(screen.begin(), screen.end(), [](const TSummaryRow& A, const TSummaryRow& B) {
+    return IsEarlier(A.When, B.When);
+  });
+  return screen;
+}
+
+}  // namespace
+
+TFirstAndLatest FirstAndLatestSheets(const std::string& ATestFolder, const std::string& APlayer,
+                                     const std::vector<TSummaryRow>& ATests) {
+  const std::vector<TSummaryRow> screen = ScreenTestsByDate(ATests);
+  if (screen.empty()) return {};
+  const std::string folder = DetailFolder(ATestFolder, APlayer);
+  TFirstAndLatest sheets;
+  sheets.First = ReadDetailFile(folder + screen.front().DetailName);
+  if (screen.size() >= 2) sheets.Latest = ReadDetailFile(folder + screen.back().DetailName);
+  return sheets;
+}
+
+}  // namespace kometora

@@ -1,0 +1,145 @@
+#include "progressview/UDateChart.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+
+#include "progress/UCalendar.h"
+#include "progressview/UChartColours.h"
+#include "progressview/UChartFrame.h"
+#include "progressview/UChartText.h"
+
+namespace kometora {
+
+namespace {
+
+// In font heights.
+constexpr double LabelRow = 1.4;
+constexpr double TopRoom = 0.7;  // half the top tick's label, and a little air
+constexpr double Gutter = 0.5;
+constexpr double DotRadius = 0.22;
+constexpr double LineWidth = 0.12;
+
+struct TPlotArea {
+  QRectF Marks;  // where the scale's ends and the first and last day lie
+  QRectF Dates;  // the row of date labels below
+  double MinValue, MaxValue;
+  std::int32_t FirstDay, LastDay;
+
+  double X(std::int32_t ADay) const {
+    const double span = std::max(1, LastDay - FirstDay);
+    return Marks.left() + (ADay - FirstDay) / span * Marks.width();
+  }
+  double Y(double AValue, double AMin, double AMax) const {
+    const double span = AMax > AMin ? AMax - AMin : 1;
+    return Marks.bottom() - (std::clamp(AValue, AMin, AMax) - AMin) / span * Marks.height();
+  }
+  double Y(double AValue) const { return Y(AValue, MinValue, MaxValue); }
+};
+
+double WidestTick(const QFont& AFont, const std::vector<TScaleTick>& ATicks) {
+  const QFontMetricsF metrics(AFont);
+  double widest = 0;
+  for (const TScaleTick& tick : ATicks) widest = std::max(widest, metrics.horizontalAdvance(tick.Label));
+  return widest;
+}
+
+TPlotArea PlaceMarks(const QRectF& APlot, const QFont& AFont, const TDateChart& AChart) {
+  const double f = Pixels(AFont);
+  const double left = WidestTick(AFont, AChart.Ticks) + f * Gutter;
+  const double dot = f * DotRadius * 2;
+  const QRectF marks(APlot.left() + left + dot, APlot.top() + f * TopRoom,
+                     std::max(0.0, APlot.width() - left - 2 * dot),
+                     std::max(0.0, APlot.height() - f * (TopRoom + LabelRow) - f * Gutter));
+  const QRectF dates(APlot.left() + left, APlot.bottom() - f * LabelRow,
+                     APlot.width() - left, f * LabelRow);
+  return {marks, dates, AChart.Ticks.front().Value, AChart.Ticks.back().Value, AChart.FirstDay,
+          AChart.LastDay};
+}
+
+void DrawTicks(QPainter& P, const TPlotArea& A, const TChartFrame& F, const TDateChart& C) {
+  const double f = Pixels(F.Font);
+  P.setFont(F.Font);
+  for (const TScaleTick& tick : C.Ticks) {
+    const double y = A.Y(tick.Value);
+    P.setPen(QColor::fromRgb(ChartColours.Grid));
+    P.drawLine(QPointF(A.Marks.left(), y), QPointF(A.Marks.right(), y));
+    P.setPen(QColor::fromRgb(ChartColours.Muted));
+    P.drawText(QRectF(F.Plot.left(), y - f * TopRoom, A.Dates.left() - F.Plot.left() - f * Gutter / 2,
+                      f * TopRoom * 2),
+               Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip, tick.Label);
+  }
+}
+
+void DrawDates(QPainter& P, const TPlotArea& A, const TChartFrame& F) {
+  P.setFont(F.Font);
+  P.setPen(QColor::fromRgb(ChartColours.Muted));
+  const QString first = QString::fromStdString(FormatDate(DateOfDay(A.FirstDay)));
+  const QString last = QString::fromStdString(FormatDate(DateOfDay(A.LastDay)));
+  const double room = QFontMetricsF(F.Font).horizontalAdvance(first + last + "  ");
+  if (room > A.Dates.width()) return;  // too narrow for the dates: the title still says what it is
+  P.drawText(A.Dates, Qt::AlignLeft | Qt::AlignBottom | Qt::TextDontClip, first);
+  if (A.LastDay != A.FirstDay) P.drawText(A.Dates, Qt::AlignRight | Qt::AlignBottom | Qt::TextDontClip, last);
+}
+
+void DrawBand(QPainter& P, const TPlotArea& A, const TDateChart& C) {
+  if (!C.Band) return;
+  const double top = A.Y(*C.Band), bottom = A.Y(-*C.Band);
+  P.fillRect(QRectF(A.Marks.left(), top, A.Marks.width(), bottom - top),
+             QColor::fromRgb(ChartColours.Band));
+}
+
+void DrawFaint(QPainter& P, const TPlotArea& A, const TChartFrame& F,
+               const std::vector<TDatePoint>& APoints, double AMiddle) {
+  if (APoints.size() < 2) return;
+  const double min = 0, max = 2 * AMiddle;
+  QPainterPath path(QPointF(A.X(APoints[0].Day), A.Y(APoints[0].Value, min, max)));
+  for (const TDatePoint& point : APoints) path.lineTo(A.X(point.Day), A.Y(point.Value, min, max));
+  P.setPen(QPen(QColor::fromRgb(ChartColours.Faint), std::max(1.0, Pixels(F.Font) * LineWidth)));
+  P.setBrush(Qt::NoBrush);
+  P.drawPath(path);
+}
+
+void DrawPoints(QPainter& P, const TPlotArea& A, const TChartFrame& F,
+                const std::vector<TDatePoint>& APoints) {
+  const double f = Pixels(F.Font);
+  if (APoints.size() >= 2) {
+    QPainterPath path(QPointF(A.X(APoints[0].Day), A.Y(APoints[0].Value)));
+    for (const TDatePoint& point : APoints) path.lineTo(A.X(point.Day), A.Y(point.Value));
+    P.setPen(QPen(QColor::fromRgb(ChartColours.Line), std::max(1.0, f * LineWidth)));
+    P.setBrush(Qt::NoBrush);
+    P.drawPath(path);
+  }
+  P.setPen(Qt::NoPen);
+  for (const TDatePoint& point : APoints) {
+    P.setBrush(point.Pale ? Pale(ChartColours.Line) : QColor::fromRgb(ChartColours.Line));
+    P.drawEllipse(QPointF(A.X(point.Day), A.Y(point.Value)), f * DotRadius, f * DotRadius);
+  }
+}
+
+}  // namespace
+
+QString NoDataText() { return QStringLiteral("Keine Daten in diesem Zeitraum"); }
+
+void DrawDateChart(QPainter& APainter, const QRectF& ABox, const TDateChart& AChart,
+                   const QFont& AFont) {
+  const TChartFrame frame = FrameChart(ABox, AFont, AChart.Title, AChart.Legend);
+  APainter.save();
+  APainter.setRenderHint(QPainter::Antialiasing, true);
+  DrawFrame(APainter, frame, AChart.Title, AChart.Legend);
+  if (AChart.Points.empty() || AChart.Ticks.size() < 2) {
+    DrawNoData(APainter, frame);
+  } else {
+    const TPlotArea area = PlaceMarks(frame.Plot, AFont, AChart);
+    DrawBand(APainter, area, AChart);
+    DrawTicks(APainter, area, frame, AChart);
+    DrawDates(APainter, area, frame);
+    DrawFaint(APainter, area, frame, AChart.Faint, AChart.FaintMiddle);
+    DrawPoints(APainter, area, frame, AChart.Points);
+  }
+  APainter.restore();
+}
+
+}  // namespace kometora

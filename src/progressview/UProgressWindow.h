@@ -1,0 +1,59 @@
+// "Fortschritt": one player's course in a window of its own, the period
+// chosen at the top, the panels below, and the report to print.
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "progress/UPlayerProgress.h"
+#include "progress/UProgressCourse.h"
+#include "progressview/UProgressPage.h"
+#include "assessmentview/USymbolImages.h"
+
+class QComboBox;
+class QPushButton;
+
+namespace kometora {
+
+class TProgressView;
+
+struct TProgressContext {
+  std::string DataFolder;    // ends in "/"
+  std::string AssetsFolder;  // ends in "/"
+  std::string Player;
+  TDateTime Today;
+  // Prints the report; empty: through the printer dialog.
+  std::function<void(const TProgressPageData&, const TSymbolImages&)> Print;
+};
+
+class TFormProgress : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TFormProgress(TProgressContext AContext, QWidget* AOwner = nullptr);
+  ~TFormProgress() override;
+
+  void SetPeriod(TPeriod APeriod);
+  const TProgressCourse& Course() const { return *FCourse; }
+  const TProgressPageData& PageData() const { return *FData; }
+
+  QComboBox* ComboPeriod = nullptr;
+  QPushButton* ButtonPrint = nullptr;
+  QPushButton* ButtonClose = nullptr;
+  TProgressView* View = nullptr;
+
+ private:
+  void CreateControls();
+  void PrintReport();
+
+  TProgressContext FContext;
+  TPlayerProgress FProgress;
+  TSymbolImages FImages;
+  std::unique_ptr<TProgressCourse> FCourse;
+  std::unique_ptr<TProgressPageData> FData;
+};
+
+}  // namespace kometora

@@ -1,0 +1,132 @@
+// The help: every page in the resources with its links whole, the keys it
+// names the keys the main window answers, and F1 in each window showing
+// that window's page.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTextBrowser>
+
+#include <functional>
+#include <memory>
+
+#include "assessmentview/USearchTestWindow.h"
+#include "help/UHelp.h"
+#include "mainwindow/UKeyTable.h"
+#include "players/UUserManager.h"
+#include "players/UWelcome.h"
+#include "progressview/UOverviewWindow.h"
+#include "progressview/UProgressWindow.h"
+#include "protocol/UStats.h"
+#include "settings/UFormSettings.h"
+#include "temp_folder.h"
+
+namespace kometora {
+namespace {
+
+using enum THelpPage;
+constexpr THelpPage AllPages[] = {hpMain,       hpWelcome, hpSettings, hpHistory,
+                                  hpSearchTest, hpResult,  hpProgress, hpOverview};
+
+QString PageText(const QString& AAddress) {
+  QFile file(QString(AAddress).remove(0, 3));  // "qrc:/help/x" is the file ":/help/x"
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return QString::fromUtf8(file.readAll());
+}
+
+TEST(Help, EveryPageIsInTheResourcesAndEveryLinkLeadsToOne) {
+  for (const THelpPage page : AllPages) {
+    const QString address = HelpAddress(page);
+    SCOPED_TRACE(address.toStdString());
+    const QString text = PageText(address);
+    ASSERT_GT(text.size(), 300);
+    EXPECT_TRUE(text.contains("<h2>"));
+    const QRegularExpression link(R"re(href="([^"]+)")re");
+    for (auto match = link.globalMatch(text); match.hasNext();) {
+      const QString target = match.next().captured(1);
+      EXPECT_FALSE(PageText("qrc:/help/" + target).isEmpty()) << target.toStdString();
+    }
+  }
+}
+
+// The pages name the keys as the key table binds them.
+TEST(Help, ThePagesNameTheKeysTheProgramAnswers) {
+  using enum TCommand;
+  const struct {
+    THelpPage Page;
+    std::vector<TCommand> Commands;
+  } cases[] = {
+      {hpMain, {cmSettings, cmStats, cmSearchTest, cmPrintSearchSheet, cmEnterPaperSheet,
+                cmProgress, cmOverview, cmHelp}},
+      {hpWelcome, {cmOverview}},
+      {hpOverview, {cmOverview}},
+  };
+  for (const auto& c : cases) {
+    const QString text = PageText(HelpAddress(c.Page));
+    for (const TCommand command : c.Commands)
+      EXPECT_TRUE(text.contains("<b>" + KeyName(command) + "</b>"))
+          << HelpAddress(c.Page).toStdString() << " " << KeyName(command).toStdString();
+  }
+  EXPECT_TRUE(PageText(HelpAddress(hpResult)).contains("nicht genormt"));
+}
+
+class HelpKey : public ::testing::Test {
+ protected:
+  static const QTextBrowser* HelpOf(const QWidget& AWindow) {
+    const auto* help = AWindow.findChild<QDialog*>("kometora-help", Qt::FindDirectChildrenOnly);
+    return help ? help->findChild<QTextBrowser*>() : nullptr;
+  }
+  test::TTempFolder FFolder;
+  TUserManager FUsers{FFolder.Path()};
+};
+
+TEST_F(HelpKey, F1InEachWindowShowsThatWindowsPage) {
+  FUsers.SaveUser("Anna");
+  FUsers.SetCurrentUser("Anna");
+  const std::string assets = std::string(KOMETORA_TEST_ASSETS) + "/";
+  const struct {
+    THelpPage Page;
+    std::function<std::unique_ptr<QWidget>()> Open;
+  } windows[] = {
+      {hpWelcome, [] { return std::make_unique<TFormWelcome>(); }},
+      {hpSettings, [this] { return std::make_unique<TFormSettings>(nullptr, FUsers); }},
+      {hpHistory, [] { return std::make_unique<TFormStats>(); }},
+      {hpSearchTest,
+       [&] {
+         TSearchTestContext context{"Anna", FFolder.Path(), assets, [] { return 0.0; }, {}, {}, {}};
+         return std::make_unique<TFormSearchTest>(context, TTestKind::tkScreen,
+                                                  TSheetCode{CurrentLayoutVersion, 7});
+       }},
+      {hpProgress,
+       [&] {
+         return std::make_unique<TFormProgress>(
+             TProgressContext{FFolder.Path(), assets, "Anna", {2026, 12, 17}, {}});
+       }},
+      {hpOverview,
+       [&] {
+         return std::make_unique<TFormOverview>(
+             TOverviewContext{FFolder.Path(), {"Anna"}, {2026, 12, 17}, {}, {}, {}});
+       }},
+  };
+  for (const auto& w : windows) {
+    SCOPED_TRACE(HelpAddress(w.Page).toStdString());
+    const std::unique_ptr<QWidget> window = w.Open();
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_EQ(HelpOf(*window), nullptr);
+    QWidget* focus = window->focusWidget() ? window->focusWidget() : window.get();
+    QTest::keyClick(focus, Qt::Key_F1);
+    const QTextBrowser* help = HelpOf(*window);
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->source().toString(), HelpAddress(w.Page));
+    EXPECT_TRUE(help->toPlainText().size() > 200);
+    // A second F1 shows the same window again, not a second one.
+    QTest::keyClick(focus, Qt::Key_F1);
+    EXPECT_EQ(window->findChildren<QDialog*>("kometora-help").size(), 1);
+  }
+}
+
+}  // namespace
+}  // namespace kometora

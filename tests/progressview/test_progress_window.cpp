@@ -1,0 +1,220 @@
+// "Fortschritt": the period chosen in the window, every panel inside its box
+// on the screens of a laptop and of 4K at scale 1 and 1.5 and on the
+// report's pages, and the report printed to PDF.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTest>
+
+#include "progressview/UChartColours.h"
+#include "progressview/UProgressCharts.h"
+#include "progressview/UProgressReport.h"
+#include "progressview/UProgressView.h"
+#include "progressview/UProgressWindow.h"
+#include "panel_ink.h"
+#include "ward_fixture.h"
+
+namespace kometora {
+namespace {
+
+using test::WardToday;
+
+// Anna: runs 3, 10, 40 and 100 days ago (one aborted, one for the right
+// side), a screen test 60 days ago and one 5 days ago, a paper test
+// yesterday (its sheet is never the latest: the clicks are the therapist's).
+class ProgressTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FWard.Runs("Anna", {{100, false, 600, true, 300, 10, 30, 80},
+                        {40, false, 600, true, 500, 8, 40, 100},
+                        {10, true, 300, false, 200, 5, 15, 100},
+                        {3, false, 900, true, 1200, 3, 60, 120}});
+    FWard.StoredTest("Anna", 60, 8, 30);
+    FWard.StoredTest("Anna", 5, 25, 31);
+    FWard.StoredTest("Anna", 1, 30, 32, TTestKind::tkPaper);
+  }
+  TProgressContext Context(const std::string& APlayer = "Anna") {
+    return {FWard.Data(), Assets(), APlayer, WardToday, {}};
+  }
+  static std::string Assets() { return std::string(KOMETORA_TEST_ASSETS) + "/"; }
+
+  test::TWard FWard;
+  const TSymbolImages FImages{Assets()};
+};
+
+TEST_F(ProgressTest, ThePeriodChosenAtTheTopDecidesWhatIsShown) {
+  TFormProgress form(Context());
+  EXPECT_EQ(form.ComboPeriod->currentText(), "Letzte 4 Wochen");
+  EXPECT_EQ(form.Course().Performance.size(), 2u);
+  ASSERT_EQ(form.Course().Tests.size(), 2u);
+  ASSERT_TRUE(form.Course().Sheets.First);
+  EXPECT_EQ(MarkedTargets(form.Course().Sheets.First->Record.Clicks).size(), 56u);
+  EXPECT_FALSE(form.Course().Sheets.Latest) << "one screen test has no first against last";
+  QTest::keyClick(form.ComboPeriod, Qt::Key_Down);
+  QTest::keyClick(form.ComboPeriod, Qt::Key_Down);
+  EXPECT_EQ(form.ComboPeriod->currentText(), "Alles");
+  const TProgressCourse& all = form.Course();
+  EXPECT_EQ(all.Performance.size(), 4u);
+  ASSERT_EQ(all.Tests.size(), 3u);
+  ASSERT_TRUE(all.Sheets.First && all.Sheets.Latest);
+  EXPECT_EQ(MarkedTargets(all.Sheets.First->Record.Clicks).size(), 38u);
+  EXPECT_EQ(MarkedTargets(all.Sheets.Latest->Record.Clicks).size(), 56u);
+  EXPECT_EQ(all.FirstDay, DayNumber(WardToday) - 100);
+  EXPECT_EQ(form.PageData().Course.Period, TPeriod::peEverything);
+  // The aborted run is pale, and every run brings its tempo along.
+  const TDateChart avoid = AvoidChart(all);
+  ASSERT_EQ(avoid.Points.size(), 4u);
+  EXPECT_TRUE(avoid.Points[2].Pale);
+  EXPECT_DOUBLE_EQ(avoid.Points[2].Value, 15.0 / 20.0);
+  EXPECT_EQ(avoid.Faint.size(), 4u);
+}
+
+// Every panel on the screens the window meets and on the report's pages,
+// with a course full of data, with more tests than a table holds, and with
+// an empty one.
+TEST_F(ProgressTest, EveryPanelDrawsInsideItsBoxOnScreensAndPages) {
+  TFormProgress anna(Context());
+  anna.SetPeriod(TPeriod::peEverything);
+  std::vector<std::string> weekly;
+  for (int week = 0; week < 40; ++week) {
+    const TDateTime day = DateOfDay(DayNumber(WardToday) - 7 * week);
+    weekly.push_back(test::TestText(day.Year, day.Month, day.Day, -0.02 * week, 32 - week % 20, 32));
+  }
+  FWard.TestLines("Viele", weekly);
+  TFormProgress many(Context("Viele"));
+  many.SetPeriod(TPeriod::peEverything);
+  ASSERT_EQ(many.Course().Tests.size(), 40u);
+  TFormProgress nobody(Context("Niemand"));
+  std::vector<std::pair<std::string, TProgressLayout>> layouts;
+  for (const QSize screen : {QSize(1366, 768), QSize(3840, 2160)})
+    for (const double scale : {1.0, 1.5})
+      layouts.emplace_back(std::to_string(screen.width()) + " at " + std::to_string(scale),
+                           LayoutProgressScreen(QRectF(10, 10, screen.width() / scale - 40,
+                                                       screen.height() / scale * 0.85)));
+  const QRectF a4(0, 0, 718, 1047);  // an A4 page at 96 dpi within its margins
+  for (const TProgressLayout& page : LayoutProgressReport(a4)) layouts.emplace_back("A4", page);
+  for (const auto& [where, layout] : layouts)
+    for (const TFormProgress* form : {&anna, &many, &nobody})
+      for (const TPanel& panel : layout.Panels) {
+        SCOPED_TRACE(where + " panel " + std::to_string(int(panel.Kind)));
+        EXPECT_EQ(test::InkOutside(panel, layout.Font, form->PageData(), FImages), 0);
+        EXPECT_GT(test::InkInside(panel, layout.Font, form->PageData(), FImages), 0);
+      }
+}
+
+TEST_F(ProgressTest, PanelsShareTheAreaWithoutOverlapping) {
+  for (const TProgressLayout& layout :
+       {LayoutProgressScreen(QRectF(10, 10, 1300, 650)), LayoutProgressReport({0, 0, 718, 1047})[0],
+        LayoutProgressReport({0, 0, 718, 1047})[1]}) {
+    for (std::size_t i = 0; i < layout.Panels.size(); ++i)
+      for (std::size_t j = i + 1; j < layout.Panels.size(); ++j)
+        EXPECT_FALSE(layout.Panels[i].Box.intersects(layout.Panels[j].Box)) << i << " " << j;
+  }
+}
+
+// The window on the screen it was started on (the Xvfb runs of ctest give
+// it 1366x768 and 4K at scale 1 and 1.5).
+TEST_F(ProgressTest, TheWindowIsWholeOnThisScreen) {
+  TFormProgress form(Context());
+  form.SetPeriod(TPeriod::peEverything);
+  form.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+  form.show();
+  QCoreApplication::processEvents();
+  // KOMETORA_KEEP_PICTURE=FILE keeps the window as a picture (the README's).
+  if (const QString keep = qEnvironmentVariable("KOMETORA_KEEP_PICTURE"); !keep.isEmpty())
+    form.grab().save(keep);
+  const TProgressLayout& layout = form.View->Layout();
+  ASSERT_EQ(layout.Panels.size(), 6u);
+  for (const TPanel& panel : layout.Panels) {
+    EXPECT_TRUE(QRectF(form.View->rect()).contains(panel.Box));
+    EXPECT_EQ(test::InkOutside(panel, layout.Font, form.PageData(), FImages), 0);
+  }
+  for (const QPushButton* button : {form.ButtonPrint, form.ButtonClose}) {
+    EXPECT_TRUE(form.rect().contains(button->geometry()));
+    EXPECT_LE(button->fontMetrics().horizontalAdvance(QString(button->text()).remove(u'&')),
+              button->width());
+  }
+}
+
+// ------------------------------------------------------------- printing
+
+QString RunTool(const QString& AProgram, const QStringList& AArgs) {
+  QProcess process;
+  process.start(AProgram, AArgs);
+  if (!process.waitForFinished(60000) || process.exitCode() != 0) return "<failed>";
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+int CountNear(const QImage& AImage, QRgb AColour, int ATolerance, const QRect& AArea) {
+  int count = 0;
+  for (int y = AArea.top(); y <= AArea.bottom(); ++y)
+    for (int x = AArea.left(); x <= AArea.right(); ++x) {
+      const QRgb c = AImage.pixel(x, y);
+      count += std::abs(qRed(c) - qRed(AColour)) <= ATolerance &&
+               std::abs(qGreen(c) - qGreen(AColour)) <= ATolerance &&
+               std::abs(qBlue(c) - qBlue(AColour)) <= ATolerance;
+    }
+  return count;
+}
+
+constexpr QRgb White = 0xFFFFFF;
+constexpr QRgb MissedRing = 0xE03020;  // the sheet's missed targets on paper
+
+TEST_F(ProgressTest, TheReportPrintsTwoA4PagesWithEveryPartOnThem) {
+  TFormProgress form(Context());
+  form.SetPeriod(TPeriod::peThreeMonths);
+  const QString pdf = QString::fromStdString(FWard.Data() + "bericht.pdf");
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(pdf);
+  PrintProgressReport(printer, form.PageData(), FImages);
+  EXPECT_EQ(printer.docName(), "Kometora - Fortschritt von Anna");
+  const QString info = RunTool("pdfinfo", {pdf});
+  EXPECT_TRUE(info.contains(QRegularExpression("Pages: +2\n"))) << info.toStdString();
+  EXPECT_TRUE(info.contains(QRegularExpression("Page size: +595\\S* x 84[12]\\S* pts \\(A4\\)")))
+      << info.toStdString();
+  const struct { int Page; std::vector<const char*> Texts; } pages[] = {
+      {1, {"Therapieverlauf von Anna", "Letzte 3 Monate (18.09.2026 – 17.12.2026)",
+           "gedruckt am 17.12.2026", "Suchtests: CoC horizontal", "Richtwert der Papiertests",
+           "Suchtests im Zeitraum", "18.10.2026", "12.12.2026", "16.12.2026", "Papier",
+           "Suchtests: gefundene Ziele",
+           "Erster und letzter Suchtest"}},
+      {2, {"Therapieverlauf von Anna", "Trainingsminuten je Kalenderwoche", "KW 45",
+           "Asteroiden ausgewichen je Durchgang", "Punkte pro Spielminute"}}};
+  for (const auto& page : pages) {
+    const QString n = QString::number(page.Page);
+    const QString text = RunTool("pdftotext", {"-f", n, "-l", n, "-layout", pdf, "-"});
+    for (const char* expected : page.Texts)
+      EXPECT_TRUE(text.contains(QString::fromUtf8(expected)))
+          << "page " << page.Page << ": " << expected << "\n" << text.toStdString();
+    const QString png = pdf + "-" + n;
+    RunTool("pdftoppm", {"-r", "100", "-png", "-singlefile", "-f", n, "-l", n, pdf, png});
+    const QImage picture(png + ".png");
+    ASSERT_FALSE(picture.isNull());
+    if (const QString keep = qEnvironmentVariable("KOMETORA_KEEP_PAGE"); !keep.isEmpty())
+      picture.save(keep + "/bericht-" + n + ".png");
+    // Nothing in the outer 12 mm of the page's 15 mm margin.
+    const QRect whole = picture.rect();
+    const int edge = int(whole.width() * 12 / 210.0);
+    const QRect inner = whole.adjusted(edge, edge, -edge, -edge);
+    const int white = CountNear(picture, White, 8, whole) - CountNear(picture, White, 8, inner);
+    EXPECT_EQ(white, whole.width() * whole.height() - inner.width() * inner.height());
+    // The charts' colours: both sides' bars on each page; the band, the
+    // missed targets on the first.
+    EXPECT_GT(CountNear(picture, ChartColours.Left, 30, inner), 20) << page.Page;
+    EXPECT_GT(CountNear(picture, ChartColours.Right, 30, inner), 20) << page.Page;
+    if (page.Page == 1) {
+      EXPECT_GT(CountNear(picture, ChartColours.Band, 12, inner), 200);
+      EXPECT_GT(CountNear(picture, MissedRing, 40, inner), 20);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kometora

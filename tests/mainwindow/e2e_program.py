@@ -545,8 +545,8 @@ def scenario_menu(s):
     # "Klänge" off is stored for the player.
     menu_key(s, 5)
     check(s.users_ini()["Dora"].get("Sound") == "0", "Sound not stored as 0")
-    # The about box, after the search test's group.
-    menu_key(s, 10)
+    # The about box, after the search test's group and the course's.
+    menu_key(s, 12)
     s.wait_window("Über Kometora")
     s.shot("about")
     s.key("Return")

@@ -82,26 +82,38 @@ void BM_SheetWithMarksAlone(benchmark::State& AState) {
   PaintLoop(AState, "sheet", board, QWidget::DrawWindowBackground);
 }
 
-// A click as the window answers it: classified, recorded, and the part of
-// the board it changes drawn anew.
+// A click as the window answers it: classified, recorded, its ring drawn
+// into the kept ground, and the part of the board it changes shown. Each
+// click finds another target of the right half; when all are found the test
+// starts again, outside the time taken.
 void BM_ClickAndFrame(benchmark::State& AState) {
   TTest test;
   const std::vector<TClick> before = test.Record.Clicks;
   TSearchBoard board(test.Sheet, test.Record.Clicks, KOMETORA_ASSETS_DIR);
-  const TSymbol& right = *std::find_if(test.Sheet.Symbols.begin(), test.Sheet.Symbols.end(),
-                                       [](const TSymbol& s) { return IsTarget(s) && s.X > SheetWidth / 2; });
+  std::vector<const TSymbol*> right;
+  for (const TSymbol& s : test.Sheet.Symbols)
+    if (IsTarget(s) && s.X > SheetWidth / 2) right.push_back(&s);
   const QSize size = FrameSize(AState);
   board.resize(size);
   QImage img = Surface(size);
   board.render(&img);
-  const TPixelPoint at = board.Placement().ToPixels(right.X, right.Y);
-  const QRegion changed(board.ChangedByClick(QPointF(at.X, at.Y)));
-  SetRatio(AState, "click", TimedLoop(AState, [&] {
-    test.Record.Clicks.resize(before.size());
-    test.Click(60000, right.X, right.Y);
-    board.render(&img, QPoint(), changed);
+  std::size_t next = 0;
+  double ns = 0;
+  for (auto _ : AState) {
+    if (next == right.size()) {
+      test.Record.Clicks = before;
+      board.render(&img);
+      next = 0;
+    }
+    const TSymbol& target = *right[next++];
+    const auto t0 = std::chrono::steady_clock::now();
+    test.Click(60000, target.X, target.Y);
+    const TPixelPoint at = board.Placement().ToPixels(target.X, target.Y);
+    board.render(&img, QPoint(), QRegion(board.ChangedByClick(QPointF(at.X, at.Y))));
     benchmark::DoNotOptimize(img.constBits());
-  }));
+    ns += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+  }
+  SetRatio(AState, "click", AState.iterations() > 0 ? ns / AState.iterations() : 0);
 }
 
 void BM_ResultView(benchmark::State& AState) {

@@ -74,12 +74,29 @@ void TSearchBoard::PrepareGround() {
                      Qt::AlignCenter, FHint);
   }
   DrawSheetGround(painter, FPlacement, FImages, FSheet, TSheetMedium::smScreen);
+  FRinged.clear();
+  FClicksSeen = 0;
+}
+
+// Clicks only ever join the list during a test; a shorter list (a test
+// begun anew) starts from the bare ground.
+void TSearchBoard::RingNewTargets() {
+  if (FClicks.size() == FClicksSeen) return;
+  if (FClicks.size() < FClicksSeen) PrepareGround();
+  std::vector<std::size_t> fresh;
+  for (std::size_t target : MarkedTargets(FClicks))
+    if (std::find(FRinged.begin(), FRinged.end(), target) == FRinged.end())
+      fresh.push_back(target);
+  QPainter painter(&FGround);
+  DrawFoundRings(painter, FPlacement, FSheet, fresh, TSheetMedium::smScreen);
+  FRinged.insert(FRinged.end(), fresh.begin(), fresh.end());
+  FClicksSeen = FClicks.size();
 }
 
 void TSearchBoard::paintEvent(QPaintEvent*) {
+  RingNewTargets();
   QPainter painter(this);
   painter.drawImage(QPointF(0, 0), FGround);
-  DrawSheetMarks(painter, FPlacement, {FSheet, FClicks, TSheetMedium::smScreen, false});
 }
 
 void TSearchBoard::mousePressEvent(QMouseEvent* AEvent) {

@@ -1,8 +1,9 @@
 // The sheet on the screen while a test is taken or a paper sheet entered:
 // centred and as large as the screen allows above the "Fertig" button, a
 // click or a touch (which Qt turns into a click) anywhere but on the button
-// is handed on in sheet units. It draws what it is shown; only the ground,
-// the same through a test, is drawn once per size and kept.
+// is handed on in sheet units. It draws what it is shown. The ground, the
+// same through a test, is drawn once per size and kept, and each ring joins
+// it once, when its target is first found: a frame is one picture.
 #pragma once
 
 #include <QImage>
@@ -46,12 +47,15 @@ class TSearchBoard : public QWidget {
  private:
   int Unit() const;
   void PrepareGround();
+  void RingNewTargets();
 
   const TSheet& FSheet;
   const std::vector<TClick>& FClicks;
   TSymbolImages FImages;
   TSheetPlacement FPlacement;
-  QImage FGround;  // background, hint and symbols at the widget's size
+  QImage FGround;  // background, hint, symbols and rings at the widget's size
+  std::vector<std::size_t> FRinged;  // the targets FGround has rings around
+  std::size_t FClicksSeen = 0;       // the clicks FRinged was made from
   QString FHint;
 };
 

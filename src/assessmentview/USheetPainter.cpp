@@ -88,16 +88,6 @@ void DrawRing(QPainter& P, QPointF ACentre, double ARadius, QPen APen) {
   P.drawEllipse(ACentre, ARadius, ARadius);
 }
 
-void DrawMarks(QPainter& P, const TSheetPlacement& APlace, const TSheetDrawing& D,
-               const TSheetColours& C) {
-  const double size = APlace.SymbolPixels();
-  const QPen pen(Colour(C.Mark), std::max(1.0, size * MarkWidth));
-  for (std::size_t index : MarkedTargets(D.Clicks)) {
-    const TSymbol& s = D.Sheet.Symbols[index];
-    DrawRing(P, At(APlace, s.X, s.Y), size * MarkRadius, pen);
-  }
-}
-
 void DrawMissed(QPainter& P, const TSheetPlacement& APlace, const TSheetDrawing& D,
                 const TSheetColours& C) {
   const double size = APlace.SymbolPixels();
@@ -166,13 +156,27 @@ void DrawSheetGround(QPainter& APainter, const TSheetPlacement& APlace,
   APainter.restore();
 }
 
+void DrawFoundRings(QPainter& APainter, const TSheetPlacement& APlace, const TSheet& ASheet,
+                    const std::vector<std::size_t>& ATargets, TSheetMedium AMedium) {
+  const double size = APlace.SymbolPixels();
+  const QPen pen(Colour(ColoursOf(AMedium).Mark), std::max(1.0, size * MarkWidth));
+  APainter.save();
+  APainter.setRenderHint(QPainter::Antialiasing, true);
+  for (std::size_t index : ATargets) {
+    const TSymbol& s = ASheet.Symbols[index];
+    DrawRing(APainter, At(APlace, s.X, s.Y), size * MarkRadius, pen);
+  }
+  APainter.restore();
+}
+
 void DrawSheetMarks(QPainter& APainter, const TSheetPlacement& APlace,
                     const TSheetDrawing& ADrawing) {
   const TSheetColours& colours = ColoursOf(ADrawing.Medium);
   APainter.save();
   APainter.setRenderHint(QPainter::Antialiasing, true);
   if (ADrawing.ShowResult) DrawMissed(APainter, APlace, ADrawing, colours);
-  DrawMarks(APainter, APlace, ADrawing, colours);
+  DrawFoundRings(APainter, APlace, ADrawing.Sheet, MarkedTargets(ADrawing.Clicks),
+                 ADrawing.Medium);
   if (!ADrawing.ShowResult) {
     APainter.restore();
     return;

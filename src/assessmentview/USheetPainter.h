@@ -35,6 +35,10 @@ void DrawSheet(QPainter& APainter, const TSheetPlacement& APlace,
 // screen draws it once per size and keeps it.
 void DrawSheetGround(QPainter& APainter, const TSheetPlacement& APlace,
                      const TSymbolImages& AImages, const TSheet& ASheet, TSheetMedium AMedium);
+// The rings around the found targets ATargets (indices into the sheet's
+// symbols), as the marks show them.
+void DrawFoundRings(QPainter& APainter, const TSheetPlacement& APlace, const TSheet& ASheet,
+                    const std::vector<std::size_t>& ATargets, TSheetMedium AMedium);
 // What the clicks put over the ground.
 void DrawSheetMarks(QPainter& APainter, const TSheetPlacement& APlace,
                     const TSheetDrawing& ADrawing);

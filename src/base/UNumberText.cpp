@@ -5,7 +5,7 @@
 
 namespace kometora {
 
-std::int32_t StrToIntDef(const std::string& AText, std::int32_t ADefault) {
+std::int32_t StrToIntDef(std::string_view AText, std::int32_t ADefault) {
   constexpr std::int64_t Max = std::numeric_limits<std::int32_t>::max();
   const bool signed_ = !AText.empty() && (AText[0] == '+' || AText[0] == '-');
   const bool negative = signed_ && AText[0] == '-';

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace kometora {
 
@@ -15,7 +16,7 @@ namespace kometora {
 // "-" and decimal digits, nothing else, within 32 bits. Anything else (a
 // blank, a letter, hex, an empty text, a value too large) reads as ADefault.
 // Callers trim where their format allows blanks around a value.
-std::int32_t StrToIntDef(const std::string& AText, std::int32_t ADefault);
+std::int32_t StrToIntDef(std::string_view AText, std::int32_t ADefault);
 
 // Seconds as "m:ss"; negative counts as 0.
 std::string FormatMinSec(std::int32_t ASeconds);

@@ -21,6 +21,7 @@ enum class TCommand {
   cmSteerDown,
   cmSteerDown2,
   // side windows and switches outside a run
+  cmContextMenu,  // the right button or the start screen's menu button
   cmSettings,
   cmChangePlayer,
   cmStats,

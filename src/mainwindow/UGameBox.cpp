@@ -15,6 +15,11 @@ TGameBox::TGameBox(QWidget* AParent, TDrawEvent AOnDraw,
   setAttribute(Qt::WA_NoSystemBackground);
 }
 
+void TGameBox::Redraw() {
+  ++FFramesAsked;
+  repaint();
+}
+
 void TGameBox::paintEvent(QPaintEvent*) {
   QPainter canvas(this);
   FOnDraw(canvas, QRectF(rect()));

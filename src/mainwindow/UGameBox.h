@@ -4,6 +4,7 @@
 
 #include <QRectF>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 
 class QPainter;
@@ -20,6 +21,10 @@ class TGameBox : public QWidget {
 
   TGameBox(QWidget* AParent, TDrawEvent AOnDraw, TMouseDownEvent AOnMouseDown);
 
+  // Paints a frame now, and counts it.
+  void Redraw();
+  std::int64_t FramesAsked() const { return FFramesAsked; }
+
  protected:
   void paintEvent(QPaintEvent* AEvent) override;
   void mousePressEvent(QMouseEvent* AEvent) override;
@@ -27,6 +32,7 @@ class TGameBox : public QWidget {
  private:
   TDrawEvent FOnDraw;
   TMouseDownEvent FOnMouseDown;
+  std::int64_t FFramesAsked = 0;
 };
 
 }  // namespace kometora

@@ -15,12 +15,23 @@ TMainBoxes::TMainBoxes(QWidget* AParent, TConfirm AConfirm, TInform AInform)
       FConfirm(std::move(AConfirm)),
       FInform(std::move(AInform)) {}
 
-bool TMainBoxes::Ask(const QString& AText) const {
-  if (FConfirm) return FConfirm(AText);
-  QMessageBox box(QMessageBox::Question, QStringLiteral("Kometora"), AText,
-                  QMessageBox::Yes | QMessageBox::No, FParent);
-  box.setDefaultButton(QMessageBox::No);
-  return box.exec() == QMessageBox::Yes;
+bool TMainBoxes::Ask(const QString& AText) {
+  FAsking = true;
+  bool yes = false;
+  try {
+    if (FConfirm) {
+      yes = FConfirm(AText);
+    } else {
+      QMessageBox box(QMessageBox::Question, QStringLiteral("Kometora"), AText,
+                      QMessageBox::Yes | QMessageBox::No, FParent);
+      box.setDefaultButton(QMessageBox::No);
+      yes = box.exec() == QMessageBox::Yes;
+    }
+  } catch (...) {
+    yes = false;
+  }
+  FAsking = false;
+  return yes;
 }
 
 void TMainBoxes::Inform(const QString& ATitle, const QString& AText,
@@ -33,6 +44,10 @@ void TMainBoxes::Inform(const QString& ATitle, const QString& AText,
                   ATitle, AText, QMessageBox::Ok,
                   FParent->isVisible() ? FParent : nullptr);
   box.exec();
+}
+
+void TMainBoxes::WarnOf(const std::exception& AError) const {
+  Inform(QStringLiteral("Kometora"), QString::fromStdString(AError.what()), true);
 }
 
 // The therapist must know; the box follows once the run has ended.

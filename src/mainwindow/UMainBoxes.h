@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 
+#include <exception>
 #include <functional>
 #include <string>
 
@@ -22,9 +23,13 @@ class TMainBoxes : public QObject {
   // Empty AConfirm or AInform: the boxes are shown over AParent.
   TMainBoxes(QWidget* AParent, TConfirm AConfirm, TInform AInform);
 
-  // A Yes/No question with No as the default: true on Yes.
-  bool Ask(const QString& AText) const;
+  // A Yes/No question with No as the default: true on Yes, false as well
+  // when the question fails. Asking() holds while it is open.
+  bool Ask(const QString& AText);
+  bool Asking() const { return FAsking; }
   void Inform(const QString& ATitle, const QString& AText, bool AWarning) const;
+  // A player's file that could not be written, as a warning.
+  void WarnOf(const std::exception& AError) const;
   // A run that reached neither the protocol nor its pending file. AGoing:
   // the window is going away, and standard error is all that is left.
   void ReportUnstoredRun(const std::string& AProtocolFile, bool AGoing);
@@ -38,6 +43,7 @@ class TMainBoxes : public QObject {
   TConfirm FConfirm;
   TInform FInform;
   QString FUnstoredRun;  // warning about a lost run, not shown yet
+  bool FAsking = false;
 };
 
 }  // namespace kometora

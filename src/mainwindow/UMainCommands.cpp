@@ -1,158 +1,80 @@
-// What the keys and the menu items do: one command each, carried out here.
+// What the keys, the clicks and the menu items do: one command each,
+// carried out here, and the question before a run or the program ends.
 #include <QAction>
 #include <QString>
 
-#include <array>
-
-#include "assets/UAssets.h"
 #include "help/UHelp.h"
-#include "settings/UFormSettings.h"
+#include "mainwindow/UGameBox.h"
 #include "mainwindow/UMain.h"
 #include "mainwindow/UMainBoxes.h"
 #include "mainwindow/UMainMenu.h"
-#include "protocol/UProtocolOpen.h"
-#include "assessmentview/USearchTestOpen.h"
-#include "progressview/UProgressOpen.h"
-#include "sound/USound.h"
-#include "protocol/UStats.h"
+#include "mainwindow/UPlayerSession.h"
+#include "mainwindow/USideWindows.h"
 #include "players/UUserManager.h"
-#include "mainwindow/UVersion.h"
 
 namespace kometora {
-namespace {
 
 using enum TCommand;
 
-// The two sound switches of the menu: the option each keeps, how the sound
-// player follows it and where the player file stores it.
-struct TSoundSwitch {
-  TCommand Command;
-  bool TPlayerOptions::*Option;
-  void (TSoundPlayer::*Apply)(bool AValue);
-  const char* Key;
-};
-
-const std::array<TSoundSwitch, 2> SoundSwitches{{
-    {cmSwitchSound, &TPlayerOptions::Sound, &TSoundPlayer::SetEnabled,
-     OptionDefs.Sound.Key},
-    {cmSwitchEngine, &TPlayerOptions::Engine, &TSoundPlayer::SetEngineEnabled,
-     OptionDefs.Engine.Key},
-}};
-
-}  // namespace
-
 void TFormMain::Execute(TCommand ACommand) {
+  const bool outsideRun = FRun->Screen() != TScreenKind::scGame;
   switch (ACommand) {
-    case cmStartRightNeglect: StartRunFor(true); break;
-    case cmStartLeftNeglect: StartRunFor(false); break;
+    case cmStartRightNeglect: case cmStartLeftNeglect:
+      FRun->StartRun(ACommand == cmStartRightNeglect,
+                     FSession->RoomWidthFor(static_cast<float>(FBox->width()),
+                                            static_cast<float>(FBox->height())),
+                     FSession->Options());
+      break;
     case cmShowStart: FRun->ShowStartScreen(); break;
     case cmFire: FRun->FireWeapon(); break;
     case cmPause: FRun->TogglePause(); break;
     case cmFastForward: FRun->FastForward(); break;
     case cmAskExercise: Ask(TAskKind::askExercise); break;
     case cmAskProgram: Ask(TAskKind::askProgram); break;
-    case cmSettings: OpenSettings(); break;
+    case cmContextMenu:
+      if (outsideRun) FMenu->PopupAtCursor();
+      break;
+    case cmSettings:
+      if (outsideRun && FSide->OpenSettings() && FPhase != TPhase::phEnding) {
+        FSession->LoadOptions();
+        FBox->Redraw();
+      }
+      break;
     case cmChangePlayer:
-      if (FRun->Screen() != TScreenKind::scGame && ChoosePlayer())
-        FRun->ShowStartScreen();
+      if (outsideRun && ChoosePlayer()) FRun->ShowStartScreen();
       break;
-    case cmStats: OpenStats(); break;
-    case cmProtocol:
-      if (FContext.Protocol)
-        FContext.Protocol(FUsers->CurrentUser());
-      else
-        OpenProtocol(this, FUsers->CurrentUser());
+    // The menu item has already toggled its own check mark.
+    case cmSwitchSound: case cmSwitchEngine:
+      try {
+        FSession->SetSwitch(ACommand, FMenu->Item(ACommand)->isChecked());
+      } catch (const EUserStoreError& E) {
+        FBoxes->WarnOf(E);
+      }
       break;
-    case cmSwitchSound: case cmSwitchEngine: SwitchSound(ACommand); break;
-    case cmAbout: ShowAbout(); break;
+    case cmStats: case cmSearchTest: case cmPrintSearchSheet:
+    case cmEnterPaperSheet: case cmProgress: case cmOverview:
+      if (outsideRun) FSide->Open(ACommand);
+      break;
+    case cmProtocol: case cmAbout: FSide->Open(ACommand); break;
     case cmHelp: ShowHelp(this, THelpPage::hpMain); break;
-    case cmSearchTest: case cmPrintSearchSheet: case cmEnterPaperSheet:
-      OpenSearchTest(ACommand);
-      break;
-    case cmProgress: case cmOverview: OpenProgress(ACommand); break;
     default: break;  // held keys act through the sampling before each step
   }
 }
 
-void TFormMain::OpenSettings() {
-  if (FUsers->CurrentUser().empty() || FRun->Screen() == TScreenKind::scGame) return;
-  const bool saved = FContext.Settings ? FContext.Settings(*FUsers)
-                                       : TFormSettings::Execute(this, *FUsers);
-  if (!saved || FAmEnde) return;
-  ApplyPlayerOptions();
-  Redraw();
-}
-
-void TFormMain::OpenStats() {
-  if (FUsers->CurrentUser().empty() || FRun->Screen() == TScreenKind::scGame) return;
-  if (FContext.Stats)
-    FContext.Stats(FUsers->CurrentUser());
+void TFormMain::Ask(TAskKind AKind) {
+  if (FBoxes->Asking()) return;  // questions never stack
+  const QString text = AKind == TAskKind::askProgram
+                           ? QStringLiteral("Möchten Sie das Programm beenden?")
+                           : QStringLiteral("Möchten Sie die Übung beenden?");
+  unsetCursor();
+  FRun->QuestionOpened();
+  const bool yes = FBoxes->Ask(text);
+  if (FPhase >= TPhase::phQuitting) return;
+  if (yes && AKind == TAskKind::askProgram)
+    CloseProgram();
   else
-    TFormStats::Execute(this, FUsers->CurrentUser());
-}
-
-void TFormMain::OpenSearchTest(TCommand ACommand) {
-  const std::string& player = FUsers->CurrentUser();
-  if (player.empty() || FRun->Screen() == TScreenKind::scGame) return;
-  if (FContext.SearchTest) {
-    FContext.SearchTest(ACommand, player);
-  } else if (ACommand == cmSearchTest) {
-    TakeSearchTest(this, player);
-  } else if (ACommand == cmPrintSearchSheet) {
-    PrintSearchSheet(this, player);
-  } else {
-    EnterPaperSheet(this, player);
-  }
-}
-
-void TFormMain::OpenProgress(TCommand ACommand) {
-  const std::string& player = FUsers->CurrentUser();
-  if (player.empty() || FRun->Screen() == TScreenKind::scGame) return;
-  if (FContext.Progress)
-    FContext.Progress(ACommand, player);
-  else if (ACommand == cmProgress)
-    ShowProgress(this, DataFolder(), player);
-  else
-    ShowOverview(this, DataFolder(), FUsers->GetUsers());
-}
-
-// The menu item has already toggled its own check mark.
-void TFormMain::SwitchSound(TCommand ASwitch) {
-  for (const TSoundSwitch& s : SoundSwitches) {
-    if (s.Command != ASwitch) continue;
-    bool& on = FOpt.*s.Option;
-    on = FMenu->Item(ASwitch)->isChecked();
-    (Sound().*s.Apply)(on);
-    try {
-      FUsers->SetUserString(s.Key, FlagText(on));
-    } catch (const EUserStoreError& E) {
-      FBoxes->Inform(QStringLiteral("Kometora"), QString::fromStdString(E.what()),
-                     true);
-    }
-  }
-}
-
-void TFormMain::ApplyPlayerOptions() {
-  FOpt = LoadPlayerOptions(*FUsers, FUsers->CurrentUser());
-  for (const TSoundSwitch& s : SoundSwitches) {
-    (Sound().*s.Apply)(FOpt.*s.Option);
-    FMenu->Item(s.Command)->setChecked(FOpt.*s.Option);
-  }
-}
-
-void TFormMain::ShowAbout() {
-  const QString text =
-      QStringLiteral("Kometora ") + QString::fromLatin1(ProgramVersion) +
-      QStringLiteral("\r\n"
-                     "Training bei Neglect durch optokinetische Stimulation\r\n"
-                     "\r\nGrafiken: ") +
-      QString::fromStdString(FAssets->Folder()) + QStringLiteral("\r\n") +
-      QStringLiteral("Klänge: %1 von %2")
-          .arg(Sound().ReadyCount())
-          .arg(SoundFileCount) +
-      QStringLiteral("\r\nDaten: ") +
-      QString::fromStdString(DataFolder());
-  FBoxes->Inform(QStringLiteral("Über Kometora"), text, false);
+    FRun->QuestionAnswered(yes);
+  if (FPhase < TPhase::phQuitting) FBox->Redraw();
 }
 
 }  // namespace kometora

@@ -5,12 +5,28 @@
 #include <QWindow>
 
 #include "mainwindow/UGameBox.h"
-#include "platform/UKeyState.h"
 #include "mainwindow/UKeyTable.h"
 #include "mainwindow/UMain.h"
-#include "mainwindow/UMainMenu.h"
+#include "mainwindow/UMainBoxes.h"
 
 namespace kometora {
+namespace {
+
+using enum TCommand;
+
+// What a click at (AX, AY) in room units does on the start screen as it
+// was last drawn.
+TCommand StartScreenCommand(const TStartHits& AHits, float AX, float AY) {
+  if (AHits.Left.Contains(AX, AY) || AHits.LeftText.Contains(AX, AY))
+    return cmStartRightNeglect;
+  if (AHits.Right.Contains(AX, AY) || AHits.RightText.Contains(AX, AY))
+    return cmStartLeftNeglect;
+  if (AHits.Exit.Contains(AX, AY)) return cmAskProgram;
+  if (AHits.Menu.Contains(AX, AY)) return cmContextMenu;
+  return cmNone;
+}
+
+}  // namespace
 
 bool TFormMain::eventFilter(QObject* AWatched, QEvent* AEvent) {
   // Key preview: every key of this window, whichever child has the focus,
@@ -23,44 +39,28 @@ bool TFormMain::eventFilter(QObject* AWatched, QEvent* AEvent) {
 }
 
 void TFormMain::FormKeyDown(int& AKey, Qt::KeyboardModifiers AModifiers) {
-  if (FAmEnde || FAsk != TAskKind::askNone) return;
+  if (FPhase == TPhase::phEnding || FBoxes->Asking()) return;
   const TKeyAction action = KeyAction(FRun->Screen(), AKey, AModifiers);
   Execute(action.Command);
   if (action.Consumed) AKey = 0;
 }
 
-void TFormMain::SampleInput(TGame& AGame) {
-  auto held = [this](TCommand ACommand) { return FKeys->IsDown(KeyOf(ACommand)); };
-  AGame.KeyUp = held(TCommand::cmSteerUp);
-  AGame.KeyUp2 = held(TCommand::cmSteerUp2);
-  AGame.KeyDown = held(TCommand::cmSteerDown);
-  AGame.KeyDown2 = held(TCommand::cmSteerDown2);
-}
-
 void TFormMain::BoxMouseDown(Qt::MouseButton AButton, Qt::KeyboardModifiers,
                              int AX, int AY) {
-  if (FAmEnde || FAsk != TAskKind::askNone || FPlace.Scale <= 0) return;
+  const std::optional<TRoomPlace>& place = FLastFrame.Place;
+  if (FPhase == TPhase::phEnding || FBoxes->Asking() || !place ||
+      place->Scale <= 0)
+    return;
   if (AButton == Qt::RightButton) {
-    if (FRun->Screen() != TScreenKind::scGame) FMenu->PopupAtCursor();
+    Execute(cmContextMenu);
     return;
   }
-  if (FRun->Screen() != TScreenKind::scStart) return;
-  const TRoomPoint room = FPlace.RoomPointOf(static_cast<float>(AX),
+  if (FRun->Screen() != TScreenKind::scStart || !FLastFrame.Hits) return;
+  const TRoomPoint room = place->RoomPointOf(static_cast<float>(AX),
                                              static_cast<float>(AY),
                                              static_cast<float>(FBox->width()),
                                              static_cast<float>(FBox->height()));
-  StartScreenClick(room.X, room.Y);
-}
-
-void TFormMain::StartScreenClick(float ALX, float ALY) {
-  if (FHits.Left.Contains(ALX, ALY) || FHits.LeftText.Contains(ALX, ALY))
-    StartRunFor(true);
-  else if (FHits.Right.Contains(ALX, ALY) || FHits.RightText.Contains(ALX, ALY))
-    StartRunFor(false);
-  else if (FHits.Exit.Contains(ALX, ALY))
-    Ask(TAskKind::askProgram);
-  else if (FHits.Menu.Contains(ALX, ALY))
-    FMenu->PopupAtCursor();
+  Execute(StartScreenCommand(*FLastFrame.Hits, room.X, room.Y));
 }
 
 }  // namespace kometora

@@ -1,5 +1,6 @@
-// The main window's life: creation, the first show, closing and
-// destruction, and the wiring of the paint box, the loop and the run.
+// The main window's life: creation, the first show and the player chosen
+// there, closing and destruction, and the wiring of the paint box, the loop
+// and the run.
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -8,40 +9,75 @@
 #include <QVBoxLayout>
 
 #include "assets/UAssets.h"
-#include "players/UDataFolder.h"
-#include "platform/UFileUtil.h"
+#include "assets/UPictureCache.h"
+#include "mainwindow/UAppHooks.h"
 #include "mainwindow/UGameBox.h"
-#include "platform/UIdleHook.h"
-#include "platform/UKeyState.h"
+#include "mainwindow/UKeyTable.h"
 #include "mainwindow/UMain.h"
 #include "mainwindow/UMainBoxes.h"
 #include "mainwindow/UMainMenu.h"
-#include "assets/UPictureCache.h"
-#include "platform/USignalCloser.h"
-#include "sound/USoundLoader.h"
+#include "mainwindow/UPlayerSession.h"
+#include "mainwindow/USideWindows.h"
+#include "platform/UFileUtil.h"
+#include "players/UDataFolder.h"
 #include "players/UUserManager.h"
 
 namespace kometora {
+namespace {
 
-TFormMain::TFormMain(TMainContext AContext)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
-      FContext(std::move(AContext)) {
-  FormCreate();
+// The caption is what the taskbar shows for the borderless window.
+QString WindowTitle(const std::string& APlayer) {
+  const QString title = QStringLiteral("Kometora");
+  return APlayer.empty() ? title
+                         : title + QStringLiteral("  -  ") +
+                               QString::fromStdString(APlayer);
 }
 
-TFormMain::~TFormMain() { FormDestroy(); }
+// The program's own pictures go through the user's cache of decoded
+// pictures; a folder handed in (tests) is decoded every time.
+std::unique_ptr<TAssets> LoadAssets(const std::string& AFolder,
+                                    const TMainBoxes& ABoxes) {
+  auto assets = std::make_unique<TAssets>();
+  if (AFolder.empty())
+    assets->LoadFolder(FindAssetsFolder(), DefaultPictureCacheFile());
+  else
+    assets->LoadFolder(AFolder);
+  if (assets->Missing().empty()) return assets;
+  QString text = QStringLiteral("Einige Grafiken fehlen in\r\n") +
+                 QString::fromStdString(assets->Folder()) +
+                 QStringLiteral("\r\n\r\n");
+  for (const auto& name : assets->Missing())
+    text += QString::fromStdString(name) + QStringLiteral("\r\n");
+  ABoxes.Inform(QStringLiteral("Kometora"), text, true);
+  return assets;
+}
 
-void TFormMain::FormCreate() {
+// Told before the first player is chosen, not at the first refused write.
+void WarnIfDataFolderReadOnly(const std::string& AFolder,
+                              const TMainBoxes& ABoxes) {
+  if (DataFolderChangeable(AFolder)) return;
+  ABoxes.Inform(QStringLiteral("Kometora"),
+                QStringLiteral("Der Datenordner ") +
+                    QString::fromStdString(DisplayPath(AFolder)) +
+                    QStringLiteral(" ist für dieses Benutzerkonto nicht beschreibbar.\r\n"
+                                   "Spieler und Protokolle können so nicht gespeichert "
+                                   "werden. ") +
+                    QString::fromStdString(SharedFolderAdvice()),
+                true);
+}
+
+}  // namespace
+
+TFormMain::TFormMain(TMainContext AContext)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
   RandomSeed(static_cast<std::uint64_t>(
       std::chrono::steady_clock::now().time_since_epoch().count()));
-  TimeBeginPeriod(1);
-  SetTitle({});
-  FBoxes = new TMainBoxes(this, FContext.Confirm, FContext.Inform);
+  setWindowTitle(WindowTitle({}));
+  FBoxes = new TMainBoxes(this, AContext.Confirm, AContext.Inform);
   qApp->installEventFilter(this);  // key preview
   QPalette pal = palette();
   pal.setColor(QPalette::Window, Qt::black);
   setPalette(pal);
-  FClock.Start();
   FBox = new TGameBox(
       this,
       [this](QPainter& ACanvas, const QRectF& ADest) { BoxDraw(ACanvas, ADest); },
@@ -51,50 +87,72 @@ void TFormMain::FormCreate() {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(FBox);
   FMenu = new TMainMenu(
-      this, [this](TCommand ACommand) { Execute(ACommand); }, FContext.Popup);
-  // Installed after the key preview above, so it sees every key first, also
-  // the ones the preview consumes.
-  FKeys = std::make_unique<TKeyState>();
-  LoadAssets();
-  FUsers = FContext.DataFolder.empty()
-               ? std::make_unique<TUserManager>()
-               : std::make_unique<TUserManager>(FContext.DataFolder);
-  FLoop = std::make_unique<TMainLoop>(LoopHooks());
-  FRun = std::make_unique<TRun>(RunHooks(), *FLoop, *FUsers, *FAssets);
-  FAsk = TAskKind::askNone;
-  FOpt = TPlayerOptions{.Sound = true, .Engine = true, .Wide = true,
-                        .Minutes = 10, .Tempo = 0, .Drift = 0,
-                        .Diagonal = false, .Emergency = false,
-                        .Stereo = false, .Hunter = false};
-  if (FContext.InstallSignals)
-    FSignals = std::make_unique<TSignalCloser>([this](int) { CloseProgram(); });
+      this, [this](TCommand ACommand) { Execute(ACommand); }, AContext.Popup);
+  // Made after the key preview above, so its watch on the held keys sees
+  // every key first, also the ones the preview consumes.
+  FHooks = std::make_unique<TAppHooks>(
+      AContext.InstallSignals ? std::function<void()>([this] { CloseProgram(); })
+                              : std::function<void()>());
+  FAssets = LoadAssets(AContext.AssetsFolder, *FBoxes);
+  FSession = std::make_unique<TPlayerSession>(AContext.DataFolder,
+                                              AContext.SoundFolder, AContext.Media);
+  FSession->SetOnOptions([this] {
+    FMenu->ShowSwitches([this](TCommand ASwitch) { return FSession->SwitchOn(ASwitch); });
+  });
+  FLoop = std::make_unique<TMainLoop>(LoopHooks(AContext.Clock));
+  FRun = std::make_unique<TRun>(RunHooks(AContext.AppActive), *FLoop,
+                                FSession->Users(), *FAssets);
+  FSide = std::make_unique<TSideWindows>(this, std::move(AContext), *FSession,
+                                         *FBoxes, *FAssets);
+}
+
+TFormMain::~TFormMain() {
+  FPhase = TPhase::phEnding;
+  FHooks->Stop();
+  unsetCursor();
+  FRun.reset();  // a run still going on reaches the protocol
+  FBoxes->FlushToStandardError();
+  qApp->removeEventFilter(this);
+  FSide.reset();
+  FLoop.reset();
+  FSession.reset();
+  FAssets.reset();
+  FHooks.reset();
 }
 
 // The loop's ties to this window: its clock, the run it steps and the frame.
-TLoopHooks TFormMain::LoopHooks() {
+TLoopHooks TFormMain::LoopHooks(std::function<double()> AClock) {
   TLoopHooks h;
-  if (FContext.Clock)
-    h.Clock = FContext.Clock;
+  if (AClock)
+    h.Clock = std::move(AClock);
   else
-    h.Clock = [this] { return FClock.ElapsedMs(); };
+    h.Clock = [this] { return FHooks->ElapsedMs(); };
   h.IsLive = [this] { return FRun->IsLive(); };
   h.Step = [this] { return FRun->Step(); };
-  h.OnFrame = [this] { Redraw(); };
+  h.OnFrame = [this] { FBox->Redraw(); };
   h.OnIdleSleep = [](int AMs) { SleepMs(AMs); };
   return h;
 }
 
 // The run's ties to this window: the foreground, the question, the frame,
 // the pointer, the held keys and the sound player.
-TRunHooks TFormMain::RunHooks() {
+TRunHooks TFormMain::RunHooks(std::function<bool()> AAppActive) {
   TRunHooks h;
-  h.IsActive = [this] {
-    if (FContext.AppActive) return FContext.AppActive();
-    return QGuiApplication::applicationState() == Qt::ApplicationActive;
+  if (AAppActive)
+    h.IsActive = std::move(AAppActive);
+  else
+    h.IsActive = [] {
+      return QGuiApplication::applicationState() == Qt::ApplicationActive;
+    };
+  h.IsAsking = [this] { return FBoxes->Asking(); };
+  h.OnFrame = [this] { FBox->Redraw(); };
+  h.OnSampleInput = [this](TGame& AGame) {
+    auto held = [this](TCommand ACommand) { return FHooks->IsDown(KeyOf(ACommand)); };
+    AGame.KeyUp = held(TCommand::cmSteerUp);
+    AGame.KeyUp2 = held(TCommand::cmSteerUp2);
+    AGame.KeyDown = held(TCommand::cmSteerDown);
+    AGame.KeyDown2 = held(TCommand::cmSteerDown2);
   };
-  h.IsAsking = [this] { return FAsk != TAskKind::askNone; };
-  h.OnFrame = [this] { Redraw(); };
-  h.OnSampleInput = [this](TGame& AGame) { SampleInput(AGame); };
   h.OnPointer = [this](bool AShown) {
     if (AShown)
       unsetCursor();
@@ -102,109 +160,78 @@ TRunHooks TFormMain::RunHooks() {
       setCursor(Qt::BlankCursor);
   };
   h.OnUnstoredRun = [this](const std::string& AFile) {
-    FBoxes->ReportUnstoredRun(AFile, FAmEnde);
+    FBoxes->ReportUnstoredRun(AFile, FPhase == TPhase::phEnding);
   };
-  h.SoundPlayer = [this]() -> TSoundPlayer& { return Sound(); };
+  h.SoundPlayer = [this]() -> TSoundPlayer& { return FSession->Sound(); };
   return h;
-}
-
-void TFormMain::LoadAssets() {
-  FAssets = std::make_unique<TAssets>();
-  // The program's own pictures go through the user's cache of decoded
-  // pictures; a folder handed in (tests) is decoded every time.
-  if (FContext.AssetsFolder.empty())
-    FAssets->LoadFolder(FindAssetsFolder(), DefaultPictureCacheFile());
-  else
-    FAssets->LoadFolder(FContext.AssetsFolder);
-  if (FAssets->Missing().empty()) return;
-  QString text = QStringLiteral("Einige Grafiken fehlen in\r\n") +
-                 QString::fromStdString(FAssets->Folder()) +
-                 QStringLiteral("\r\n\r\n");
-  for (const auto& name : FAssets->Missing())
-    text += QString::fromStdString(name) + QStringLiteral("\r\n");
-  FBoxes->Inform(QStringLiteral("Kometora"), text, true);
 }
 
 void TFormMain::showEvent(QShowEvent* AEvent) {
   QWidget::showEvent(AEvent);
   // The welcome dialog runs its own loop: start it from the event loop, not
   // from inside the show.
-  if (!FStarted) QTimer::singleShot(0, this, [this] { FormShow(); });
+  if (FPhase == TPhase::phNew) QTimer::singleShot(0, this, [this] { FormShow(); });
 }
 
 void TFormMain::FormShow() {
-  if (FStarted || FAmEnde) return;
-  FStarted = true;
+  if (FPhase != TPhase::phNew) return;
+  FPhase = TPhase::phStarted;
   // Made aside while the welcome dialog is up: the dialog shows without
   // waiting for it, and choosing a player takes longer than the sounds.
-  QTimer::singleShot(0, this, [this] { StartSound(); });
+  QTimer::singleShot(0, this, [this] { FSession->StartSound(); });
   setWindowState(Qt::WindowNoState);
   if (QScreen* screen = this->screen() ? this->screen()
                                        : QGuiApplication::primaryScreen())
     setGeometry(screen->geometry());
-  SetTitle({});
-  WarnIfDataFolderReadOnly();
-  if (ChoosePlayer()) {
-    FRun->ShowStartScreen();
-    InstallCallbacks();
-  } else {
+  setWindowTitle(WindowTitle({}));
+  WarnIfDataFolderReadOnly(FSession->DataFolder(), *FBoxes);
+  if (!ChoosePlayer()) {
     CloseProgram();
+    return;
   }
+  FRun->ShowStartScreen();
+  FHooks->Start(
+      [this](bool& ADone) {
+        ADone = true;
+        if (FPhase != TPhase::phEnding) FLoop->AppIdle(ADone);
+      },
+      [this](bool AActive) {
+        if (FPhase == TPhase::phEnding) return;
+        if (AActive)
+          FRun->AppActivate();
+        else
+          FRun->AppDeactivate();
+      });
 }
 
-// Told before the first player is chosen, not at the first refused write.
-void TFormMain::WarnIfDataFolderReadOnly() {
-  const std::string folder = DataFolder();
-  if (DataFolderChangeable(folder)) return;
-  FBoxes->Inform(QStringLiteral("Kometora"),
-                 QStringLiteral("Der Datenordner ") +
-                     QString::fromStdString(DisplayPath(folder)) +
-                     QStringLiteral(" ist für dieses Benutzerkonto nicht beschreibbar.\r\n"
-                                    "Spieler und Protokolle können so nicht gespeichert "
-                                    "werden. ") +
-                     QString::fromStdString(SharedFolderAdvice()),
-                 true);
+bool TFormMain::ChoosePlayer() {
+  const std::optional<std::string> chosen = FSide->ChoosePlayer();
+  if (!chosen || FPhase == TPhase::phEnding) return false;
+  TUserManager& users = FSession->Users();
+  users.SetCurrentUser(*chosen);
+  try {
+    users.SetLastUser(*chosen);
+  } catch (const EUserStoreError& E) {
+    FBoxes->WarnOf(E);
+  }
+  FSession->LoadOptions();
+  setWindowTitle(WindowTitle(users.CurrentUser()));
+  return true;
 }
 
-void TFormMain::InstallCallbacks() {
-  FActivation = connect(qApp, &QGuiApplication::applicationStateChanged, this,
-                        [this](Qt::ApplicationState AState) {
-                          if (FAmEnde) return;
-                          if (AState == Qt::ApplicationActive)
-                            FRun->AppActivate();
-                          else
-                            FRun->AppDeactivate();
-                        });
-  FIdle = std::make_unique<TIdleHook>([this](bool& ADone) {
-    ADone = true;
-    if (!FAmEnde) FLoop->AppIdle(ADone);
-  });
-}
-
-void TFormMain::RemoveCallbacks() {
-  FIdle.reset();
-  disconnect(FActivation);
-}
-
-void TFormMain::FormDestroy() {
-  FAmEnde = true;
-  RemoveCallbacks();
-  unsetCursor();
-  FRun.reset();  // a run still going on reaches the protocol
-  FBoxes->FlushToStandardError();
-  qApp->removeEventFilter(this);
-  FLoop.reset();
-  FSound.reset();
-  FUsers.reset();
-  FAssets.reset();
-  FSignals.reset();
-  TimeEndPeriod(1);
+void TFormMain::CloseProgram() {
+  if (FPhase >= TPhase::phQuitting) return;
+  FPhase = TPhase::phQuitting;
+  hide();
+  // Leaves every loop, also a modal one that is open right now; main() then
+  // destroys the window.
+  QCoreApplication::exit(0);
 }
 
 void TFormMain::closeEvent(QCloseEvent* AEvent) {
   // The session manager closing windows as the session ends: the program
   // ends, and the destruction records a run that is going on.
-  if (FQuitting || qApp->isSavingSession()) {
+  if (FPhase >= TPhase::phQuitting || qApp->isSavingSession()) {
     AEvent->accept();
     CloseProgram();
     return;
@@ -213,7 +240,7 @@ void TFormMain::closeEvent(QCloseEvent* AEvent) {
   // inside a nested loop) asks first, as quitting always does; while a
   // question or a dialog is open it is dropped.
   AEvent->ignore();
-  if (FAsk == TAskKind::askNone && !QApplication::activeModalWidget())
+  if (!FBoxes->Asking() && !QApplication::activeModalWidget())
     Ask(TAskKind::askProgram);
 }
 

@@ -84,6 +84,11 @@ void TMainMenu::PopupAtCursor() {
     FMenu->exec(QCursor::pos());
 }
 
+void TMainMenu::ShowSwitches(const std::function<bool(TCommand)>& AIsOn) {
+  for (std::size_t i = 0; i < MenuItems.size(); ++i)
+    if (MenuItems[i].Checkable) FItems[i]->setChecked(AIsOn(MenuItems[i].Command));
+}
+
 QAction* TMainMenu::Item(TCommand ACommand) const {
   for (std::size_t i = 0; i < MenuItems.size(); ++i)
     if (MenuItems[i].Command == ACommand) return FItems[i];

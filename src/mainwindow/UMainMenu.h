@@ -29,6 +29,8 @@ class TMainMenu : public QObject {
   // The item that gives ACommand; null when the menu has none.
   QAction* Item(TCommand ACommand) const;
   QMenu& Menu() const { return *FMenu; }
+  // Checks each switch of the menu that AIsOn says is on, unchecks the others.
+  void ShowSwitches(const std::function<bool(TCommand)>& AIsOn);
 
  private:
   void CreateMenu();

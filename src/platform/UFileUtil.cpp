@@ -26,18 +26,24 @@ bool ReadAll(const std::string& AFileName, TLinks ALinks, std::size_t AMaxBytes,
   if (!size || *size > AMaxBytes) return false;
   ABytes.resize(static_cast<std::size_t>(*size));
   std::size_t filled = 0;
-  for (;;) {
-    if (filled == ABytes.size()) {
-      if (ABytes.size() > AMaxBytes) return false;
-      ABytes.resize(ABytes.size() + 65536);
-    }
+  while (filled < ABytes.size()) {
     const std::ptrdiff_t got = file.Read(ABytes.data() + filled, ABytes.size() - filled);
     if (got < 0) return false;
     if (got == 0) break;
     filled += static_cast<std::size_t>(got);
   }
   ABytes.resize(filled);
-  return filled <= AMaxBytes;
+  // Whatever came after the size was taken: read through a small buffer, so
+  // that the usual end of file costs no larger buffer made and cleared.
+  char more[4096];
+  for (;;) {
+    const std::ptrdiff_t got = file.Read(more, sizeof more);
+    if (got < 0) return false;
+    if (got == 0) break;
+    if (ABytes.size() + static_cast<std::size_t>(got) > AMaxBytes) return false;
+    ABytes.insert(ABytes.end(), more, more + got);
+  }
+  return true;
 }
 
 }  // namespace

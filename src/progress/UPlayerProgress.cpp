@@ -35,7 +35,7 @@ TPlayerProgress ReadPlayerProgress(const std::string& ADataFolder, const std::st
   const std::string protocol = ProtocolFileIn(ADataFolder + ProtocolSubfolder, APlayer);
   const std::string summary = SummaryFile(ADataFolder + AssessmentSubfolder, APlayer);
   TPlayerProgress progress;
-  progress.Runs = ParseRuns(LinesWithPending(protocol, PendingFile(protocol, AListing.Protocols)));
+  progress.Runs = ReadRunsFile(protocol, PendingFile(protocol, AListing.Protocols));
   progress.Tests = ParseSummary(LinesWithPending(summary, PendingFile(summary, AListing.Tests)));
   return progress;
 }

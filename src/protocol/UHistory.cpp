@@ -27,19 +27,17 @@ constexpr TRgb DateColor = 0x5A5A5A;
 // thinning aims for, so that labels never read as one.
 constexpr float MinLabelGap = 5;
 
-std::string Trim(const std::string& AText) {
+std::string_view Trim(std::string_view AText) {
   // Blanks and control characters, as the protocol's readers have always
   // treated them.
-  std::size_t first = 0;
-  std::size_t last = AText.size();
-  while (first < last && static_cast<unsigned char>(AText[first]) <= ' ') ++first;
-  while (last > first && static_cast<unsigned char>(AText[last - 1]) <= ' ') --last;
-  return AText.substr(first, last - first);
+  while (!AText.empty() && static_cast<unsigned char>(AText.front()) <= ' ') AText.remove_prefix(1);
+  while (!AText.empty() && static_cast<unsigned char>(AText.back()) <= ' ') AText.remove_suffix(1);
+  return AText;
 }
 
 // Byte offset of the character ACharacter (counted from 0) of a UTF-8 text,
 // or the text's size when it has fewer characters.
-std::size_t CharacterOffset(const std::string& AText, std::size_t ACharacter) {
+std::size_t CharacterOffset(std::string_view AText, std::size_t ACharacter) {
   std::size_t pos = 0;
   for (std::size_t seen = 0; pos < AText.size(); ++pos) {
     if ((static_cast<unsigned char>(AText[pos]) & 0xC0) == 0x80) continue;
@@ -50,7 +48,7 @@ std::size_t CharacterOffset(const std::string& AText, std::size_t ACharacter) {
 
 // Characters AStart..AStart+ACount-1 (counted from 1), as far as present;
 // a separator of several bytes still counts as one character.
-int Part(const std::string& AText, std::size_t AStart, std::size_t ACount) {
+int Part(std::string_view AText, std::size_t AStart, std::size_t ACount) {
   const std::size_t from = CharacterOffset(AText, AStart - 1);
   const std::size_t to = CharacterOffset(AText, AStart - 1 + ACount);
   return StrToIntDef(AText.substr(from, to - from), 0);
@@ -58,30 +56,15 @@ int Part(const std::string& AText, std::size_t AStart, std::size_t ACount) {
 
 // The program writes ";"; a spreadsheet that saved the file again may have
 // used "," or a tab instead.
-char FieldSeparator(const std::string& ALine) {
-  if (ALine.find(';') != std::string::npos) return ';';
-  if (ALine.find('\t') != std::string::npos) return '\t';
+char FieldSeparator(std::string_view ALine) {
+  if (ALine.find(';') != std::string_view::npos) return ';';
+  if (ALine.find('\t') != std::string_view::npos) return '\t';
   return ',';
 }
 
-// The fields of a line without quotes, as the program writes it: cut at
-// each separator, with room for all fields made once.
-std::vector<std::string> SplitPlain(std::string_view ALine, char ASeparator) {
-  std::vector<std::string> fields;
-  fields.reserve(static_cast<std::size_t>(std::count(ALine.begin(), ALine.end(), ASeparator)) + 1);
-  for (std::size_t start = 0;;) {
-    const std::size_t end = ALine.find(ASeparator, start);
-    fields.emplace_back(ALine.substr(start, end == std::string_view::npos ? end : end - start));
-    if (end == std::string_view::npos) return fields;
-    start = end + 1;
-  }
-}
-
-// The fields of a line. The program's own lines hold no quotes; a
-// spreadsheet wraps text cells in double quotes, doubling quotes inside.
-std::vector<std::string> Split(const std::string& ALine) {
-  const char separator = FieldSeparator(ALine);
-  if (ALine.find('"') == std::string::npos) return SplitPlain(ALine, separator);
+// The fields of a line that a spreadsheet wrapped in double quotes,
+// doubling quotes inside.
+std::vector<std::string> SplitQuoted(std::string_view ALine, char ASeparator) {
   std::vector<std::string> fields(1);
   bool quoted = false, atStart = true;
   for (std::size_t i = 0; i < ALine.size(); ++i) {
@@ -91,7 +74,7 @@ std::vector<std::string> Split(const std::string& ALine) {
       ++i;
     } else if (c == '"' && (quoted || atStart)) {
       quoted = !quoted;
-    } else if (c == separator && !quoted) {
+    } else if (c == ASeparator && !quoted) {
       fields.emplace_back();
       atStart = true;
       continue;
@@ -103,7 +86,37 @@ std::vector<std::string> Split(const std::string& ALine) {
   return fields;
 }
 
-int FullYear(const std::string& ADate, int AYear) {
+// Cuts lines into their fields, one line at a time. The program's own lines
+// hold no quotes: their fields are views into the line, and reading a whole
+// protocol makes no text of its own.
+class TFieldCutter {
+ public:
+  // Valid until the next call, and as long as ALine.
+  const std::vector<std::string_view>& Cut(std::string_view ALine) {
+    const char separator = FieldSeparator(ALine);
+    FFields.clear();
+    if (ALine.find('"') != std::string_view::npos) {
+      FUnquoted = SplitQuoted(ALine, separator);
+      FFields.assign(FUnquoted.begin(), FUnquoted.end());
+      return FFields;
+    }
+    // A plain loop: a search per field costs more than the short fields.
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < ALine.size(); ++i) {
+      if (ALine[i] != separator) continue;
+      FFields.push_back(ALine.substr(start, i - start));
+      start = i + 1;
+    }
+    FFields.push_back(ALine.substr(start));
+    return FFields;
+  }
+
+ private:
+  std::vector<std::string_view> FFields;
+  std::vector<std::string> FUnquoted;
+};
+
+int FullYear(std::string_view ADate, int AYear) {
   const std::size_t at = CharacterOffset(ADate, 6);  // the seventh character
   const auto digit = [&](std::size_t i) { return std::isdigit(static_cast<unsigned char>(ADate[i])); };
   if (at + 2 != ADate.size() || !digit(at) || !digit(at + 1)) return AYear;
@@ -127,9 +140,10 @@ std::string TwoDigits(int AValue) {
 
 int Half(int AValue) { return AValue / 2; }
 
-// The lines of a UTF-8 text (a leading byte order mark skipped; CR LF, LF or
-// CR end a line).
-void AppendTextLines(std::vector<std::string>& AList, std::string_view AText) {
+// Hands each line of a UTF-8 text to AOnLine (a leading byte order mark
+// skipped; CR LF, LF or CR end a line).
+template <class TOnLine>
+void ForEachTextLine(std::string_view AText, TOnLine&& AOnLine) {
   if (AText.rfind("\xEF\xBB\xBF", 0) == 0) AText.remove_prefix(3);
   std::size_t start = 0;
   while (start < AText.size()) {
@@ -139,12 +153,16 @@ void AppendTextLines(std::vector<std::string>& AList, std::string_view AText) {
     const std::size_t end =
         at == AText.end() ? std::string_view::npos : static_cast<std::size_t>(at - AText.begin());
     if (end == std::string_view::npos) {
-      AList.emplace_back(AText.substr(start));
+      AOnLine(AText.substr(start));
       return;
     }
-    AList.emplace_back(AText.substr(start, end - start));
+    AOnLine(AText.substr(start, end - start));
     start = end + (AText.compare(end, 2, "\r\n") == 0 ? 2 : 1);
   }
+}
+
+void AppendTextLines(std::vector<std::string>& AList, std::string_view AText) {
+  ForEachTextLine(AText, [&](std::string_view ALine) { AList.emplace_back(ALine); });
 }
 
 }  // namespace
@@ -164,8 +182,7 @@ void AppendFileLines(std::vector<std::string>& AList,
   if (const auto bytes = ReadWholeFile(AFileName)) AppendTextLines(AList, *bytes);
 }
 
-bool ParseWhen(const std::string& ADate, const std::string& ATime,
-               TDateTime& AWhen) {
+bool ParseWhen(std::string_view ADate, std::string_view ATime, TDateTime& AWhen) {
   const int day = Part(ADate, 1, 2);
   const int month = Part(ADate, 4, 2);
   const int year = FullYear(ADate, Part(ADate, 7, 4));
@@ -188,20 +205,21 @@ namespace {
 // spreadsheet may have dropped the ones after.
 constexpr std::size_t ColumnsRead = ColumnIndex(TProtocolColumn::pcExploded) + 1;
 
-const std::string& Cell(const std::vector<std::string>& AFields, TProtocolColumn AColumn) {
+using TFields = std::vector<std::string_view>;
+
+std::string_view Cell(const TFields& AFields, TProtocolColumn AColumn) {
   return AFields[ColumnIndex(AColumn)];
 }
 
-std::int32_t CellInt(const std::vector<std::string>& AFields, TProtocolColumn AColumn) {
+std::int32_t CellInt(const TFields& AFields, TProtocolColumn AColumn) {
   return StrToIntDef(Trim(Cell(AFields, AColumn)), 0);
 }
 
 // A count in a column that a spreadsheet may have dropped; a percentage
 // cell keeps its number ("100 %").
-std::optional<std::int32_t> OptionalCell(const std::vector<std::string>& AFields,
-                                         TProtocolColumn AColumn) {
+std::optional<std::int32_t> OptionalCell(const TFields& AFields, TProtocolColumn AColumn) {
   if (AFields.size() <= ColumnIndex(AColumn)) return std::nullopt;
-  std::string text = Trim(Cell(AFields, AColumn));
+  std::string_view text = Trim(Cell(AFields, AColumn));
   if (!text.empty() && text.back() == '%') text = Trim(text.substr(0, text.size() - 1));
   constexpr std::int32_t NotANumber = std::numeric_limits<std::int32_t>::min();
   const std::int32_t value = StrToIntDef(text, NotANumber);
@@ -209,25 +227,37 @@ std::optional<std::int32_t> OptionalCell(const std::vector<std::string>& AFields
   return value;
 }
 
+// The run of one protocol line; nothing for a line too short or without a
+// valid date.
+std::optional<TRunRec> ParseRun(std::string_view ALine, TFieldCutter& ACutter) {
+  using C = TProtocolColumn;
+  const TFields& f = ACutter.Cut(ALine);
+  if (f.size() < ColumnsRead) return std::nullopt;
+  TRunRec run;
+  if (!ParseWhen(Cell(f, C::pcDate), Cell(f, C::pcTime), run.When)) return std::nullopt;
+  run.Right = Cell(f, C::pcSide).find(RightSideWord) != std::string_view::npos;
+  run.PlayedSec = CellInt(f, C::pcPlayedSec);
+  run.Completed = Cell(f, C::pcEnd).rfind(CompletedStem, 0) == 0;
+  run.Score = CellInt(f, C::pcScore);
+  run.Exploded = CellInt(f, C::pcExploded);
+  run.Passed = OptionalCell(f, C::pcPassed);
+  run.TempoPercent = OptionalCell(f, C::pcTempo);
+  return run;
+}
+
+void AppendRuns(std::vector<TRunRec>& ARuns, std::string_view AText, TFieldCutter& ACutter) {
+  ForEachTextLine(AText, [&](std::string_view ALine) {
+    if (const std::optional<TRunRec> run = ParseRun(ALine, ACutter)) ARuns.push_back(*run);
+  });
+}
+
 }  // namespace
 
 std::vector<TRunRec> ParseRuns(const std::vector<std::string>& ALines) {
-  using C = TProtocolColumn;
   std::vector<TRunRec> runs;
-  for (const std::string& line : ALines) {
-    const std::vector<std::string> f = Split(line);
-    if (f.size() < ColumnsRead) continue;
-    TRunRec run;
-    if (!ParseWhen(Cell(f, C::pcDate), Cell(f, C::pcTime), run.When)) continue;
-    run.Right = Cell(f, C::pcSide).find(RightSideWord) != std::string::npos;
-    run.PlayedSec = CellInt(f, C::pcPlayedSec);
-    run.Completed = Cell(f, C::pcEnd).rfind(CompletedStem, 0) == 0;
-    run.Score = CellInt(f, C::pcScore);
-    run.Exploded = CellInt(f, C::pcExploded);
-    run.Passed = OptionalCell(f, C::pcPassed);
-    run.TempoPercent = OptionalCell(f, C::pcTempo);
-    runs.push_back(run);
-  }
+  TFieldCutter cutter;
+  for (const std::string& line : ALines)
+    if (const std::optional<TRunRec> run = ParseRun(line, cutter)) runs.push_back(*run);
   return runs;
 }
 
@@ -247,10 +277,26 @@ std::vector<std::string> LinesWithPending(const std::string& AFile,
   return lines;
 }
 
-std::vector<std::string> SplitFields(const std::string& ALine) { return Split(ALine); }
+std::vector<std::string> SplitFields(const std::string& ALine) {
+  TFieldCutter cutter;
+  const std::vector<std::string_view>& fields = cutter.Cut(ALine);
+  return {fields.begin(), fields.end()};
+}
 
 std::vector<TRunRec> ReadRunsFile(const std::string& AProtocolFile) {
-  return ParseRuns(LinesWithPending(AProtocolFile));
+  return ReadRunsFile(AProtocolFile, PendingFile(AProtocolFile));
+}
+
+// As LinesWithPending, without a text made for each line.
+std::vector<TRunRec> ReadRunsFile(const std::string& AProtocolFile,
+                                  const std::string& APendingFile) {
+  const std::string protocol = ReadWholeFile(AProtocolFile).value_or("");
+  const auto pending = ReadWholeFile(APendingFile);
+  std::vector<TRunRec> runs;
+  TFieldCutter cutter;
+  AppendRuns(runs, protocol, cutter);
+  if (pending) AppendRuns(runs, UnmergedPendingText(protocol, *pending), cutter);
+  return runs;
 }
 
 std::vector<TRunRec> ReadRuns(const std::string& APlayer) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "protocol/UChartCanvas.h"
@@ -65,8 +66,7 @@ std::vector<std::string> SplitFields(const std::string& ALine);
 // character positions; fails without a valid calendar date; an invalid time
 // of day gives midnight. A date of 8 characters has a two-digit year
 // (30..99: 19xx, 00..29: 20xx), missing seconds count as 0.
-bool ParseWhen(const std::string& ADate, const std::string& ATime,
-               TDateTime& AWhen);
+bool ParseWhen(std::string_view ADate, std::string_view ATime, TDateTime& AWhen);
 
 // The runs of the protocol lines, in order; lines that are too short or
 // carry no valid date are skipped. Fields are separated by ";", or by "," or
@@ -77,6 +77,9 @@ std::vector<TRunRec> ParseRuns(const std::vector<std::string>& ALines);
 std::vector<TRunRec> ReadRuns(const std::string& APlayer);
 // The same for an explicit protocol file.
 std::vector<TRunRec> ReadRunsFile(const std::string& AProtocolFile);
+// The same with the pending file's name already known.
+std::vector<TRunRec> ReadRunsFile(const std::string& AProtocolFile,
+                                  const std::string& APendingFile);
 
 // The one-line summary of all runs.
 std::string SummaryText(const std::vector<TRunRec>& ARuns);

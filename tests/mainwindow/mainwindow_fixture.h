@@ -23,6 +23,7 @@
 #include "mainwindow/UGameBox.h"
 #include "mainwindow/UMain.h"
 #include "mainwindow/UMainMenu.h"
+#include "mainwindow/UPlayerSession.h"
 #include "platform/UMediaControl.h"
 #include "protocol/UProtocol.h"
 #include "sound/USound.h"
@@ -45,9 +46,9 @@ class TFormDriver {
   // As the start screen's keys and buttons do, from any screen.
   void StartRun(bool AReverse) {
     F.Run().StartRun(AReverse,
-                     F.RoomWidthFor(static_cast<float>(Box().width()),
+                     F.Session().RoomWidthFor(static_cast<float>(Box().width()),
                                     static_cast<float>(Box().height())),
-                     F.Options());
+                     F.Session().Options());
   }
   void TogglePause() { F.Run().TogglePause(); }
   void AppActivate() { F.Run().AppActivate(); }
@@ -74,8 +75,8 @@ class TFormDriver {
   bool ProtocolPending() const { return F.Run().ProtocolPending(); }
   double Acc() const { return F.Loop().Acc(); }
   std::int64_t Frames() const { return F.FrameCount(); }
-  const TPlayerOptions& Opt() const { return F.Options(); }
-  TSoundPlayer& Sound() { return F.Sound(); }
+  const TPlayerOptions& Opt() const { return F.Session().Options(); }
+  TSoundPlayer& Sound() { return F.Session().Sound(); }
   bool PointerHidden() const { return F.cursor().shape() == Qt::BlankCursor; }
 
   TFormMain& F;

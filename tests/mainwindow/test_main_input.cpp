@@ -237,7 +237,7 @@ TEST_F(InputTest, CancellingAnotherPlayerKeepsTheCurrentOne) {
   EXPECT_EQ(title, QStringLiteral("Kometora  -  Anna"));
   Chosen.reset();
   Item(TCommand::cmChangePlayer)->trigger();
-  EXPECT_EQ(Form->PlayerName(), Player);
+  EXPECT_EQ(Form->Session().PlayerName(), Player);
   EXPECT_EQ(Form->windowTitle(), title);
   // Choosing another player shows the start screen with that player.
   Users().SaveUser("Bernd");
@@ -246,7 +246,7 @@ TEST_F(InputTest, CancellingAnotherPlayerKeepsTheCurrentOne) {
   Users().SetCurrentUser(Player);
   Chosen = "Bernd";
   Item(TCommand::cmChangePlayer)->trigger();
-  EXPECT_EQ(Form->PlayerName(), "Bernd");
+  EXPECT_EQ(Form->Session().PlayerName(), "Bernd");
   EXPECT_EQ(Users().LastUser(), "Bernd");
   EXPECT_EQ(Driver->Opt().Minutes, 30);
   EXPECT_EQ(Form->windowTitle(), QStringLiteral("Kometora  -  Bernd"));

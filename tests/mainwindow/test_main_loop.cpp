@@ -287,7 +287,7 @@ TEST_F(LoopTest, ACloseRequestDuringADialogIsDropped) {
 TEST_F(LoopTest, CancellingThePlayerChoiceAtStartWritesNothing) {
   Chosen.reset();
   Open();
-  EXPECT_TRUE(Form->PlayerName().empty());
+  EXPECT_TRUE(Form->Session().PlayerName().empty());
   Driver.reset();
   Form.reset();
   EXPECT_FALSE(std::filesystem::exists(ProtocolFile(Player)));
@@ -332,7 +332,7 @@ TEST_F(LoopTest, RoomWidthFollowsTheMonitorAndTheWideOption) {
                        Case{true, 0, 1080, 1024}, Case{true, 1920, 0, 1024}}) {
     setWide(c.Wide);
     ASSERT_EQ(Driver->Opt().Wide, c.Wide);
-    EXPECT_EQ(Form->RoomWidthFor(c.W, c.H), c.Room) << c.W << "x" << c.H;
+    EXPECT_EQ(Form->Session().RoomWidthFor(c.W, c.H), c.Room) << c.W << "x" << c.H;
   }
   // A run keeps the width it started with, also on its end screen, where
   // the option may change.

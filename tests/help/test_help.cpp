@@ -6,12 +6,14 @@
 #include <QApplication>
 #include <QFile>
 #include <QRegularExpression>
+#include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
 
 #include <functional>
 #include <memory>
 
+#include "assessmentview/USearchBoard.h"
 #include "assessmentview/USearchTestWindow.h"
 #include "help/UHelp.h"
 #include "mainwindow/UKeyTable.h"
@@ -98,6 +100,18 @@ TEST_F(HelpKey, F1InEachWindowShowsThatWindowsPage) {
          TSearchTestContext context{"Anna", FFolder.Path(), assets, [] { return 0.0; }, {}, {}, {}};
          return std::make_unique<TFormSearchTest>(context, TTestKind::tkScreen,
                                                   TSheetCode{CurrentLayoutVersion, 7});
+       }},
+      {hpResult,  // the same window once the test has ended
+       [&] {
+         TSearchTestContext context{"Anna", FFolder.Path(), assets, [] { return 0.0; },
+                                    [](const QString&) { return true; },
+                                    [](const QString&) {}, {}};
+         auto form = std::make_unique<TFormSearchTest>(context, TTestKind::tkPaper,
+                                                       TSheetCode{CurrentLayoutVersion, 7});
+         form->show();
+         QTest::mouseClick(form->Board->ButtonDone, Qt::LeftButton);
+         EXPECT_EQ(form->Stage(), TFormSearchTest::TStage::stResult);
+         return form;
        }},
       {hpProgress,
        [&] {

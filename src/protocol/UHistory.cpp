@@ -49,6 +49,10 @@ std::size_t CharacterOffset(std::string_view AText, std::size_t ACharacter) {
 // Characters AStart..AStart+ACount-1 (counted from 1), as far as present;
 // a separator of several bytes still counts as one character.
 int Part(std::string_view AText, std::size_t AStart, std::size_t ACount) {
+  // In the usual date or time, all ASCII, a character is a byte.
+  const bool ascii = std::none_of(AText.begin(), AText.end(),
+                                  [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  if (ascii) return StrToIntDef(AText.substr(std::min(AStart - 1, AText.size()), ACount), 0);
   const std::size_t from = CharacterOffset(AText, AStart - 1);
   const std::size_t to = CharacterOffset(AText, AStart - 1 + ACount);
   return StrToIntDef(AText.substr(from, to - from), 0);
@@ -91,8 +95,10 @@ std::vector<std::string> SplitQuoted(std::string_view ALine, char ASeparator) {
 // protocol makes no text of its own.
 class TFieldCutter {
  public:
-  // Valid until the next call, and as long as ALine.
-  const std::vector<std::string_view>& Cut(std::string_view ALine) {
+  // Valid until the next call, and as long as ALine. Past AUpTo fields the
+  // rest of the line is left whole, as one more field.
+  const std::vector<std::string_view>& Cut(
+      std::string_view ALine, std::size_t AUpTo = std::numeric_limits<std::size_t>::max()) {
     const char separator = FieldSeparator(ALine);
     FFields.clear();
     if (ALine.find('"') != std::string_view::npos) {
@@ -106,6 +112,7 @@ class TFieldCutter {
       if (ALine[i] != separator) continue;
       FFields.push_back(ALine.substr(start, i - start));
       start = i + 1;
+      if (FFields.size() == AUpTo) break;
     }
     FFields.push_back(ALine.substr(start));
     return FFields;
@@ -204,6 +211,8 @@ namespace {
 // A line is read when it holds the columns up to the explosions; a
 // spreadsheet may have dropped the ones after.
 constexpr std::size_t ColumnsRead = ColumnIndex(TProtocolColumn::pcExploded) + 1;
+// The columns a run is read from; the ones after are not cut apart.
+constexpr std::size_t ColumnsParsed = ColumnIndex(TProtocolColumn::pcTempo) + 1;
 
 using TFields = std::vector<std::string_view>;
 
@@ -231,7 +240,7 @@ std::optional<std::int32_t> OptionalCell(const TFields& AFields, TProtocolColumn
 // valid date.
 std::optional<TRunRec> ParseRun(std::string_view ALine, TFieldCutter& ACutter) {
   using C = TProtocolColumn;
-  const TFields& f = ACutter.Cut(ALine);
+  const TFields& f = ACutter.Cut(ALine, ColumnsParsed);
   if (f.size() < ColumnsRead) return std::nullopt;
   TRunRec run;
   if (!ParseWhen(Cell(f, C::pcDate), Cell(f, C::pcTime), run.When)) return std::nullopt;

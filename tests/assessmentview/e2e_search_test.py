@@ -103,19 +103,9 @@ def check_page(pdf, tmp):
 
 
 def print_result(s, print_button):
-    """Drucken: the print dialog offers a PDF file in the home folder when
-    there is no printer; Enter accepts it."""
+    """Drucken."""
     s.click(*print_button)
-    time.sleep(2)
-    s.shot("print-dialog")
-    s.key("Return")
-    for _ in range(60):
-        pdfs = glob.glob(os.path.join(s.home, "*.pdf"))
-        if pdfs and os.path.getsize(pdfs[0]) > 0:
-            time.sleep(0.5)
-            return pdfs[0]
-        time.sleep(0.5)
-    raise e2e.Failure("no PDF from the print dialog")
+    return e2e.accept_print_dialog(s)
 
 
 def scenario(s, score):

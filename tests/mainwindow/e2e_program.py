@@ -15,6 +15,7 @@ scenarios: play, abort, sigterm, menu, dialogs, fulldisk (tests); pace, idle
 """
 
 import argparse
+import glob
 import os
 import shutil
 import signal
@@ -486,6 +487,21 @@ def menu_key(s, downs):
     check(len(light) > 500, "the context menu did not open")
     s.key(*(["Down"] * downs), "Return")
     time.sleep(0.5)
+
+
+def accept_print_dialog(s):
+    """With no printer, the print dialog that has just been asked for offers
+    a PDF file in the home folder; Enter accepts it. Returns the PDF."""
+    time.sleep(2)
+    s.shot("print-dialog")
+    s.key("Return")
+    for _ in range(60):
+        pdfs = glob.glob(os.path.join(s.home, "*.pdf"))
+        if pdfs and os.path.getsize(pdfs[0]) > 0:
+            time.sleep(0.5)
+            return pdfs[0]
+        time.sleep(0.5)
+    raise Failure("no PDF from the print dialog")
 
 
 def register_csv_handler(s):

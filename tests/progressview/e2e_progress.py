@@ -14,7 +14,6 @@ usage: e2e_progress.py --program PATH --make-ward PATH --artifacts DIR
 """
 
 import argparse
-import glob
 import os
 import re
 import subprocess
@@ -97,19 +96,9 @@ def check_progress(s, wid):
 
 
 def print_report(s):
-    """Bericht drucken (Alt+D): with no printer, the print dialog offers a
-    PDF file in the home folder; Enter accepts it."""
+    """Bericht drucken (Alt+D)."""
     s.key("alt+d")
-    time.sleep(2)
-    s.shot("print-dialog")
-    s.key("Return")
-    for _ in range(60):
-        pdfs = glob.glob(os.path.join(s.home, "*.pdf"))
-        if pdfs and os.path.getsize(pdfs[0]) > 0:
-            time.sleep(0.5)
-            return pdfs[0]
-        time.sleep(0.5)
-    raise e2e.Failure("no PDF from the print dialog")
+    return e2e.accept_print_dialog(s)
 
 
 def check_report(pdf, tmp):

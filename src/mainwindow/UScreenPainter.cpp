@@ -1,5 +1,6 @@
 #include "mainwindow/UScreenPainter.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
@@ -93,6 +94,47 @@ std::int32_t FittedRoomWidth(bool AWide, float AWidth, float AHeight) {
 }
 
 TFrameResult TScreenPainter::DrawFrame(QPainter& ACanvas, const QRectF& ADest,
+                                       const TScreenView& AView) const {
+  if (FKeepStartPicture && AView.Screen == TScreenKind::scStart && AView.Assets)
+    if (const std::optional<TFrameResult> copied = CopyStartPicture(ACanvas, ADest, AView))
+      return *copied;
+  return DrawFresh(ACanvas, ADest, AView);
+}
+
+// Only where the painter writes straight into an image (a window's backing
+// store, an image of the caller's) with no offset of its own: then the
+// picture has that image's pixels, and the copy is exact.
+std::optional<TFrameResult> TScreenPainter::CopyStartPicture(QPainter& ACanvas,
+                                                             const QRectF& ADest,
+                                                             const TScreenView& AView) const {
+  QPaintEngine* engine = ACanvas.paintEngine();
+  QPaintDevice* target = engine ? engine->paintDevice() : nullptr;
+  if (target == nullptr || target->devType() != QInternal::Image) return std::nullopt;
+  const QImage& image = *static_cast<const QImage*>(target);
+  const qreal ratio = image.devicePixelRatio();
+  if (ACanvas.deviceTransform() != ACanvas.worldTransform() * QTransform::fromScale(ratio, ratio))
+    return std::nullopt;
+  TStartKey key{image.size(), image.format(), ratio,  ACanvas.deviceTransform(), ADest,
+                AView.RoomW,  AView.Opt,      AView.Player, AView.Assets};
+  if (!FStart || !(FStart->Key == key)) {
+    QImage picture(image.size(), image.format());
+    if (picture.isNull()) return std::nullopt;
+    picture.setDevicePixelRatio(ratio);
+    QPainter painter(&picture);
+    painter.setWorldTransform(ACanvas.worldTransform());
+    TFrameResult result = DrawFresh(painter, ADest, AView);
+    painter.end();
+    FStart = TStartPicture{std::move(key), std::move(picture), result};
+  }
+  ACanvas.save();
+  ACanvas.resetTransform();
+  ACanvas.setCompositionMode(QPainter::CompositionMode_Source);
+  ACanvas.drawImage(QPointF(0, 0), FStart->Picture);
+  ACanvas.restore();
+  return FStart->Result;
+}
+
+TFrameResult TScreenPainter::DrawFresh(QPainter& ACanvas, const QRectF& ADest,
                                        const TScreenView& AView) const {
   TFrameResult result;
   if (AView.Assets) result.Place = PlaceRoom(ADest, AView.RoomW);

@@ -3,14 +3,18 @@
 // fit the destination and centred in it; the bars around it are black.
 #pragma once
 
+#include <QImage>
 #include <QRectF>
+#include <QTransform>
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "mainwindow/URoomPainter.h"
 #include "mainwindow/UStartScreen.h"
+#include "settings/USettings.h"
 
 class QPainter;
 
@@ -47,6 +51,11 @@ std::int32_t FittedRoomWidth(bool AWide, float AWidth, float AHeight);
 
 class TScreenPainter {
  public:
+  // AKeepStartPicture false: the start screen is drawn afresh every frame
+  // too, as for a single picture taken of it.
+  explicit TScreenPainter(bool AKeepStartPicture = true)
+      : FKeepStartPicture(AKeepStartPicture) {}
+
   // Draws one frame into ACanvas; ADest is the destination rectangle.
   TFrameResult DrawFrame(QPainter& ACanvas, const QRectF& ADest,
                          const TScreenView& AView) const;
@@ -58,7 +67,34 @@ class TScreenPainter {
   void DrawScreen(QPainter& ACanvas, const TScreenView& AView,
                   TFrameResult& AResult) const;
 
+  // The start screen stays the same until what it shows or where changes:
+  // it is drawn once into a picture of the target's own size and pixel
+  // format, and each frame after is a copy of that picture.
+  struct TStartKey {
+    QSize Size;
+    QImage::Format Format = QImage::Format_Invalid;
+    qreal Ratio = 0;
+    QTransform Device;
+    QRectF Dest;
+    std::int32_t RoomW = 0;
+    TPlayerOptions Opt;
+    std::string Player;
+    const TAssets* Assets = nullptr;
+    bool operator==(const TStartKey&) const = default;
+  };
+  struct TStartPicture {
+    TStartKey Key;
+    QImage Picture;
+    TFrameResult Result;
+  };
+  TFrameResult DrawFresh(QPainter& ACanvas, const QRectF& ADest,
+                         const TScreenView& AView) const;
+  std::optional<TFrameResult> CopyStartPicture(QPainter& ACanvas, const QRectF& ADest,
+                                               const TScreenView& AView) const;
+
   TRoomPainter FPen;
+  bool FKeepStartPicture;
+  mutable std::optional<TStartPicture> FStart;
 };
 
 }  // namespace kometora

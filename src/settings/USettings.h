@@ -78,6 +78,8 @@ struct TPlayerOptions {
   bool Emergency = OptionDefs.Emergency.DefaultFlag();
   bool Stereo = OptionDefs.Stereo.DefaultFlag();
   bool Hunter = OptionDefs.Hunter.DefaultFlag();
+
+  bool operator==(const TPlayerOptions&) const = default;
 };
 
 // The program-wide loudspeaker setting and its two stored texts.

@@ -524,6 +524,38 @@ TEST_F(RenderTest, StartScreenShowsLogoBackgroundAndPlayerFooter) {
   EXPECT_NEAR(shrunk.left(), Device(off + 212, 0).x(), 4);
 }
 
+// After its first frame the start screen is a copy of a kept picture: the
+// copy is the frame drawn afresh, pixel for pixel, also at a scale of 1.5,
+// and it follows a change of player.
+TEST_F(RenderTest, StartScreenCopiedFromItsPictureIsTheFrameDrawnAfresh) {
+  struct TCase {
+    int W, H;
+    qreal Ratio;
+  };
+  TScreenPainter fresh(false), kept;
+  for (const TCase c : {TCase{1920, 1080, 1.0}, TCase{1366, 768, 1.5}}) {
+    SCOPED_TRACE(testing::Message() << c.W << "x" << c.H << " at " << c.Ratio);
+    TScreenView view = Driver->View;
+    view.Screen = TScreenKind::scStart;
+    view.RoomW = FittedRoomWidth(true, static_cast<float>(c.W), static_cast<float>(c.H));
+    const auto frame = [&](const TScreenPainter& APainter) {
+      QImage img(QSize(c.W, c.H) * c.Ratio, QImage::Format_RGB32);
+      img.setDevicePixelRatio(c.Ratio);
+      img.fill(Qt::red);
+      QPainter p(&img);
+      const TFrameResult r = APainter.DrawFrame(p, QRectF(0, 0, c.W, c.H), view);
+      EXPECT_TRUE(r.Hits.has_value());
+      return img;
+    };
+    for (const char* player : {"Anna", "Bernd"}) {
+      view.Player = player;
+      const QImage afresh = frame(fresh);
+      EXPECT_TRUE(frame(kept) == afresh) << player << ", the first frame";
+      EXPECT_TRUE(frame(kept) == afresh) << player << ", a copy";
+    }
+  }
+}
+
 TEST_F(RenderTest, EndScreenShowsTheRunsResult) {
   Driver->SetClient(1920, 1080);
   TGame& g = Driver->NewGame(1365, false, 10);

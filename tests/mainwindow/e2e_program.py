@@ -169,6 +169,24 @@ class Session:
     def key(self, *keys):
         self.xdo("key", "--delay", "60", *keys)
 
+    def key_in(self, wid, key, title, tries=3):
+        """Gives window wid the focus and presses key until a window with
+        this title shows; its id. Without a window manager the focus may
+        still be on its way when the key comes, on a slow (sanitized) build
+        most of all."""
+        for _ in range(tries):
+            self.xdo("windowfocus", wid)
+            time.sleep(0.5)
+            self.key(key)
+            end = time.time() + 8
+            while time.time() < end:
+                ids = self.xdo("search", "--onlyvisible", "--name", f"^{title}$")
+                if ids:
+                    return ids.split()[0]
+                time.sleep(0.2)
+        self.shot("timeout")
+        raise Failure(f"{key} did not bring up '{title}'")
+
     def shot(self, label):
         os.makedirs(self.artifacts, exist_ok=True)
         path = os.path.join(self.artifacts, f"{len(self.shots):02d}-{label}.png")

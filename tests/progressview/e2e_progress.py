@@ -141,19 +141,15 @@ def scenario(s, make_ward, scale):
     s.start()
     welcome = s.wait_window("Kometora - Willkommen")
     time.sleep(0.5)
-    s.xdo("windowfocus", welcome)
-    s.key("F9")
-    overview = s.wait_window("Kometora - Übersicht")
+    overview = s.key_in(welcome, "F9", "Kometora - Übersicht")
     time.sleep(1)
     check_overview(s, overview, "uebersicht-willkommen")
     s.key("Escape")
     s.window_gone("Kometora - Übersicht")
-    s.xdo("windowfocus", welcome)
-    s.key("Return")  # the last player, preselected
-    game = s.wait_window(f"Kometora  -  {PATIENT}")
+    # the last player, preselected
+    game = s.key_in(welcome, "Return", f"Kometora  -  {PATIENT}")
     time.sleep(1)
-    s.key("F9")
-    overview = s.wait_window("Kometora - Übersicht")
+    overview = s.key_in(game, "F9", "Kometora - Übersicht")
     time.sleep(1)
     s.xdo("type", "--delay", "60", "anna")
     s.key("Tab", "Return")  # the one row left, opened from the keyboard
@@ -162,12 +158,16 @@ def scenario(s, make_ward, scale):
     check_progress(s, progress)
     check_report(print_report(s), s.tmp)
     s.xdo("windowfocus", progress)
+    time.sleep(0.5)
     s.key("Escape")
     s.window_gone(f"Kometora - Fortschritt von {PATIENT}")
     s.key("Escape")
     s.window_gone("Kometora - Übersicht")
-    s.xdo("windowfocus", game)  # without a window manager, nobody gives it back
-    check(s.quit_with_esc() == 0, "unclean exit")
+    # Without a window manager nobody gives the focus back.
+    s.key_in(game, "Escape", "Kometora")  # the question
+    time.sleep(0.3)
+    s.key("Alt+j")  # "Ja"
+    check(s.wait_exit() == 0, "unclean exit")
 
 
 def main():

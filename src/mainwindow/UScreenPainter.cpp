@@ -95,9 +95,12 @@ std::int32_t FittedRoomWidth(bool AWide, float AWidth, float AHeight) {
 
 TFrameResult TScreenPainter::DrawFrame(QPainter& ACanvas, const QRectF& ADest,
                                        const TScreenView& AView) const {
-  if (FKeepStartPicture && AView.Screen == TScreenKind::scStart && AView.Assets)
+  if (FKeepStartPicture && AView.Screen == TScreenKind::scStart && AView.Assets) {
     if (const std::optional<TFrameResult> copied = CopyStartPicture(ACanvas, ADest, AView))
       return *copied;
+  } else {
+    FStart.reset();  // a whole screen's pixels, not kept through a run
+  }
   return DrawFresh(ACanvas, ADest, AView);
 }
 

@@ -254,10 +254,15 @@ std::optional<TRunRec> ParseRun(std::string_view ALine, TFieldCutter& ACutter) {
   return run;
 }
 
-void AppendRuns(std::vector<TRunRec>& ARuns, std::string_view AText, TFieldCutter& ACutter) {
-  ForEachTextLine(AText, [&](std::string_view ALine) {
-    if (const std::optional<TRunRec> run = ParseRun(ALine, ACutter)) ARuns.push_back(*run);
-  });
+// Hands AOnLine each line of a file written like the protocol, then each
+// line of its pending file that the file does not hold yet.
+template <class TOnLine>
+void ForEachLineWithPending(const std::string& AFile, const std::string& APendingFile,
+                            TOnLine&& AOnLine) {
+  const std::string protocol = ReadWholeFile(AFile).value_or("");
+  ForEachTextLine(protocol, AOnLine);
+  if (const auto pending = ReadWholeFile(APendingFile))
+    ForEachTextLine(UnmergedPendingText(protocol, *pending), AOnLine);
 }
 
 }  // namespace
@@ -278,11 +283,9 @@ std::vector<std::string> LinesWithPending(const std::string& AFile) {
 
 std::vector<std::string> LinesWithPending(const std::string& AFile,
                                           const std::string& APendingFile) {
-  const std::string protocol = ReadWholeFile(AFile).value_or("");
-  const auto pending = ReadWholeFile(APendingFile);
   std::vector<std::string> lines;
-  AppendTextLines(lines, protocol);
-  if (pending) AppendTextLines(lines, UnmergedPendingText(protocol, *pending));
+  ForEachLineWithPending(AFile, APendingFile,
+                         [&](std::string_view ALine) { lines.emplace_back(ALine); });
   return lines;
 }
 
@@ -299,12 +302,11 @@ std::vector<TRunRec> ReadRunsFile(const std::string& AProtocolFile) {
 // As LinesWithPending, without a text made for each line.
 std::vector<TRunRec> ReadRunsFile(const std::string& AProtocolFile,
                                   const std::string& APendingFile) {
-  const std::string protocol = ReadWholeFile(AProtocolFile).value_or("");
-  const auto pending = ReadWholeFile(APendingFile);
   std::vector<TRunRec> runs;
   TFieldCutter cutter;
-  AppendRuns(runs, protocol, cutter);
-  if (pending) AppendRuns(runs, UnmergedPendingText(protocol, *pending), cutter);
+  ForEachLineWithPending(AProtocolFile, APendingFile, [&](std::string_view ALine) {
+    if (const std::optional<TRunRec> run = ParseRun(ALine, cutter)) runs.push_back(*run);
+  });
   return runs;
 }
 

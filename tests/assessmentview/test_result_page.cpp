@@ -7,12 +7,12 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
 
 #include <chrono>
 
+#include "run_tool.h"
 #include "assessmentview/UResultFigures.h"
 #include "assessmentview/UResultView.h"
 #include "assessmentview/USearchPrint.h"
@@ -112,12 +112,7 @@ TEST(ResultPage, TheResultViewIsWholeOnThisScreen) {
 
 // ------------------------------------------------------------- printing
 
-QString RunTool(const QString& AProgram, const QStringList& AArgs) {
-  QProcess process;
-  process.start(AProgram, AArgs);
-  if (!process.waitForFinished(60000) || process.exitCode() != 0) return "<failed>";
-  return QString::fromUtf8(process.readAllStandardOutput());
-}
+using test::RunTool;
 
 int CountNear(const QImage& AImage, QRgb AColour, int ATolerance) {
   int count = 0;

@@ -125,14 +125,22 @@ class Session:
                              capture_output=True, text=True)
         return out.stdout.strip()
 
-    def wait_window(self, name, timeout=20):
-        """The id of a visible window with exactly this title."""
+    def visible_window(self, name, timeout):
+        """The id of a visible window with exactly this title, or None when
+        none shows within timeout seconds."""
         end = time.time() + timeout
         while time.time() < end:
             ids = self.xdo("search", "--onlyvisible", "--name", f"^{name}$")
             if ids:
                 return ids.split()[0]
             time.sleep(0.2)
+        return None
+
+    def wait_window(self, name, timeout=20):
+        """The id of a visible window with exactly this title."""
+        wid = self.visible_window(name, timeout)
+        if wid:
+            return wid
         self.shot("timeout")
         raise Failure(f"no window '{name}' within {timeout} s")
 
@@ -178,12 +186,9 @@ class Session:
             self.xdo("windowfocus", wid)
             time.sleep(0.5)
             self.key(key)
-            end = time.time() + 8
-            while time.time() < end:
-                ids = self.xdo("search", "--onlyvisible", "--name", f"^{title}$")
-                if ids:
-                    return ids.split()[0]
-                time.sleep(0.2)
+            wid = self.visible_window(title, 8)
+            if wid:
+                return wid
         self.shot("timeout")
         raise Failure(f"{key} did not bring up '{title}'")
 

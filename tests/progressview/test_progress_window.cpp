@@ -6,12 +6,12 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 
+#include "run_tool.h"
 #include "progressview/UChartColours.h"
 #include "progressview/UProgressCharts.h"
 #include "progressview/UProgressReport.h"
@@ -144,12 +144,7 @@ TEST_F(ProgressTest, TheWindowIsWholeOnThisScreen) {
 
 // ------------------------------------------------------------- printing
 
-QString RunTool(const QString& AProgram, const QStringList& AArgs) {
-  QProcess process;
-  process.start(AProgram, AArgs);
-  if (!process.waitForFinished(60000) || process.exitCode() != 0) return "<failed>";
-  return QString::fromUtf8(process.readAllStandardOutput());
-}
+using test::RunTool;
 
 int CountNear(const QImage& AImage, QRgb AColour, int ATolerance, const QRect& AArea) {
   int count = 0;

@@ -7,7 +7,6 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -19,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "run_tool.h"
 #include "players/UUserManager.h"
 #include "box_answerer.h"
 #include "temp_folder.h"
@@ -249,12 +249,7 @@ TEST_F(Stats, OpenProtocolWithoutAProgramForCsvSaysSo) {
 
 // ------------------------------------------------------------- printing
 
-QString RunTool(const QString& AProgram, const QStringList& AArgs) {
-  QProcess process;
-  process.start(AProgram, AArgs);
-  if (!process.waitForFinished(60000) || process.exitCode() != 0) return "<failed>";
-  return QString::fromUtf8(process.readAllStandardOutput());
-}
+using test::RunTool;
 
 TEST_F(Stats, PrintsHeadingDateSummaryAndChartsIntoAPdf) {
   const auto form = Open(30);

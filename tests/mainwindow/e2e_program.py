@@ -186,9 +186,9 @@ class Session:
             self.xdo("windowfocus", wid)
             time.sleep(0.5)
             self.key(key)
-            wid = self.visible_window(title, 8)
-            if wid:
-                return wid
+            shown = self.visible_window(title, 8)
+            if shown:
+                return shown
         self.shot("timeout")
         raise Failure(f"{key} did not bring up '{title}'")
 

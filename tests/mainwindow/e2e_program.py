@@ -181,11 +181,13 @@ class Session:
         """Gives window wid the focus and presses key until a window with
         this title shows; its id. Without a window manager the focus may
         still be on its way when the key comes, on a slow (sanitized) build
-        most of all."""
+        most of all. Once wid has closed, its key was taken, and pressing
+        it again would reach another window: then only the wait goes on."""
         for _ in range(tries):
-            self.xdo("windowfocus", wid)
-            time.sleep(0.5)
-            self.key(key)
+            if wid in self.xdo("search", "--onlyvisible", "--name", "").split():
+                self.xdo("windowfocus", wid)
+                time.sleep(0.5)
+                self.key(key)
             shown = self.visible_window(title, 8)
             if shown:
                 return shown

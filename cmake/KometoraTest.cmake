@@ -22,3 +22,21 @@ function(kometora_add_gtest NAME)
       PROPERTIES TIMEOUT ${T_TIMEOUT})
   endif()
 endfunction()
+
+# kometora_add_screen_tests(<prefix> <gtest binary> <test> SCREENS <WxH>...)
+# runs that one test on an X server of each screen size, at Qt's scale
+# factors 1 and 1.5, as <prefix>_<WxH>_x<scale>. A test that did not run
+# (a filter that finds nothing, a skip) fails.
+function(kometora_add_screen_tests PREFIX TARGET TEST)
+  cmake_parse_arguments(T "" "" "SCREENS" ${ARGN})
+  foreach(screen ${T_SCREENS})
+    foreach(scale 1 1.5)
+      add_test(NAME ${PREFIX}_${screen}_x${scale}
+        COMMAND ${KOMETORA_ONE_TEST_RAN} ${KOMETORA_WITH_XVFB} ${screen}
+                $<TARGET_FILE:${TARGET}> --gtest_filter=${TEST})
+      set_tests_properties(${PREFIX}_${screen}_x${scale} PROPERTIES
+        LABELS gui TIMEOUT 300 SKIP_RETURN_CODE 77
+        ENVIRONMENT QT_SCALE_FACTOR=${scale})
+    endforeach()
+  endforeach()
+endfunction()

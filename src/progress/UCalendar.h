@@ -2,8 +2,10 @@
 // number for counting days, and the ISO 8601 week that clinics report by.
 #pragma once
 
+#include <algorithm>
 #include <compare>
 #include <cstdint>
+#include <vector>
 
 #include "protocol/UHistory.h"
 
@@ -26,6 +28,14 @@ TIsoWeek IsoWeekOf(const TDateTime& AWhen);
 
 // Whether A lies before B, by date and time of day.
 bool IsEarlier(const TDateTime& A, const TDateTime& B);
+
+// Sorts items that carry a When by it; items of the same moment keep their
+// order, the order of the file they came from.
+template <typename T>
+void SortByWhen(std::vector<T>& AItems) {
+  std::stable_sort(AItems.begin(), AItems.end(),
+                   [](const T& A, const T& B) { return IsEarlier(A.When, B.When); });
+}
 
 // The same date AMonths calendar months earlier, its day cut to the
 // month's length (31 May less 3 months is 28 or 29 February).

@@ -1,16 +1,10 @@
 #include "progress/UProgressCourse.h"
 
-#include <algorithm>
+#include "progress/UCalendar.h"
 
 namespace kometora {
 
 namespace {
-
-template <typename T>
-void SortByDate(std::vector<T>& AItems) {
-  std::stable_sort(AItems.begin(), AItems.end(),
-                   [](const T& A, const T& B) { return IsEarlier(A.When, B.When); });
-}
 
 std::vector<std::int32_t> DaysOf(const TPlayerProgress& AProgress) {
   std::vector<std::int32_t> days;
@@ -29,10 +23,10 @@ TProgressCourse CourseOf(const TPlayerProgress& AProgress, const std::string& AT
   course.FirstDay = FirstDayOf(AToday, APeriod, DaysOf(AProgress));
   course.LastDay = DayNumber(AToday);
   course.Tests = TestsInPeriod(AProgress.Tests, AToday, APeriod);
-  SortByDate(course.Tests);
+  SortByWhen(course.Tests);
   course.TestPoints = TestCourse(course.Tests);
   std::vector<TRunRec> runs = RunsInPeriod(AProgress.Runs, AToday, APeriod);
-  SortByDate(runs);
+  SortByWhen(runs);
   course.Dose = WeeklyDose(runs);
   course.Performance = RunPerformance(runs);
   course.Sheets = FirstAndLatestSheets(ATestFolder, APlayer, course.Tests);

@@ -92,8 +92,7 @@ std::vector<TTestPoint> TestCourse(const std::vector<TSummaryRow>& ATests) {
   for (const TSummaryRow& test : ATests)
     points.push_back({test.When, test.Measures.CocX, test.Measures.FoundLeft,
                       test.Measures.FoundRight});
-  std::stable_sort(points.begin(), points.end(),
-                   [](const TTestPoint& A, const TTestPoint& B) { return IsEarlier(A.When, B.When); });
+  SortByWhen(points);
   return points;
 }
 

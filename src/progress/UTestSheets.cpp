@@ -1,7 +1,5 @@
 #include "progress/UTestSheets.h"
 
-#include <algorithm>
-
 #include "assessment/UAssessmentStore.h"
 #include "progress/UCalendar.h"
 
@@ -13,9 +11,7 @@ std::vector<TSummaryRow> ScreenTestsByDate(const std::vector<TSummaryRow>& ATest
   std::vector<TSummaryRow> screen;
   for (const TSummaryRow& test : ATests)
     if (test.Kind == TTestKind::tkScreen && !test.DetailName.empty()) screen.push_back(test);
-  std::stable_sort(screen.begin(), screen.end(), [](const TSummaryRow& A, const TSummaryRow& B) {
-    return IsEarlier(A.When, B.When);
-  });
+  SortByWhen(screen);
   return screen;
 }
 

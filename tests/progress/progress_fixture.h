@@ -3,12 +3,12 @@
 #pragma once
 
 #include <cstdio>
-#include <ctime>
 #include <string>
 
 #include "assessment/UCancelRecord.h"
 #include "assessment/USheet.h"
 #include "assessment/USummaryFile.h"
+#include "local_time.h"
 
 namespace kometora::test {
 
@@ -39,14 +39,8 @@ inline std::string ProtocolText(const TRunLine& ARun) {
 // The summary line of a screen test started at that local time with the
 // given horizontal CoC and finds.
 inline std::string TestText(int AYear, int AMonth, int ADay, double ACoc, int ALeft, int ARight) {
-  std::tm local{};
-  local.tm_year = AYear - 1900;
-  local.tm_mon = AMonth - 1;
-  local.tm_mday = ADay;
-  local.tm_hour = 10;
-  local.tm_isdst = -1;
   TCancelRecord record;
-  record.Started = std::chrono::system_clock::from_time_t(std::mktime(&local));
+  record.Started = LocalTime(AYear, AMonth, ADay, 10);
   record.Code = {CurrentLayoutVersion, 4242};
   record.TotalMs = 60000;
   TCancelMeasures measures;

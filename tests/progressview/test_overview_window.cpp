@@ -184,7 +184,9 @@ TEST_F(OverviewWindowTest, TheProgressBarShowsOnlyWhenReadingTakesLong) {
     context.Read = [&release](const TRowsRead& AOnRow) {
       AOnRow(3);
       while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      return std::vector<TOverviewRow>(7, TOverviewRow{"X"});
+      TOverviewRow row;
+      row.Name = "X";
+      return std::vector<TOverviewRow>(7, row);
     };
     TShowCounter counter;
     const auto form = Open(std::move(context));

@@ -3,8 +3,6 @@
 // test's own store, so that their sheets can be read back and drawn.
 #pragma once
 
-#include <chrono>
-#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -64,7 +62,8 @@ class TWard {
     TCancelRecord record;
     record.Kind = AKind;
     record.Code = {CurrentLayoutVersion, 4242u + ADays};
-    record.Started = LocalTime(DateOfDay(DayNumber(WardToday) - ADays));
+    const TDateTime day = DateOfDay(DayNumber(WardToday) - ADays);
+    record.Started = LocalTime(day.Year, day.Month, day.Day, 10);
     int left = 0, right = 0;
     std::int32_t ms = 0;
     for (const TSymbol& s : sheet.Symbols) {
@@ -76,16 +75,6 @@ class TWard {
     }
     record.TotalMs = ms + 1000;
     StoreCancelTest(Data() + "Suchtests/", APlayer, sheet, record);
-  }
-
-  static std::chrono::system_clock::time_point LocalTime(const TDateTime& ADay) {
-    std::tm local{};
-    local.tm_year = ADay.Year - 1900;
-    local.tm_mon = ADay.Month - 1;
-    local.tm_mday = ADay.Day;
-    local.tm_hour = 10;
-    local.tm_isdst = -1;
-    return std::chrono::system_clock::from_time_t(std::mktime(&local));
   }
 
  private:

@@ -10,13 +10,13 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <random>
 #include <set>
 
 #include "data_test_util.h"
+#include "local_time.h"
 #include "small_disk.h"
 #include "platform/UFileUtil.h"
 #include "protocol/UHistory.h"
@@ -29,25 +29,13 @@ namespace kometora {
 namespace {
 
 namespace fs = std::filesystem;
+using test::LocalTime;
 using test::ReadFile;
 using test::TTempFolder;
 using test::WriteFile;
 
 const std::string Bom = "\xEF\xBB\xBF";
 const std::string Header = std::string(ProtocolHeader) + "\r\n";
-
-std::chrono::system_clock::time_point LocalTime(int AYear, int AMonth, int ADay, int AHour,
-                                                int AMinute, int ASecond) {
-  std::tm local{};
-  local.tm_year = AYear - 1900;
-  local.tm_mon = AMonth - 1;
-  local.tm_mday = ADay;
-  local.tm_hour = AHour;
-  local.tm_min = AMinute;
-  local.tm_sec = ASecond;
-  local.tm_isdst = -1;
-  return std::chrono::system_clock::from_time_t(std::mktime(&local));
-}
 
 TProtocolEntry ExampleRun() {
   TProtocolEntry entry;

@@ -123,9 +123,13 @@ std::vector<TSummaryRow> ReadCancelTests(const std::string& AFolder, const std::
 }
 
 std::optional<TDetail> ReadDetailFile(const std::string& AFileName) {
+  return CheckDetailFile(AFileName).Detail;
+}
+
+TDetailRead CheckDetailFile(const std::string& AFileName) {
   std::vector<std::string> lines;
   AppendFileLines(lines, AFileName);
-  return ParseDetail(lines);
+  return ReadDetail(lines);
 }
 
 }  // namespace kometora

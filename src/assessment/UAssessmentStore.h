@@ -48,7 +48,10 @@ TStoreResult StoreCancelTest(const std::string& APlayer, const TSheet& ASheet,
 // The player's tests from the summary file and its pending lines; empty when
 // there is none or it cannot be read.
 std::vector<TSummaryRow> ReadCancelTests(const std::string& AFolder, const std::string& APlayer);
-// A detail file read back; nothing when it cannot be read or is not one.
+// A detail file read back; nothing when it cannot be read or is refused
+// (see UDetailFile.h).
 std::optional<TDetail> ReadDetailFile(const std::string& AFileName);
+// The same with the reason for a refusal.
+TDetailRead CheckDetailFile(const std::string& AFileName);
 
 }  // namespace kometora

@@ -1,5 +1,6 @@
 #include "assessment/UDetailFile.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "protocol/UHistory.h"
@@ -67,44 +68,78 @@ std::chrono::system_clock::time_point MomentOf(const TDateTime& AWhen) {
   return std::chrono::system_clock::from_time_t(std::mktime(&local));
 }
 
+// The second field of a header line ("Symbol;Nr;…", "Klick;Nr;…").
+constexpr std::string_view HeaderNumber = "Nr";
+
 struct TDetailReader {
   TDetail Detail;
   bool KindSeen = false;
+  bool CodeSeen = false;
   std::string Date, Time;
+  std::string Refusal;  // the first reason found
+  std::size_t LineNumber = 0;
 
+  void Refuse(const std::string& AWhy) {
+    if (Refusal.empty()) Refusal = "Zeile " + std::to_string(LineNumber) + ": " + AWhy;
+  }
+
+  // Symbols stand in their order, each line whole: a gap or a damaged line
+  // would shift every later symbol's name.
   void ReadSymbol(const std::vector<std::string>& F) {
-    if (F.size() != 5) return;
-    const auto number = Whole(F[1]), x = Whole(F[3]), y = Whole(F[4]);
-    const auto kind = SymbolKindOf(F[2]);
-    if (!number || !kind || !x || !y) return;
-    if (static_cast<std::size_t>(*number) != Detail.Sheet.Symbols.size()) return;
+    if (F[1] == HeaderNumber) return;
+    const auto number = Whole(F[1]);
+    const auto kind = F.size() == 5 ? SymbolKindOf(F[2]) : std::nullopt;
+    const auto x = F.size() == 5 ? Whole(F[3]) : std::nullopt;
+    const auto y = F.size() == 5 ? Whole(F[4]) : std::nullopt;
+    if (!number || !kind || !x || !y ||
+        static_cast<std::size_t>(*number) != Detail.Sheet.Symbols.size())
+      return Refuse("Symbol unlesbar oder nicht in der Reihenfolge.");
     Detail.Sheet.Symbols.push_back({*kind, *x, *y});
   }
 
-  // A hit must name a target of the sheet read so far, a misclick none.
-  void ReadClick(const std::vector<std::string>& F) {
-    if (F.size() != 7) return;
-    const auto time = Whole(F[2]), x = Whole(F[3]), y = Whole(F[4]);
+  // A click of the next number; a hit names a target of the sheet read so
+  // far, a misclick none.
+  std::optional<TClick> ClickOf(const std::vector<std::string>& F) const {
+    if (F.size() != 7) return std::nullopt;
+    const auto number = Whole(F[1]), time = Whole(F[2]), x = Whole(F[3]), y = Whole(F[4]);
     const auto hit = ClickHitOf(F[5]);
-    const auto target = Whole(F[6]);
-    if (!time || !x || !y || !hit) return;
+    if (!number || static_cast<std::size_t>(*number) != Detail.Record.Clicks.size() + 1 || !time ||
+        !x || !y || !hit)
+      return std::nullopt;
+    if (*hit == TClickHit::chMisclick)
+      return F[6].empty() ? std::optional<TClick>(TClick{*time, *x, *y, *hit, std::nullopt})
+                          : std::nullopt;
     const auto& symbols = Detail.Sheet.Symbols;
-    const bool onTarget = target && *target >= 0 &&
-                          static_cast<std::size_t>(*target) < symbols.size() &&
-                          IsTarget(symbols[*target]);
-    if (*hit == TClickHit::chMisclick ? !F[6].empty() : !onTarget) return;
-    std::optional<std::size_t> symbol;
-    if (onTarget) symbol = static_cast<std::size_t>(*target);
-    Detail.Record.Clicks.push_back({*time, *x, *y, *hit, symbol});
+    const auto target = Whole(F[6]);
+    if (!target || *target < 0 || static_cast<std::size_t>(*target) >= symbols.size() ||
+        !IsTarget(symbols[*target]))
+      return std::nullopt;
+    return TClick{*time, *x, *y, *hit, static_cast<std::size_t>(*target)};
+  }
+
+  void ReadClick(const std::vector<std::string>& F) {
+    if (F[1] == HeaderNumber) return;
+    const std::optional<TClick> click = ClickOf(F);
+    if (!click) return Refuse("Klick unlesbar oder nicht in der Reihenfolge.");
+    if (click->Symbol && !WithinReach(Detail.Sheet.Symbols[*click->Symbol], click->X, click->Y))
+      return Refuse("Klick liegt nicht bei seinem Ziel.");
+    Detail.Record.Clicks.push_back(*click);
+  }
+
+  void ReadCode(const std::string& AText) {
+    const auto code = ParseSheetCode(AText);
+    if (!code) return Refuse("Bogencode ungültig.");
+    Detail.Record.Code = *code;
+    CodeSeen = true;
   }
 
   void ReadLine(const std::vector<std::string>& F) {
+    ++LineNumber;
     if (F.size() < 2) return;
     const std::string& tag = F[0];
     if (tag == KindTag) ReadKind(F[1]);
-    else if (tag == CodeTag) {
-      if (const auto code = ParseSheetCode(F[1])) Detail.Record.Code = *code;
-    } else if (tag == DateTag) Date = F[1];
+    else if (tag == CodeTag) ReadCode(F[1]);
+    else if (tag == DateTag) Date = F[1];
     else if (tag == TimeTag) Time = F[1];
     else if (tag == TotalTag) Detail.Record.TotalMs = Whole(F[1]);
     else if (tag == SymbolTag) ReadSymbol(F);
@@ -118,6 +153,27 @@ struct TDetailReader {
     }
   }
 };
+
+// Why the symbols read are not the sheet of the stored code; empty when they are.
+std::string SheetRefusal(const TDetail& ADetail) {
+  const std::vector<TSymbol>& read = ADetail.Sheet.Symbols;
+  const std::vector<TSymbol> sheet = SheetOf(ADetail.Record.Code).value().Symbols;
+  if (read == sheet) return {};
+  if (read.size() < sheet.size() && std::equal(read.begin(), read.end(), sheet.begin()))
+    return "Die Symbolliste bricht nach " + std::to_string(read.size()) + " von " +
+           std::to_string(sheet.size()) + " Symbolen ab.";
+  return "Die Symbole sind nicht die des Bogens " + FormatSheetCode(ADetail.Record.Code) + ".";
+}
+
+// The file-wide reason to refuse what the lines gave; empty when there is none.
+std::string FileRefusal(const TDetailReader& AReader) {
+  if (!AReader.Refusal.empty()) return AReader.Refusal;
+  if (!AReader.KindSeen && AReader.Detail.Sheet.Symbols.empty())
+    return "Keine Detaildatei eines Suchtests.";
+  if (!AReader.KindSeen) return "Die Testart fehlt.";
+  if (!AReader.CodeSeen) return "Der Bogencode fehlt.";
+  return SheetRefusal(AReader.Detail);
+}
 
 }  // namespace
 
@@ -138,13 +194,18 @@ std::string DetailText(const TSheet& ASheet, const TCancelRecord& ARecord) {
   return text;
 }
 
-std::optional<TDetail> ParseDetail(const std::vector<std::string>& ALines) {
+TDetailRead ReadDetail(const std::vector<std::string>& ALines) {
   TDetailReader reader;
   for (const std::string& line : ALines) reader.ReadLine(SplitFields(line));
-  if (!reader.KindSeen || reader.Detail.Sheet.Symbols.empty()) return std::nullopt;
+  std::string refusal = FileRefusal(reader);
+  if (!refusal.empty()) return {std::nullopt, std::move(refusal)};
   TDateTime when;
   if (ParseWhen(reader.Date, reader.Time, when)) reader.Detail.Record.Started = MomentOf(when);
-  return reader.Detail;
+  return {std::move(reader.Detail), {}};
+}
+
+std::optional<TDetail> ParseDetail(const std::vector<std::string>& ALines) {
+  return ReadDetail(ALines).Detail;
 }
 
 }  // namespace kometora

@@ -10,7 +10,11 @@
 //   Symbol;0;Komet;1234;567             (one per symbol, in sheet order)
 //   Klick;Nr;Zeit (ms);x;y;Treffer;Ziel (a header line)
 //   Klick;1;1200;1230;560;Ziel;0        (one per click, in order)
-// A reader skips lines it does not understand.
+// A reader skips lines it does not understand. It trusts nothing else: the
+// symbols must be those of the sheet made again from the stored code, every
+// symbol and click line must read in its order, and a click stored as a hit
+// must lie within one symbol size of its target; otherwise the whole file is
+// refused, never scored over what is left of it.
 #pragma once
 
 #include <optional>
@@ -27,9 +31,17 @@ struct TDetail {
   TCancelRecord Record;
 };
 
+// A detail file's lines read and checked: the detail, or why it is refused.
+struct TDetailRead {
+  std::optional<TDetail> Detail;
+  std::string Refusal;  // German, one line, when Detail is empty
+};
+
 std::string DetailText(const TSheet& ASheet, const TCancelRecord& ARecord);
-// The detail of a file's lines; nothing when they name no test kind or no
-// symbol. Bad lines are skipped, and so is a click on no target of the sheet.
+// The detail of a file's lines (without the byte order mark); see above for
+// what is refused.
+TDetailRead ReadDetail(const std::vector<std::string>& ALines);
+// The same without the reason.
 std::optional<TDetail> ParseDetail(const std::vector<std::string>& ALines);
 
 // The symbol lines alone ("Symbol;Nr;Art;x;y" and one line per symbol, CR LF):

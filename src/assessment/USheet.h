@@ -42,6 +42,14 @@ struct TSymbol {
 
 inline bool IsTarget(const TSymbol& ASymbol) { return ASymbol.Kind == TSymbolKind::skComet; }
 
+// Whether (AX, AY) lies within one symbol size of the symbol's centre, the
+// edge included: the reach of a click.
+inline bool WithinReach(const TSymbol& ASymbol, std::int32_t AX, std::int32_t AY) {
+  const std::int64_t dx = static_cast<std::int64_t>(ASymbol.X) - AX;
+  const std::int64_t dy = static_cast<std::int64_t>(ASymbol.Y) - AY;
+  return dx * dx + dy * dy <= static_cast<std::int64_t>(SymbolSize) * SymbolSize;
+}
+
 // A symbol's index in a sheet is its name in the stored files and clicks.
 struct TSheet {
   std::vector<TSymbol> Symbols;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -103,25 +104,75 @@ TEST_F(AssessmentFiles, DetailReadsBackAsWritten) {
   EXPECT_EQ(back->Record.Started, FRecord.Started);
 }
 
-TEST_F(AssessmentFiles, DetailReaderSkipsBadLines) {
-  std::vector<std::string> lines = Lines(DetailText(FSheet, FRecord));
-  const std::size_t firstClick = lines.size() - FRecord.Clicks.size();
-  const std::string misclickOnTarget = "Klick;99;100;1;1;Fehlklick;0";
-  const std::string hitOnStar = "Klick;99;100;1;1;Ziel;" +
-      std::to_string(std::find_if(FSheet.Symbols.begin(), FSheet.Symbols.end(),
-                                  [](const TSymbol& s) { return !IsTarget(s); }) -
-                     FSheet.Symbols.begin());
-  lines.insert(lines.begin() + firstClick, {"Klick;98;x;1;1;Ziel;0", misclickOnTarget, hitOnStar,
-                                            "Klick;99;100;1;1;Ziel;9999", "Klick;1;2;3",
-                                            "", "Unsinn;;;", "\"Klick\";\"5\""});
-  lines.insert(lines.begin() + 6, {"Symbol;3;Komet;1;1", "Symbol;0;Mond;1;1", "Symbol;0;Komet;x;1"});
-  const std::optional<TDetail> back = ParseDetail(lines);
+// Lines of other kinds are skipped; everything else must be whole and the
+// sheet's, or the file is refused with its reason.
+TEST_F(AssessmentFiles, CorruptDetailFilesAreRefused) {
+  const std::vector<std::string> good = Lines(DetailText(FSheet, FRecord));
+  const std::size_t symbol0 = 6, click1 = good.size() - FRecord.Clicks.size();
+  ASSERT_EQ(good[symbol0].rfind("Symbol;0;", 0), 0u);
+  ASSERT_EQ(FRecord.Clicks[0].Hit, TClickHit::chTarget);
+  const TSymbol& firstTarget = FSheet.Symbols[*FRecord.Clicks[0].Symbol];
+  const std::string target0 = std::to_string(*FRecord.Clicks[0].Symbol);
+  const auto clickAt = [&](std::int32_t AX, std::int32_t AY) {
+    return "Klick;1;700;" + std::to_string(AX) + ";" + std::to_string(AY) + ";Ziel;" + target0;
+  };
+  const std::string star = std::to_string(std::find_if(FSheet.Symbols.begin(), FSheet.Symbols.end(),
+                                                       [](const TSymbol& S) { return !IsTarget(S); }) -
+                                          FSheet.Symbols.begin());
+  // One unit to the right: "Symbol;3;Stein;1234;567" becomes "…;1235;567".
+  const auto Moved = [](const std::string& ALine) {
+    std::vector<std::string> f = SplitFields(ALine);
+    return f[0] + ";" + f[1] + ";" + f[2] + ";" + std::to_string(std::stoi(f[3]) + 1) + ";" + f[4];
+  };
+  struct TRow {
+    const char* Name;
+    std::function<void(std::vector<std::string>&)> Change;
+    const char* Refusal;  // a part of the reason; empty: read as written
+  };
+  const TRow rows[] = {
+      {"lines of other kinds", [](auto& L) { L.insert(L.begin() + 6, {"", "Unsinn;;;", "Notiz;frei"}); }, ""},
+      {"a find at one symbol size", [&](auto& L) { L[click1] = clickAt(firstTarget.X + SymbolSize, firstTarget.Y); }, ""},
+      {"cut inside the symbols", [&](auto& L) { L.resize(symbol0 + 120); }, "Die Symbolliste bricht nach 120 von 192"},
+      {"cut before the symbols", [&](auto& L) { L.resize(symbol0); }, "bricht nach 0 von 192"},
+      {"one bad symbol line", [&](auto& L) { L[symbol0 + 40] = "Symbol;40;Komet;x;1"; }, "Zeile 47: Symbol unlesbar"},
+      {"a symbol line missing", [&](auto& L) { L.erase(L.begin() + symbol0 + 40); }, "Zeile 47: Symbol unlesbar"},
+      {"a symbol moved", [&](auto& L) { L[symbol0 + 3] = Moved(L[symbol0 + 3]); }, "nicht die des Bogens 100-000-2D3"},
+      {"another sheet's code", [&](auto& L) { L[1] = "Bogen;" + FormatSheetCode({CurrentLayoutVersion, 78}); }, "nicht die des Bogens"},
+      {"no code", [&](auto& L) { L.erase(L.begin() + 1); }, "Der Bogencode fehlt"},
+      {"no kind", [&](auto& L) { L.erase(L.begin()); }, "Die Testart fehlt"},
+      {"a find far from its target", [&](auto& L) { L[click1] = clickAt(firstTarget.X + SymbolSize, firstTarget.Y + 1); }, "liegt nicht bei seinem Ziel"},
+      {"a find on a star", [&](auto& L) { L[click1] = "Klick;1;700;1;1;Ziel;" + star; }, "Klick unlesbar"},
+      {"a find beyond the sheet", [&](auto& L) { L[click1] = "Klick;1;700;1;1;Ziel;9999"; }, "Klick unlesbar"},
+      {"a misclick naming a target", [&](auto& L) { L[click1] = "Klick;1;700;1;1;Fehlklick;" + target0; }, "Klick unlesbar"},
+      {"a click line missing", [&](auto& L) { L.erase(L.begin() + click1); }, "Klick unlesbar oder nicht in der Reihenfolge"},
+      {"a click cut short", [&](auto& L) { L.back() = L.back().substr(0, 12); }, "Klick unlesbar"},
+  };
+  for (const TRow& row : rows) {
+    std::vector<std::string> lines = good;
+    row.Change(lines);
+    const TDetailRead read = ReadDetail(lines);
+    if (*row.Refusal == 0) {
+      ASSERT_TRUE(read.Detail) << row.Name << ": " << read.Refusal;
+      EXPECT_EQ(read.Detail->Sheet.Symbols, FSheet.Symbols) << row.Name;
+      EXPECT_EQ(read.Detail->Record.Clicks.size(), FRecord.Clicks.size()) << row.Name;
+    } else {
+      EXPECT_FALSE(read.Detail) << row.Name;
+      EXPECT_NE(read.Refusal.find(row.Refusal), std::string::npos) << row.Name << ": " << read.Refusal;
+    }
+  }
+  EXPECT_EQ(ReadDetail({"Unsinn;1", "x"}).Refusal, "Keine Detaildatei eines Suchtests.");
+}
+
+// Paper sheets entered by earlier versions kept the therapist's second
+// clicks and stray clicks as revisits and misclicks; such files still read.
+TEST_F(AssessmentFiles, OlderPaperFilesWithRevisitsStillRead) {
+  FRecord.Kind = TTestKind::tkPaper;
+  FRecord.TotalMs.reset();
+  ASSERT_EQ(FRecord.Clicks.back().Hit, TClickHit::chRevisit);
+  ASSERT_EQ(FRecord.Clicks[FRecord.Clicks.size() - 2].Hit, TClickHit::chMisclick);
+  const std::optional<TDetail> back = ParseDetail(Lines(DetailText(FSheet, FRecord)));
   ASSERT_TRUE(back);
-  EXPECT_EQ(back->Sheet.Symbols, FSheet.Symbols);
   EXPECT_EQ(back->Record.Clicks, FRecord.Clicks);
-  EXPECT_FALSE(ParseDetail({"Bogen;" + FormatSheetCode(FRecord.Code), "Symbol;0;Komet;5;5"}))
-      << "no kind";
-  EXPECT_FALSE(ParseDetail({"Test;Papier"})) << "no symbols";
 }
 
 TEST_F(AssessmentFiles, SummaryLineIsGermanAndReadsBack) {

@@ -16,9 +16,10 @@ namespace {
 
 using namespace kometora;
 
+// Scripts tell a refused file from their own wrong call by these values.
 constexpr int ExitOk = 0;
-constexpr int ExitUnreadable = 1;
-constexpr int ExitUsage = 2;
+constexpr int ExitRefused = 1;  // no detail file, or one that cannot be trusted
+constexpr int ExitUsage = 2;    // a wrong call or sheet code
 
 int Usage() {
   std::cerr << "Aufruf: kometora-score DETAILDATEI\n"
@@ -43,11 +44,13 @@ int PrintSheet(std::string_view AText) {
 }
 
 int PrintMeasures(const std::string& AFileName) {
-  const std::optional<TDetail> detail = ReadDetailFile(AFileName);
-  if (!detail) {
-    std::cerr << "Keine lesbare Detaildatei eines Suchtests: " << AFileName << "\n";
-    return ExitUnreadable;
+  const TDetailRead read = CheckDetailFile(AFileName);
+  if (!read.Detail) {
+    std::cerr << "Keine lesbare Detaildatei eines Suchtests: " << AFileName << "\n"
+              << read.Refusal << "\n";
+    return ExitRefused;
   }
+  const std::optional<TDetail>& detail = read.Detail;
   const TCancelMeasures measures = ComputeMeasures(detail->Sheet, detail->Record);
   std::cout << "kind=" << (detail->Record.Kind == TTestKind::tkScreen ? "screen" : "paper") << "\n"
             << "sheet=" << FormatSheetCode(detail->Record.Code) << "\n";

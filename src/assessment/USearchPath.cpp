@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 namespace kometora {
 
@@ -30,12 +31,55 @@ bool Cross(const TPathPoint& A, const TPathPoint& B, const TPathPoint& C, const 
          Orientation(C, D, A) * Orientation(C, D, B) < 0;
 }
 
-// Pairs of segments that cross; neighbours share a point and never count.
-std::int32_t Crossings(const std::vector<TPathPoint>& APath) {
-  std::int32_t count = 0;
-  for (std::size_t i = 0; i + 1 < APath.size(); ++i)
-    for (std::size_t j = i + 2; j + 1 < APath.size(); ++j)
-      count += Cross(APath[i], APath[i + 1], APath[j], APath[j + 1]) ? 1 : 0;
+// A segment with its ends in a fixed order, so that the same two points
+// give the same segment whichever way the path ran between them.
+struct TSegment {
+  TPathPoint A, B;
+  auto operator<=>(const TSegment& AOther) const {
+    return std::tie(A.X, A.Y, B.X, B.Y) <=> std::tie(AOther.A.X, AOther.A.Y, AOther.B.X, AOther.B.Y);
+  }
+  bool operator==(const TSegment&) const = default;
+};
+
+TSegment SegmentOf(const TPathPoint& AFrom, const TPathPoint& ATo) {
+  const bool ordered = std::tie(AFrom.X, AFrom.Y) <= std::tie(ATo.X, ATo.Y);
+  return ordered ? TSegment{AFrom, ATo} : TSegment{ATo, AFrom};
+}
+
+struct TSegmentCount {
+  TSegment Segment;
+  std::int64_t Count = 0;  // how often the path runs along it
+};
+
+// The path's segments, each once with how often it occurs.
+std::vector<TSegmentCount> DistinctSegments(const std::vector<TPathPoint>& APath) {
+  std::vector<TSegment> segments;
+  segments.reserve(APath.size());
+  for (std::size_t i = 0; i + 1 < APath.size(); ++i) segments.push_back(SegmentOf(APath[i], APath[i + 1]));
+  std::sort(segments.begin(), segments.end());
+  std::vector<TSegmentCount> distinct;
+  for (const TSegment& segment : segments) {
+    if (distinct.empty() || !(distinct.back().Segment == segment)) distinct.push_back({segment, 0});
+    ++distinct.back().Count;
+  }
+  return distinct;
+}
+
+// Pairs of the path's segments that cross. Whether two segments cross
+// depends on their ends alone, and segments that share a point (neighbours
+// on the path, or the same segment run twice) never do; so every segment is
+// counted once with its multiplicity. The path's points are the sheet's
+// target centres, which leaves at most 64 * 63 / 2 distinct segments
+// however long the test ran: a file of a million clicks costs a sort.
+std::int64_t Crossings(const std::vector<TPathPoint>& APath) {
+  const std::vector<TSegmentCount> segments = DistinctSegments(APath);
+  std::int64_t count = 0;
+  for (std::size_t i = 0; i < segments.size(); ++i)
+    for (std::size_t j = i + 1; j < segments.size(); ++j) {
+      const TSegment& s = segments[i].Segment;
+      const TSegment& t = segments[j].Segment;
+      if (Cross(s.A, s.B, t.A, t.B)) count += segments[i].Count * segments[j].Count;
+    }
   return count;
 }
 
@@ -106,7 +150,7 @@ std::vector<TPathPoint> SearchPath(const TSheet& ASheet, const std::vector<TClic
 // which are the path's points.
 std::optional<double> IntersectionRate(const std::vector<TPathPoint>& APath) {
   if (APath.size() < PointsForOrder) return std::nullopt;
-  return Crossings(APath) / static_cast<double>(APath.size());
+  return static_cast<double>(Crossings(APath)) / static_cast<double>(APath.size());
 }
 
 // Standardised by the targets' spacing, so that sheets of different density

@@ -1,15 +1,19 @@
 // The measures against sheets and click sequences computed by hand: the
 // empty cases, a symmetric square of four targets cancelled in part, an
 // asymmetric sheet (where centring on 0.5 instead of on all targets would
-// go wrong), revisits and misclicks, a crossing path, a paper test.
+// go wrong), both moved off the origin, revisits and misclicks, a crossing
+// path and one that only touches itself, a paper test; and the crossing
+// count against the pair-by-pair definition on random paths.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "assessment/UCancelMeasures.h"
 #include "assessment/UMeasureTable.h"
+#include "assessment/USearchPath.h"
 
 // The cases name only the measures they expect a value of, by designated
 // initializers; GCC 12 warns about the others, which are meant to be empty.
@@ -29,6 +33,18 @@ const TSheet Square = {{{K::skComet, 0, 0}, {K::skComet, 1000, 0},
 const TSheet Lopsided = {{{K::skComet, 0, 0}, {K::skComet, 100, 500},
                           {K::skComet, 1000, 1000}, {K::skStone, 500, 0}}};
 const TSheet Single = {{{K::skComet, 300, 300}, {K::skStar, 900, 900}}};
+// The first two moved off the origin by (600, 400): the scale runs from the
+// outermost targets, not from 0, so every figure stays as it was.
+const TSheet MovedSquare = {{{K::skComet, 600, 400}, {K::skComet, 1600, 400},
+                             {K::skComet, 600, 1400}, {K::skComet, 1600, 1400},
+                             {K::skStar, 1100, 900}}};
+const TSheet MovedLopsided = {{{K::skComet, 600, 400}, {K::skComet, 700, 900},
+                               {K::skComet, 1600, 1400}, {K::skStone, 1100, 400}}};
+// The square's corners and its centre as targets: a path through the
+// centre touches the diagonals there without crossing them.
+const TSheet Centred = {{{K::skComet, 0, 0}, {K::skComet, 1000, 0}, {K::skComet, 0, 1000},
+                         {K::skComet, 1000, 1000}, {K::skComet, 500, 500},
+                         {K::skStar, 500, 1000}}};
 
 struct TTap {
   std::int32_t TimeMs, X, Y;
@@ -92,6 +108,28 @@ const TMeasureCase Cases[] = {
       .RevisitsImmediate = 0, .RevisitsDelayed = 0, .FirstXcal = 1.0, .FirstYcal = 1.0,
       .FirstQuadrant = Q::quUpperRight, .DurationSec = 0.8, .QScore = 1.0 / 3 / 0.8,
       .TotalSec = 2.0}},
+    {"moved square, left half", &MovedSquare, TTestKind::tkScreen, {{1000, 600, 400}, {2000, 600, 1400}}, 5000,
+     {.CocX = -1.0, .CocY = 0.0, .FoundLeft = 2, .MissedRight = 2, .RevisitsImmediate = 0,
+      .RevisitsDelayed = 0, .FirstXcal = 0.0, .FirstYcal = 0.0, .FirstQuadrant = Q::quLowerLeft,
+      .DurationSec = 2.0, .QScore = 0.5, .StandardisedIcd = 1.0, .TotalSec = 5.0}},
+    {"moved lopsided sheet, right one only", &MovedLopsided, TTestKind::tkScreen, {{800, 1600, 1400}}, 2000,
+     {.CocX = 2 * (1 - 11.0 / 30), .CocY = 1.0, .FoundRight = 1, .MissedLeft = 2,
+      .RevisitsImmediate = 0, .RevisitsDelayed = 0, .FirstXcal = 1.0, .FirstYcal = 1.0,
+      .FirstQuadrant = Q::quUpperRight, .DurationSec = 0.8, .QScore = 1.0 / 3 / 0.8,
+      .TotalSec = 2.0}},
+    // From the lower right, twice again at once, then up left, up right, the
+    // centre, down left and back up left: the path LR UL UR C LL UL touches
+    // the first diagonal at the centre twice and at UL, and crosses nothing.
+    // Steps d, 1000, d/2, d/2, 1000 (d the diagonal); every nearest neighbour
+    // is d/2 away. Order against x: cov -2750, var 17.5 and 43,500,000 / 36.
+    {"from lower right, touching at the centre", &Centred, TTestKind::tkScreen,
+     {{1000, 1000, 0}, {1500, 1000, 0}, {2000, 1000, 0}, {3000, 0, 1000}, {4000, 1000, 1000},
+      {5000, 500, 500}, {6000, 0, 0}, {7000, 0, 1000}}, 8000,
+     {.CocX = 0.0, .CocY = 0.0, .FoundLeft = 3, .FoundRight = 2, .Revisits = 3,
+      .RevisitsImmediate = 2, .RevisitsDelayed = 1, .FirstXcal = 1.0, .FirstYcal = 0.0,
+      .FirstQuadrant = Q::quLowerRight, .DurationSec = 6.0, .QScore = 5.0 / 6,
+      .IntersectionRate = 0.0, .StandardisedIcd = (2 * Diagonal + 2000) / 5 / (Diagonal / 2),
+      .BestR = 2750 / std::sqrt(17.5 * 43500000.0 / 36), .TotalSec = 8.0}},
     // Order and time mean nothing on paper.
     {"paper, left half and a cross twice", &Square, TTestKind::tkPaper,
      {{0, 0, 1000}, {0, 0, 0}, {0, 0, 1000}, {0, 500, 500}}, std::nullopt,
@@ -144,6 +182,47 @@ TEST(Measures, WholeSheetCentresAndHalfSheetLeans) {
     const TCancelMeasures half = ComputeMeasures(sheet, left);
     EXPECT_NEAR(*half.CocX, -0.5, 0.06) << seed;
     EXPECT_EQ(half.FoundRight, 0) << seed;
+  }
+}
+
+// The definition, pair by pair: segments i and j (j >= i + 2) cross when each
+// has the other's ends strictly on opposite sides.
+int Side(const TPathPoint& A, const TPathPoint& B, const TPathPoint& C) {
+  const long long v = static_cast<long long>(B.X - A.X) * (C.Y - A.Y) -
+                      static_cast<long long>(B.Y - A.Y) * (C.X - A.X);
+  return (v > 0) - (v < 0);
+}
+
+long long CrossingsPairByPair(const std::vector<TPathPoint>& P) {
+  long long count = 0;
+  for (std::size_t i = 0; i + 1 < P.size(); ++i)
+    for (std::size_t j = i + 2; j + 1 < P.size(); ++j)
+      if (Side(P[i], P[i + 1], P[j]) * Side(P[i], P[i + 1], P[j + 1]) < 0 &&
+          Side(P[j], P[j + 1], P[i]) * Side(P[j], P[j + 1], P[i + 1]) < 0)
+        ++count;
+  return count;
+}
+
+// Points of a small lattice run the same segments many times, along each
+// other and through each other's ends; points anywhere on the sheet mostly
+// cross cleanly.
+TEST(SearchPath, CrossingsCountAsPairByPairOnRandomPaths) {
+  std::mt19937 random(2026);
+  for (int round = 0; round < 400; ++round) {
+    const bool lattice = round % 2 == 0;
+    const std::size_t length = 3 + random() % 400;
+    std::vector<TPathPoint> path;
+    while (path.size() < length) {
+      const TPathPoint point =
+          lattice ? TPathPoint{static_cast<std::int32_t>(random() % 5) * 250,
+                               static_cast<std::int32_t>(random() % 4) * 300}
+                  : TPathPoint{static_cast<std::int32_t>(random() % SheetWidth),
+                               static_cast<std::int32_t>(random() % SheetHeight)};
+      if (path.empty() || !(path.back() == point)) path.push_back(point);  // as SearchPath does
+    }
+    const long long expected = CrossingsPairByPair(path);
+    EXPECT_EQ(*IntersectionRate(path), static_cast<double>(expected) / path.size())
+        << "round " << round << ", " << expected << " crossings";
   }
 }
 

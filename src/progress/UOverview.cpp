@@ -1,9 +1,9 @@
 #include "progress/UOverview.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "progress/UCalendar.h"
-#include "base/UNumberText.h"
 #include "progress/UProgressFigures.h"
 
 namespace kometora {
@@ -14,16 +14,17 @@ constexpr std::int32_t WeekDays = 7;
 constexpr std::int32_t FourWeekDays = 28;
 constexpr double SecondsPerMinute = 60.0;
 
-// Minutes played in the ADays days up to and including AToday.
-std::int32_t MinutesInLastDays(const std::vector<TRunRec>& ARuns, const TDateTime& AToday,
+// Minutes played in the ADays days up to and including AToday, rounded half
+// to even; summed in 64 bits, which no file's runs can overflow.
+std::int64_t MinutesInLastDays(const std::vector<TRunRec>& ARuns, const TDateTime& AToday,
                                std::int32_t ADays) {
   const std::int32_t today = DayNumber(AToday);
-  double seconds = 0;
+  std::int64_t seconds = 0;
   for (const TRunRec& run : ARuns) {
     const std::int32_t day = DayNumber(run.When);
     if (day <= today && day > today - ADays) seconds += std::max<std::int32_t>(run.PlayedSec, 0);
   }
-  return RoundEvenChecked(seconds / SecondsPerMinute);
+  return static_cast<std::int64_t>(std::nearbyint(static_cast<double>(seconds) / SecondsPerMinute));
 }
 
 TDateTime LastRunStart(const std::vector<TRunRec>& ARuns) {
@@ -34,6 +35,11 @@ TDateTime LastRunStart(const std::vector<TRunRec>& ARuns) {
 }
 
 void FillTraining(TOverviewRow& ARow, const std::vector<TRunRec>& ARuns, const TDateTime& AToday) {
+  if (ARow.Training == TDataState::dsNone) {
+    ARow.MinutesLast7 = 0;
+    ARow.MinutesLast28 = 0;
+    ARow.Runs = 0;
+  }
   if (ARuns.empty()) return;
   ARow.LastTraining = LastRunStart(ARuns);
   ARow.MinutesLast7 = MinutesInLastDays(ARuns, AToday, WeekDays);
@@ -56,10 +62,26 @@ TOverviewRow OverviewRow(const std::string& APlayer, const TPlayerProgress& APro
                          const TDateTime& AToday) {
   TOverviewRow row;
   row.Name = APlayer;
+  row.Training = AProgress.RunsState;
+  row.Testing = AProgress.TestsState;
   FillTraining(row, AProgress.Runs, AToday);
   FillTests(row, AProgress.Tests);
   return row;
 }
+
+namespace {
+
+// Reading runs on the overview's worker: nothing may leave it.
+TOverviewRow RowOrUnreadable(const std::string& ADataFolder, const std::string& APlayer,
+                             const TWardListing& AListing, const TDateTime& AToday) noexcept {
+  try {
+    return OverviewRow(APlayer, ReadPlayerProgress(ADataFolder, APlayer, AListing), AToday);
+  } catch (...) {
+    return UnreadableRow(APlayer);
+  }
+}
+
+}  // namespace
 
 std::vector<TOverviewRow> ReadOverview(const std::string& ADataFolder,
                                        const std::vector<std::string>& APlayers,
@@ -68,10 +90,20 @@ std::vector<TOverviewRow> ReadOverview(const std::string& ADataFolder,
   std::vector<TOverviewRow> rows;
   rows.reserve(APlayers.size());
   for (const std::string& player : APlayers) {
-    rows.push_back(OverviewRow(player, ReadPlayerProgress(ADataFolder, player, listing), AToday));
+    rows.push_back(RowOrUnreadable(ADataFolder, player, listing, AToday));
     if (AOnRow && !AOnRow(rows.size())) break;
   }
   return rows;
+}
+
+TOverviewRow UnreadableRow(const std::string& APlayer) noexcept {
+  TOverviewRow row;
+  row.Training = row.Testing = TDataState::dsUnreadable;
+  try {
+    row.Name = APlayer;
+  } catch (...) {  // no memory left even for the name: the row stays, nameless
+  }
+  return row;
 }
 
 }  // namespace kometora

@@ -1,6 +1,7 @@
 // The overview of all players: one row each with the training and the
-// latest test. A figure that a missing, empty, locked or broken file cannot
-// give is empty (the window shows "—"), never an error.
+// latest test. A figure that a locked or broken file cannot give is empty
+// (the window shows "—"), never an error; a player who never trained or was
+// never tested is told apart from that by the row's states.
 #pragma once
 
 #include <cstdint>
@@ -16,10 +17,13 @@ namespace kometora {
 
 struct TOverviewRow {
   std::string Name;
-  // Empty when no run could be read.
+  TDataState Training = TDataState::dsNone;  // never trained: minutes and runs 0
+  TDataState Testing = TDataState::dsNone;
+  // Empty when no run could be read; the minutes and runs are 0 for a
+  // player who never trained.
   std::optional<TDateTime> LastTraining;  // the day the last run started
-  std::optional<std::int32_t> MinutesLast7;   // played in the 7 days up to today
-  std::optional<std::int32_t> MinutesLast28;
+  std::optional<std::int64_t> MinutesLast7;   // played in the 7 days up to today
+  std::optional<std::int64_t> MinutesLast28;
   std::optional<std::int32_t> Runs;
   // Empty when no test could be read.
   std::optional<TDateTime> LastTest;
@@ -31,11 +35,16 @@ struct TOverviewRow {
 TOverviewRow OverviewRow(const std::string& APlayer, const TPlayerProgress& AProgress,
                          const TDateTime& AToday);
 
+// The row of a player whose files could not be read at all.
+TOverviewRow UnreadableRow(const std::string& APlayer) noexcept;
+
 // Told the number of rows read so far, after each player; reading stops
 // early (with the rows read) when it answers false.
 using TRowsRead = std::function<bool(std::size_t ARows)>;
 
-// The rows of APlayers from their files below ADataFolder, in that order.
+// The rows of APlayers from their files below ADataFolder, in that order; a
+// player whose reading fails in any way (even for want of memory) gets a
+// row whose files read as unreadable, and the others are read on.
 std::vector<TOverviewRow> ReadOverview(const std::string& ADataFolder,
                                        const std::vector<std::string>& APlayers,
                                        const TDateTime& AToday, const TRowsRead& AOnRow = {});

@@ -24,7 +24,7 @@ std::string CocText(const std::optional<double>& AValue) {
   return {};
 }
 
-std::string CountText(const std::optional<std::int32_t>& AValue) {
+std::string CountText(const std::optional<std::int64_t>& AValue) {
   return AValue ? std::to_string(*AValue) : std::string();
 }
 

@@ -21,7 +21,7 @@ std::vector<T> InPeriodOnly(const std::vector<T>& AItems, const TDateTime& AToda
 }
 
 void AddRun(TWeekDose& ADose, const TRunRec& ARun) {
-  (ARun.Right ? ADose.RightSec : ADose.LeftSec) += std::max<std::int32_t>(ARun.PlayedSec, 0);
+  (ARun.Right ? ADose.RightSec : ADose.LeftSec) += std::max<std::int64_t>(ARun.PlayedSec, 0);
   ++(ARun.Completed ? ADose.Completed : ADose.Aborted);
 }
 

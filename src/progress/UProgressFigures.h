@@ -32,8 +32,10 @@ std::vector<TSummaryRow> TestsInPeriod(const std::vector<TSummaryRow>& ATests,
 // One ISO week of training; weeks without a run are left out.
 struct TWeekDose {
   TIsoWeek Week;
-  std::int32_t LeftSec = 0;   // played in runs for a left-sided neglect
-  std::int32_t RightSec = 0;
+  // Played in runs for a left-sided neglect; 64 bits, which no file's runs
+  // can overflow.
+  std::int64_t LeftSec = 0;
+  std::int64_t RightSec = 0;
   std::int32_t Completed = 0;  // runs
   std::int32_t Aborted = 0;
   bool operator==(const TWeekDose&) const = default;

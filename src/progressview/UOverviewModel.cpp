@@ -1,6 +1,7 @@
 #include "progressview/UOverviewModel.h"
 
 #include <array>
+#include <limits>
 
 #include "progress/UCalendar.h"
 #include "progress/UOverviewExport.h"
@@ -24,7 +25,12 @@ TCell Count(const std::optional<T>& AValue) {
   return {QString::number(*AValue), QVariant(double(*AValue))};
 }
 
-TCell Date(const std::optional<TDateTime>& AValue) {
+// A player who never trained or was never tested reads so: the date says
+// "nie" and sorts before every day, and a test's figures stay blank; "—"
+// stays for files that cannot be read.
+TCell Date(const std::optional<TDateTime>& AValue, TDataState AState) {
+  if (!AValue && AState == TDataState::dsNone)
+    return {QStringLiteral("nie"), QVariant(std::numeric_limits<double>::lowest())};
   if (!AValue) return {EmptyFigureText(), {}};
   return {QString::fromStdString(FormatDate(*AValue)), QVariant(double(DayNumber(*AValue)))};
 }
@@ -39,16 +45,20 @@ TCell Signed(const std::optional<double>& AValue) {
   return cell;
 }
 
+TCell BlankIfNever(TCell ACell, TDataState AState) {
+  return AState == TDataState::dsNone ? TCell{} : ACell;
+}
+
 // In the export's column order.
 constexpr std::array<TCell (*)(const R&), 8> Cells{{
     [](const R& A) { return TCell{QString::fromStdString(A.Name), QString::fromStdString(A.Name).toLower()}; },
-    [](const R& A) { return Date(A.LastTraining); },
+    [](const R& A) { return Date(A.LastTraining, A.Training); },
     [](const R& A) { return Count(A.MinutesLast7); },
     [](const R& A) { return Count(A.MinutesLast28); },
     [](const R& A) { return Count(A.Runs); },
-    [](const R& A) { return Date(A.LastTest); },
-    [](const R& A) { return Coc(A.LastCoc); },
-    [](const R& A) { return Signed(A.CocChange); },
+    [](const R& A) { return Date(A.LastTest, A.Testing); },
+    [](const R& A) { return BlankIfNever(Coc(A.LastCoc), A.Testing); },
+    [](const R& A) { return BlankIfNever(Signed(A.CocChange), A.Testing); },
 }};
 
 QStringList Headers() { return QString::fromStdString(OverviewHeader()).split(QLatin1Char(';')); }

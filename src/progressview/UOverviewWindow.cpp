@@ -25,6 +25,24 @@ namespace kometora {
 
 namespace {
 
+using TReadRows = std::function<std::vector<TOverviewRow>(const TRowsRead&)>;
+
+// Nothing may leave the worker: when reading fails as a whole, every player
+// shows as unreadable.
+std::vector<TOverviewRow> ReadOrUnreadable(const TReadRows& ARead, const TRowsRead& AOnRow,
+                                           const std::vector<std::string>& APlayers) noexcept {
+  try {
+    return ARead(AOnRow);
+  } catch (...) {
+  }
+  std::vector<TOverviewRow> rows;
+  try {
+    for (const std::string& player : APlayers) rows.push_back(UnreadableRow(player));
+  } catch (...) {  // no memory even for that: the window shows no rows
+  }
+  return rows;
+}
+
 constexpr int DesignWidth = 1100;  // pixels
 constexpr int DesignHeight = 640;
 constexpr int FontPixels = 13;
@@ -112,7 +130,9 @@ void TFormOverview::StartReading() {
                                today = FContext.Today](const TRowsRead& AOnRow) {
                                 return ReadOverview(folder, players, today, AOnRow);
                               };
-  FReader = QThread::create([this, read, onRow] { FRead = read(onRow); });
+  FReader = QThread::create([this, read, onRow, players = FContext.Players] {
+    FRead = ReadOrUnreadable(read, onRow, players);
+  });
   FReader->setParent(this);  // deleted with the window, after the wait in its destructor
   connect(FReader, &QThread::finished, this, &TFormOverview::ShowRows);
   FProgressTimer = new QTimer(this);

@@ -23,9 +23,9 @@ constexpr TDateTime Today{2026, 12, 17};
 constexpr const char* Bom = "\xEF\xBB\xBF";
 
 // A run that many days before today, played for ASeconds.
-std::string RunDaysAgo(int ADays, int ASeconds) {
+std::string RunDaysAgo(int ADays, int ASeconds, bool ACompleted = true) {
   const std::string date = FormatDate(DateOfDay(DayNumber(Today) - ADays));
-  return ProtocolText({date.c_str(), "22:00:00", ADays % 2 == 0, ASeconds, true, 100, 1, 1, 100});
+  return ProtocolText({date.c_str(), "22:00:00", ADays % 2 == 0, ASeconds, ACompleted, 100, 1, 1, 100});
 }
 
 class OverviewTest : public ::testing::Test {
@@ -58,14 +58,15 @@ constexpr const char* ExpectedCsv =
     "CoC horizontal;CoC seit erstem Test\r\n"
     "Anna;17.12.2026;15;36;5;01.12.2026;0,1000;0,6000\r\n"
     "Bert;01.12.2025;0;0;1;;;\r\n"
-    "Cora;;;;;10.12.2026;-0,2500;\r\n"
-    "Leer;;;;;;;\r\n"
+    "Cora;;0;0;0;10.12.2026;-0,2500;\r\n"
+    "Leer;;0;0;0;;;\r\n"
     "Kaputt;;;;;;;\r\n"
-    "Fehlt;;;;;;;\r\n"
+    "Fehlt;;0;0;0;;;\r\n"
     "\"Eva; Maria\";17.12.2026;1;1;1;;;\r\n";
 
 TEST_F(OverviewTest, WardWithOddFilesGivesEmptyCells) {
-  Protocol("Anna", {RunDaysAgo(0, 600), RunDaysAgo(6, 300), RunDaysAgo(7, 1200),
+  // An aborted run's minutes count as well: they were played.
+  Protocol("Anna", {RunDaysAgo(0, 600), RunDaysAgo(6, 300, false), RunDaysAgo(7, 1200),
                     RunDaysAgo(27, 60), RunDaysAgo(28, 600)});
   Tests("Anna", {TestText(2026, 12, 1, 0.1, 32, 32), TestText(2026, 9, 1, -0.5, 10, 30)});
   Protocol("Bert", {ProtocolText({"01.12.2025", "23:59:00", true, 600, false, 5, 1, 1, 100})});
@@ -77,7 +78,18 @@ TEST_F(OverviewTest, WardWithOddFilesGivesEmptyCells) {
   Protocol("Eva; Maria", {RunDaysAgo(0, 59)});
   const std::vector<std::string> players = {"Anna", "Bert", "Cora", "Leer", "Kaputt", "Fehlt",
                                             "Eva; Maria"};
-  EXPECT_EQ(OverviewCsv(ReadOverview(FData, players, Today)), ExpectedCsv);
+  const std::vector<TOverviewRow> rows = ReadOverview(FData, players, Today);
+  EXPECT_EQ(OverviewCsv(rows), ExpectedCsv);
+  // Nothing to read (never trained, never tested) is not the same as
+  // nothing readable.
+  using S = TDataState;
+  const std::pair<S, S> states[] = {{S::dsRead, S::dsRead},     {S::dsRead, S::dsNone},
+                                    {S::dsNone, S::dsRead},     {S::dsNone, S::dsNone},
+                                    {S::dsUnreadable, S::dsUnreadable}, {S::dsNone, S::dsNone},
+                                    {S::dsRead, S::dsNone}};
+  ASSERT_EQ(rows.size(), std::size(states));
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    EXPECT_EQ(std::pair(rows[i].Training, rows[i].Testing), states[i]) << rows[i].Name;
 
   // A spreadsheet holding the files open changes nothing that can be read.
   const test::THeldFile held(FData + "Protokolle/Anna.csv");
@@ -85,6 +97,29 @@ TEST_F(OverviewTest, WardWithOddFilesGivesEmptyCells) {
   const std::string export_file = FData + "Übersicht.csv";
   ASSERT_TRUE(WriteOverviewCsv(export_file, ReadOverview(FData, players, Today)));
   EXPECT_EQ(test::ReadFile(export_file), ExpectedCsv);
+}
+
+// Played seconds no run can have are broken lines: they neither end the
+// reading (the minutes' sum once overflowed) nor count; a player with
+// nothing else reads as unreadable, and the other rows stay.
+TEST_F(OverviewTest, ImpossibleRunsAreBrokenLines) {
+  const std::vector<std::string> absurd(100, RunDaysAgo(1, 2147483647));
+  Protocol("Absurd", absurd);
+  std::vector<std::string> mixed = absurd;
+  mixed.push_back(RunDaysAgo(1, 600));
+  mixed.push_back(RunDaysAgo(1, -60));
+  mixed.push_back(RunDaysAgo(2, ImpossibleRunSec));
+  mixed.push_back(RunDaysAgo(2, ImpossibleRunSec - 1));
+  Protocol("Gemischt", mixed);
+  Protocol("Anna", {RunDaysAgo(0, 120)});
+  const std::vector<TOverviewRow> rows = ReadOverview(FData, {"Absurd", "Gemischt", "Anna"}, Today);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].Training, TDataState::dsUnreadable);
+  EXPECT_FALSE(rows[0].MinutesLast7 || rows[0].Runs);
+  EXPECT_EQ(rows[1].Runs, 2);
+  EXPECT_EQ(rows[1].MinutesLast7, 10 + 1440);  // 86,999 s: 1449.98 minutes
+  EXPECT_EQ(rows[2].MinutesLast7, 2);
+  EXPECT_EQ(ReadPlayerProgress(FData, "Gemischt").Runs.size(), 2u);
 }
 
 // The pending lines of both files count as the history counts them, also

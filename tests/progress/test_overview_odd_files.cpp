@@ -1,6 +1,7 @@
 // Odd things in place of a player's protocol and test summary: the row
-// keeps the name and leaves every figure empty, without blocking, and
-// nothing is read through a link.
+// keeps the name, leaves every figure empty and reads as unreadable (not as
+// a player who never trained), without blocking, and nothing is read
+// through a link.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -27,8 +28,10 @@ TEST(OverviewOddFiles, EveryFigureEmpty) {
                                  test::ProtocolText({"16.12.2026", "10:00:00", false, 600, true,
                                                      1, 1, 1, 100}) +
                                  "\r\n" + test::TestText(2026, 12, 16, 0.5, 1, 1));
-    test::MakeOdd(data + "Protokolle/Anna.csv", odd, "", outside);
-    test::MakeOdd(data + "Suchtests/Anna.csv", odd, "", outside);
+    // A broken line in the files that a mode bars: as root, who may read
+    // them anyway, they are unreadable still.
+    test::MakeOdd(data + "Protokolle/Anna.csv", odd, "Kopf\r\nkaputt;;\r\n", outside);
+    test::MakeOdd(data + "Suchtests/Anna.csv", odd, "Kopf\r\nkaputt;;\r\n", outside);
     const std::vector<TOverviewRow> rows = ReadOverview(data, {"Anna"}, {2026, 12, 17});
     ASSERT_EQ(rows.size(), 1u) << test::Name(odd);
     EXPECT_EQ(rows[0].Name, "Anna");
@@ -36,6 +39,8 @@ TEST(OverviewOddFiles, EveryFigureEmpty) {
                  rows[0].Runs)
         << test::Name(odd);
     EXPECT_FALSE(rows[0].LastTest || rows[0].LastCoc || rows[0].CocChange) << test::Name(odd);
+    EXPECT_EQ(rows[0].Training, TDataState::dsUnreadable) << test::Name(odd);
+    EXPECT_EQ(rows[0].Testing, TDataState::dsUnreadable) << test::Name(odd);
   }
 }
 

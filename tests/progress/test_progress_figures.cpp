@@ -55,6 +55,17 @@ TEST(WeeklyDose, SplitsSidesAndEndsAcrossTheNewYear) {
   EXPECT_EQ(WeeklyDose(runs), expected);
 }
 
+// Runs that each could be played, whose seconds in one week pass 32 bits
+// (a bar once drawn below its axis).
+TEST(WeeklyDose, SumsPast32Bits) {
+  TRunRec run;
+  run.When = {2026, 12, 14, 10};
+  run.PlayedSec = 86399;  // a second under a day
+  const std::vector<TRunRec> runs(25000, run);
+  const std::vector<TWeekDose> expected = {{{2026, 51}, 2159975000, 0, 0, 25000}};
+  EXPECT_EQ(WeeklyDose(runs), expected);
+}
+
 TEST(RunPerformance, NormalisesEachRun) {
   struct TCase {
     std::string Line;

@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <map>
+#include <stdexcept>
 #include <thread>
 
 #include "progress/UOverviewExport.h"
@@ -77,17 +78,19 @@ class OverviewWindowTest : public ::testing::Test {
   test::TWard FWard;
 };
 
+// "—" only where a file cannot be read; a player who never trained or was
+// never tested reads "nie", with no test figures.
 TEST_F(OverviewWindowTest, EveryPlayerHasARowWithDashesWhereTheFilesGiveNothing) {
   const auto form = Open();
   WaitForRows(*form);
   const std::map<QString, Row> expected = {
       {"Anna", {"Anna", "14.12.2026", "15", "15", "2", "01.12.2026", "0,10", "+0,60"}},
-      {"Bert", {"Bert", "20.11.2026", "0", "20", "1", "—", "—", "—"}},
-      {"Cora", {"Cora", "—", "—", "—", "—", "10.12.2026", "−0,25", "—"}},
-      {"Leer", {"Leer", "—", "—", "—", "—", "—", "—", "—"}},
-      {"Kaputt", {"Kaputt", "—", "—", "—", "—", "—", "—", "—"}},
-      {"Fehlt", {"Fehlt", "—", "—", "—", "—", "—", "—", "—"}},
-      {"Eva", {"Eva", "05.12.2026", "0", "1", "1", "—", "—", "—"}}};
+      {"Bert", {"Bert", "20.11.2026", "0", "20", "1", "nie", "", ""}},
+      {"Cora", {"Cora", "nie", "0", "0", "0", "10.12.2026", "−0,25", "—"}},
+      {"Leer", {"Leer", "nie", "0", "0", "0", "nie", "", ""}},
+      {"Kaputt", {"Kaputt", "—", "—", "—", "—", "nie", "", ""}},
+      {"Fehlt", {"Fehlt", "nie", "0", "0", "0", "nie", "", ""}},
+      {"Eva", {"Eva", "05.12.2026", "0", "1", "1", "nie", "", ""}}};
   ASSERT_EQ(form->Table->model()->rowCount(), int(expected.size()));
   for (int r = 0; r < form->Table->model()->rowCount(); ++r) {
     const Row shown = Shown(*form, r);
@@ -163,7 +166,7 @@ TEST_F(OverviewWindowTest, ExportWritesEveryRowAsTheCsvOfTheOverview) {
   QTest::mouseClick(form->ButtonExport, Qt::LeftButton);
   const std::string written = test::ReadFile(file);
   EXPECT_EQ(written, OverviewCsv(ReadOverview(FWard.Data(), Players, WardToday)));
-  EXPECT_NE(written.find("\r\nFehlt;;;;;;;\r\n"), std::string::npos);
+  EXPECT_NE(written.find("\r\nFehlt;;0;0;0;;;\r\n"), std::string::npos);
 }
 
 // Counts how often a widget was shown.
@@ -175,6 +178,20 @@ class TShowCounter : public QObject {
     return false;
   }
 };
+
+// A reading that fails as a whole ends neither its worker nor the program:
+// every player shows, as one whose files cannot be read.
+TEST_F(OverviewWindowTest, AReadingThatFailsShowsEveryPlayerAsUnreadable) {
+  TOverviewContext context;
+  context.Read = [](const TRowsRead&) -> std::vector<TOverviewRow> {
+    throw std::overflow_error("minutes");
+  };
+  const auto form = Open(std::move(context));
+  WaitForRows(*form);
+  EXPECT_EQ(Names(*form), QStringList({"Anna", "Bert", "Cora", "Eva", "Fehlt", "Kaputt", "Leer"}));
+  for (int r = 0; r < form->Table->model()->rowCount(); ++r)
+    EXPECT_EQ(Shown(*form, r), Row({Shown(*form, r)[0], "—", "—", "—", "—", "—", "—", "—"}));
+}
 
 TEST_F(OverviewWindowTest, TheProgressBarShowsOnlyWhenReadingTakesLong) {
   for (const bool slow : {false, true}) {

@@ -16,29 +16,28 @@ std::string ProtocolFileIn(const std::string& AFolder, const std::string& APlaye
   return AFolder + ProtocolStem(AFolder, APlayer, SystemFileNameRules()) + ProtocolExtension;
 }
 
-// Whether a file holds lines beyond its first AHeaderLines (blank lines
-// aside): nothing when it holds none or is missing, unreadable when it
-// cannot be read or when it does, since then none of them could be read.
-TDataState StateOfEmpty(const std::string& AFile, std::size_t AHeaderLines) {
-  if (AFile.empty() || !EntryExists(AFile)) return TDataState::dsNone;
-  const std::optional<std::string> text = ReadWholeFile(AFile);
-  if (!text) return TDataState::dsUnreadable;
-  std::size_t at = 0;
-  for (std::size_t header = 0; header < AHeaderLines && at != std::string::npos; ++header) {
-    at = text->find_first_of("\r\n", at);
-    if (at != std::string::npos) at = text->find_first_not_of("\r\n", at);
-  }
-  const bool more = at != std::string::npos && text->find_first_not_of("\r\n", at) != std::string::npos;
-  return more ? TDataState::dsUnreadable : TDataState::dsNone;
+// Whether the text holds a line after its header (when it has one) that is
+// not blank.
+bool HoldsLines(const std::string& AText, bool AHasHeader) {
+  const std::size_t from = AHasHeader ? AText.find_first_of("\r\n") : 0;
+  return from != std::string::npos && AText.find_first_not_of("\r\n", from) != std::string::npos;
 }
 
-// What a file and its pending file gave: read when anything was, else
-// whether there was anything to read.
+// The state of a file that gave nothing: nothing to read when it is missing
+// or holds no line, unreadable when it cannot be read or holds lines, as
+// none of them could be read.
+TDataState StateOfEmpty(const std::string& AFile, bool AHasHeader) {
+  if (AFile.empty() || !EntryExists(AFile)) return TDataState::dsNone;
+  const std::optional<std::string> text = ReadWholeFile(AFile);
+  return !text || HoldsLines(*text, AHasHeader) ? TDataState::dsUnreadable : TDataState::dsNone;
+}
+
+// What a file and its pending file (lines without a header) gave: read
+// when anything was, else whether there was anything to read.
 TDataState StateOf(std::size_t ARead, const std::string& AFile, const std::string& APending) {
   if (ARead > 0) return TDataState::dsRead;
-  constexpr std::size_t FileHeader = 1, PendingHeader = 0;
-  const bool unreadable = StateOfEmpty(AFile, FileHeader) == TDataState::dsUnreadable ||
-                          StateOfEmpty(APending, PendingHeader) == TDataState::dsUnreadable;
+  const bool unreadable = StateOfEmpty(AFile, true) == TDataState::dsUnreadable ||
+                          StateOfEmpty(APending, false) == TDataState::dsUnreadable;
   return unreadable ? TDataState::dsUnreadable : TDataState::dsNone;
 }
 

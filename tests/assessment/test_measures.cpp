@@ -226,6 +226,19 @@ TEST(SearchPath, CrossingsCountAsPairByPairOnRandomPaths) {
   }
 }
 
+// A long test round the square's corners, diagonal by diagonal: only the
+// two diagonals cross, each run 100,000 times, which makes 10^10 pairs, past
+// what 32 bits hold.
+TEST(SearchPath, ALongPathCountsEveryPairOfItsRepeatedSegments) {
+  const TPathPoint upperLeft{0, 1000}, lowerRight{1000, 0}, upperRight{1000, 1000}, lowerLeft{0, 0};
+  constexpr long long Rounds = 100000;
+  std::vector<TPathPoint> path;
+  for (long long round = 0; round < Rounds; ++round)
+    path.insert(path.end(), {upperLeft, lowerRight, upperRight, lowerLeft});
+  path.push_back(upperLeft);
+  EXPECT_EQ(*IntersectionRate(path), static_cast<double>(Rounds * Rounds) / (4 * Rounds + 1));
+}
+
 // A click marks the nearest target within one symbol size, never a star.
 TEST(Clicks, NearestTargetWithinOneSymbolSize) {
   const TSheet sheet = {{{K::skComet, 1000, 1000}, {K::skComet, 1100, 1000},

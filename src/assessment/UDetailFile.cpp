@@ -87,18 +87,23 @@ struct TDetailReader {
   // would shift every later symbol's name.
   void ReadSymbol(const std::vector<std::string>& F) {
     if (F[1] == HeaderNumber) return;
-    const auto number = Whole(F[1]);
-    const auto kind = F.size() == 5 ? SymbolKindOf(F[2]) : std::nullopt;
-    const auto x = F.size() == 5 ? Whole(F[3]) : std::nullopt;
-    const auto y = F.size() == 5 ? Whole(F[4]) : std::nullopt;
-    if (!number || !kind || !x || !y ||
-        static_cast<std::size_t>(*number) != Detail.Sheet.Symbols.size())
-      return Refuse("Symbol unlesbar oder nicht in der Reihenfolge.");
-    Detail.Sheet.Symbols.push_back({*kind, *x, *y});
+    const std::optional<TSymbol> symbol = SymbolOf(F);
+    if (!symbol) return Refuse("Symbol unlesbar oder nicht in der Reihenfolge.");
+    Detail.Sheet.Symbols.push_back(*symbol);
   }
 
-  // A click of the next number; a hit names a target of the sheet read so
-  // far, a misclick none.
+  // The symbol of the next number.
+  std::optional<TSymbol> SymbolOf(const std::vector<std::string>& F) const {
+    if (F.size() != 5) return std::nullopt;
+    const auto number = Whole(F[1]), x = Whole(F[3]), y = Whole(F[4]);
+    const auto kind = SymbolKindOf(F[2]);
+    if (!number || static_cast<std::size_t>(*number) != Detail.Sheet.Symbols.size() || !kind ||
+        !x || !y)
+      return std::nullopt;
+    return TSymbol{*kind, *x, *y};
+  }
+
+  // The click of the next number; a hit names a target, a misclick none.
   std::optional<TClick> ClickOf(const std::vector<std::string>& F) const {
     if (F.size() != 7) return std::nullopt;
     const auto number = Whole(F[1]), time = Whole(F[2]), x = Whole(F[3]), y = Whole(F[4]);
@@ -106,15 +111,20 @@ struct TDetailReader {
     if (!number || static_cast<std::size_t>(*number) != Detail.Record.Clicks.size() + 1 || !time ||
         !x || !y || !hit)
       return std::nullopt;
-    if (*hit == TClickHit::chMisclick)
-      return F[6].empty() ? std::optional<TClick>(TClick{*time, *x, *y, *hit, std::nullopt})
-                          : std::nullopt;
-    const auto& symbols = Detail.Sheet.Symbols;
-    const auto target = Whole(F[6]);
+    TClick click{*time, *x, *y, *hit, std::nullopt};
+    if (*hit == TClickHit::chMisclick) return F[6].empty() ? std::optional(click) : std::nullopt;
+    click.Symbol = NamedTarget(F[6]);
+    return click.Symbol ? std::optional(click) : std::nullopt;
+  }
+
+  // The target a hit names: a comet among the symbols read so far.
+  std::optional<std::size_t> NamedTarget(const std::string& AField) const {
+    const auto target = Whole(AField);
+    const std::vector<TSymbol>& symbols = Detail.Sheet.Symbols;
     if (!target || *target < 0 || static_cast<std::size_t>(*target) >= symbols.size() ||
         !IsTarget(symbols[*target]))
       return std::nullopt;
-    return TClick{*time, *x, *y, *hit, static_cast<std::size_t>(*target)};
+    return static_cast<std::size_t>(*target);
   }
 
   void ReadClick(const std::vector<std::string>& F) {

@@ -39,7 +39,8 @@ constexpr TLegendEntry Legend[] = {
     {TSheetMark::smFound,    "Ring: gefunden"},
     {TSheetMark::smMissed,   "gestrichelter Ring: übersehen"},
     {TSheetMark::smMisclick, "Kreuz: Fehlklick"},
-    {TSheetMark::smNumber,   "Zahl: Reihenfolge der Funde – eine zweite Zahl darunter: erneut markiert"},
+    {TSheetMark::smNumber,   "Zahl: Reihenfolge der Funde"},
+    {TSheetMark::smRevisit,  "Zahl darunter: erneut markiert"},
 };
 
 using TRgb = std::uint32_t;

@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -146,6 +147,22 @@ void DrawNumber(QPainter& P, QPointF ABaseline, double ASize, const QString& ATe
   P.fillPath(glyphs, Colour(C.Number));
 }
 
+// Numbers one under the other, as a target found and later marked again
+// shows them, centred on ACentre.
+void DrawLegendNumbers(QPainter& P, QPointF ACentre, double ASize, const QStringList& ATexts,
+                       const TSheetColours& C) {
+  QFont font = P.font();
+  font.setPixelSize(std::max(6, int(std::lround(ASize * NumberHeight * 2 / ATexts.size()))));
+  font.setBold(true);
+  P.setFont(font);
+  const QFontMetricsF metrics(font);
+  double baseline = ACentre.y() - metrics.height() * (ATexts.size() / 2.0) + metrics.ascent();
+  for (const QString& text : ATexts) {
+    DrawNumber(P, QPointF(ACentre.x() - metrics.horizontalAdvance(text) / 2, baseline), ASize, text, C);
+    baseline += font.pixelSize();
+  }
+}
+
 // How many times the path reached the target of step AStep before it.
 std::size_t EarlierVisits(const std::vector<TPathPoint>& APath, std::size_t AStep) {
   return std::size_t(std::count(APath.begin(), APath.begin() + AStep, APath[AStep]));
@@ -224,16 +241,8 @@ void DrawLegendMark(QPainter& APainter, TSheetMark AMark, QPointF ACentre, doubl
     case TSheetMark::smFound: DrawRing(APainter, ACentre, size * MarkRadius, FoundPen(size, colours)); break;
     case TSheetMark::smMissed: DrawRing(APainter, ACentre, size * MissedRadius, MissedPen(size, colours)); break;
     case TSheetMark::smMisclick: DrawCross(APainter, ACentre, size, colours); break;
-    case TSheetMark::smNumber: {
-      QFont font = APainter.font();
-      font.setPixelSize(std::max(6, int(std::lround(size * NumberHeight * 2))));
-      font.setBold(true);
-      APainter.setFont(font);
-      const double width = QFontMetricsF(font).horizontalAdvance(QStringLiteral("1"));
-      DrawNumber(APainter, ACentre + QPointF(-width / 2, font.pixelSize() * 0.35), size,
-                 QStringLiteral("1"), colours);
-      break;
-    }
+    case TSheetMark::smNumber: DrawLegendNumbers(APainter, ACentre, size, {"1"}, colours); break;
+    case TSheetMark::smRevisit: DrawLegendNumbers(APainter, ACentre, size, {"1", "5"}, colours); break;
   }
   APainter.restore();
 }

@@ -31,7 +31,7 @@ struct TSheetDrawing {
 };
 
 // The marks of a result, as a legend names them.
-enum class TSheetMark { smFound, smMissed, smMisclick, smNumber };
+enum class TSheetMark { smFound, smMissed, smMisclick, smNumber, smRevisit };
 
 // One mark as the sheet draws it, centred on ACentre, for a symbol of
 // ASymbolPixels: the legend shows what the sheet shows.

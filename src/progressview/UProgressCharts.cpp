@@ -125,7 +125,8 @@ TDateChart PointsChart(const TProgressCourse& ACourse) {
   const double top = NiceCeiling(largest);
   chart.Ticks = {{0, QStringLiteral("0")}, {top / 2, ScaleNumber(top / 2)}, {top, ScaleNumber(top)}};
   chart.Legend = RunsLegend();
-  if (shortRuns > 0)
+  if (shortRuns == 1) chart.Legend += QStringLiteral(" Nicht gezeigt: 1 Durchgang unter einer Minute.");
+  if (shortRuns > 1)
     chart.Legend += QStringLiteral(" Nicht gezeigt: %1 Durchgänge unter einer Minute.").arg(shortRuns);
   return chart;
 }

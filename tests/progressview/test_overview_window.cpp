@@ -100,6 +100,9 @@ TEST_F(OverviewWindowTest, EveryPlayerHasARowWithDashesWhereTheFilesGiveNothing)
     EXPECT_EQ(shown, expected.at(shown[0])) << shown[0].toStdString();
   }
   EXPECT_EQ(form->LabelStatus->text(), "7 Spieler");
+  // KOMETORA_KEEP_PICTURE=FILE keeps the window as a picture.
+  if (const QString keep = qEnvironmentVariable("KOMETORA_KEEP_PICTURE"); !keep.isEmpty())
+    form->grab().save(keep);
 }
 
 TEST_F(OverviewWindowTest, AClickOnAHeaderSortsByThatColumnEmptyCellsFirst) {

@@ -66,6 +66,7 @@ TEST_F(ProgressTest, ThePeriodChosenAtTheTopDecidesWhatIsShown) {
   EXPECT_EQ(MarkedTargets(all.Sheets.First->Record.Clicks).size(), 38u);
   EXPECT_EQ(MarkedTargets(all.Sheets.Latest->Record.Clicks).size(), 56u);
   EXPECT_EQ(all.FirstDay, DayNumber(WardToday) - 100);
+  EXPECT_EQ(all.LastDay, DayNumber(WardToday) - 1);  // the player's last day, not today
   EXPECT_EQ(form.PageData().Course.Period, TPeriod::peEverything);
   // The aborted run is pale, and every run brings its tempo along.
   const TDateChart avoid = AvoidChart(all);
@@ -87,6 +88,12 @@ TEST_F(ProgressTest, EveryPanelDrawsInsideItsBoxOnScreensAndPages) {
     weekly.push_back(test::TestText(day.Year, day.Month, day.Day, -0.02 * week, 32 - week % 20, 32));
   }
   FWard.TestLines("Viele", weekly);
+  // Forty weeks of runs, three on some days: every week's note over its bar.
+  std::vector<test::TWard::TRun> runs;
+  for (int week = 0; week < 40; ++week)
+    for (int k = 0; k < (week % 5 == 0 ? 3 : 1); ++k)
+      runs.push_back({7 * week, week % 2 == 0, 600 + 60 * k, k != 1, 100 * (k + 1), 2, 10, 100});
+  FWard.Runs("Viele", runs);
   TFormProgress many(Context("Viele"));
   many.SetPeriod(TPeriod::peEverything);
   ASSERT_EQ(many.Course().Tests.size(), 40u);
@@ -106,6 +113,21 @@ TEST_F(ProgressTest, EveryPanelDrawsInsideItsBoxOnScreensAndPages) {
         EXPECT_EQ(test::InkOutside(panel, layout.Font, form->PageData(), FImages), 0);
         EXPECT_GT(test::InkInside(panel, layout.Font, form->PageData(), FImages), 0);
       }
+}
+
+// A 22-second run's rate would set the axis and flatten all the others.
+TEST_F(ProgressTest, ARunUnderAMinuteLeavesTheRateAxisToTheOthers) {
+  FWard.Runs("Kurz", {{2, false, 22, false, 55, 0, 0, 100},
+                      {2, false, 600, true, 200, 1, 10, 100},
+                      {1, false, 900, true, 300, 1, 10, 100}});
+  TFormProgress form(Context("Kurz"));
+  const TDateChart points = PointsChart(form.Course());
+  ASSERT_EQ(points.Points.size(), 2u);
+  EXPECT_DOUBLE_EQ(points.Ticks.back().Value, 20);  // 200 in 10 min, 300 in 15 min
+  EXPECT_TRUE(points.Legend.contains("Nicht gezeigt: 1 Durchgang unter einer Minute."))
+      << points.Legend.toStdString();
+  const TBarChart found = FoundChart(form.Course());
+  EXPECT_EQ(found.Top, 32);  // every comet of a side
 }
 
 TEST_F(ProgressTest, PanelsShareTheAreaWithoutOverlapping) {
@@ -178,7 +200,7 @@ TEST_F(ProgressTest, TheReportPrintsTwoA4PagesWithEveryPartOnThem) {
       {1, {"Therapieverlauf von Anna", "Letzte 3 Monate (18.09.2026 – 17.12.2026)",
            "gedruckt am 17.12.2026", "Suchtests: CoC horizontal", "Richtwert der Papiertests",
            "Suchtests im Zeitraum", "18.10.2026", "12.12.2026", "16.12.2026", "Papier",
-           "Suchtests: gefundene Ziele",
+           "Suchtests: gefundene Kometen",
            "Erster und letzter Suchtest"}},
       {2, {"Therapieverlauf von Anna", "Trainingsminuten je Kalenderwoche", "KW 45",
            "Asteroiden ausgewichen je Durchgang", "Punkte pro Spielminute"}}};

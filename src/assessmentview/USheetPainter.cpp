@@ -152,7 +152,9 @@ void DrawNumber(QPainter& P, QPointF ABaseline, double ASize, const QString& ATe
 void DrawLegendNumbers(QPainter& P, QPointF ACentre, double ASize, const QStringList& ATexts,
                        const TSheetColours& C) {
   QFont font = P.font();
-  font.setPixelSize(std::max(6, int(std::lround(ASize * NumberHeight * 2 / ATexts.size()))));
+  // The sheet's numbers, enlarged to be read in a legend row, the lines filling it.
+  const double line = std::min(ASize * NumberHeight * 2, ASize * 1.2 / ATexts.size());
+  font.setPixelSize(std::max(6, int(std::lround(line))));
   font.setBold(true);
   P.setFont(font);
   const QFontMetricsF metrics(font);

@@ -1,8 +1,8 @@
 #include "progress/UProgressCourse.h"
 
-#include "progress/UCalendar.h"
-
 #include <algorithm>
+
+#include "progress/UCalendar.h"
 
 namespace kometora {
 

@@ -23,9 +23,9 @@ constexpr TDateTime Today{2026, 12, 17};
 constexpr const char* Bom = "\xEF\xBB\xBF";
 
 // A run that many days before today, played for ASeconds.
-std::string RunDaysAgo(int ADays, int ASeconds) {
+std::string RunDaysAgo(int ADays, int ASeconds, bool ACompleted = true) {
   const std::string date = FormatDate(DateOfDay(DayNumber(Today) - ADays));
-  return ProtocolText({date.c_str(), "22:00:00", ADays % 2 == 0, ASeconds, true, 100, 1, 1, 100});
+  return ProtocolText({date.c_str(), "22:00:00", ADays % 2 == 0, ASeconds, ACompleted, 100, 1, 1, 100});
 }
 
 class OverviewTest : public ::testing::Test {
@@ -70,7 +70,8 @@ constexpr const char* ExpectedCsv =
     "\"Eva; Maria\";rechts;17.12.2026;1;1;1;—;—;—;—;—\r\n";
 
 TEST_F(OverviewTest, WardWithOddFilesGivesEmptyCells) {
-  Protocol("Anna", {RunDaysAgo(0, 600), RunDaysAgo(6, 300), RunDaysAgo(7, 1200),
+  // The aborted run's five minutes count with the others.
+  Protocol("Anna", {RunDaysAgo(0, 600), RunDaysAgo(6, 300, false), RunDaysAgo(7, 1200),
                     RunDaysAgo(27, 60), RunDaysAgo(28, 600)});
   Tests("Anna", {TestText(2026, 12, 1, 0.1, 32, 32), TestText(2026, 9, 1, -0.5, 10, 30)});
   Protocol("Bert", {ProtocolText({"01.12.2025", "23:59:00", true, 600, false, 5, 1, 1, 100})});

@@ -121,6 +121,10 @@ void TFormOverview::CreateControls() {
   column->addLayout(top);
   column->addWidget(Table, 1);
   column->addLayout(bottom);
+  // Tab goes from the name on to its rows, the sorting after them.
+  setTabOrder(EditFilter, Table);
+  setTabOrder(Table, ComboSort);
+  setTabOrder(ComboSort, CheckDescending);
   connect(EditFilter, &QLineEdit::textChanged, this, [this](const QString& AText) {
     FFilter->setFilterFixedString(AText);
     ShowCount();

@@ -192,6 +192,9 @@ TEST_F(OverviewWindowTest, TheKeyboardAloneFiltersSortsAndOpensAPlayer) {
   QTest::keyClick(form->CheckDescending, Qt::Key_Space);
   EXPECT_EQ(Names(*form), QStringList({"Anna", "Eva", "Cora", "Kaputt"}));
   EXPECT_EQ(form->Table->horizontalHeader()->sortIndicatorSection(), 1);
+  QTest::keyClick(form->EditFilter, Qt::Key_Tab);  // the rows follow the name
+  EXPECT_EQ(form->focusWidget(), form->Table);
+  form->EditFilter->setFocus();
   QTest::keyClick(form->EditFilter, Qt::Key_Down);  // into the table, on its first row
   EXPECT_EQ(form->focusWidget(), form->Table);
   QTest::keyClick(form->Table, Qt::Key_Down);

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPainter>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QScreen>
@@ -16,6 +17,7 @@
 #include "run_tool.h"
 #include "assessmentview/UResultFigures.h"
 #include "assessmentview/UResultView.h"
+#include "assessmentview/USheetPainter.h"
 #include "assessmentview/USearchPrint.h"
 #include "assessmentview/USymbolImages.h"
 #include "search_window_fixture.h"
@@ -129,6 +131,43 @@ TEST(ResultPage, TheResultViewIsWholeOnThisScreen) {
     EXPECT_LE(button->fontMetrics().horizontalAdvance(static_cast<const QPushButton*>(button)->text()),
               button->width());
   }
+}
+
+// A target found first and marked again later carries two numbers: the
+// later one goes below, and the first find's stays as it was.
+TEST(ResultPage, ARevisitsNumberLeavesTheFirstFindsNumberVisible) {
+  const TTakenTest taken;
+  const TSheetPlacement place(0, 0, 1200, 800);
+  const double size = place.SymbolPixels();
+  // A target, and another one well below and left of it: the path between
+  // them keeps clear of the first target's number, up and to the right.
+  const TSymbol* first = nullptr;
+  const TSymbol* second = nullptr;
+  for (const TSymbol& a : taken.Sheet.Symbols)
+    for (const TSymbol& b : taken.Sheet.Symbols) {
+      const TPixelPoint pa = place.ToPixels(a.X, a.Y), pb = place.ToPixels(b.X, b.Y);
+      if (!first && IsTarget(a) && IsTarget(b) && pb.X < pa.X - 3 * size && pb.Y > pa.Y + 3 * size) {
+        first = &a;
+        second = &b;
+      }
+    }
+  ASSERT_TRUE(first && second);
+  const auto draw = [&](int AClicks) {
+    std::vector<TClick> clicks;
+    const TSymbol* order[] = {first, second, first};
+    for (int k = 0; k < AClicks; ++k)
+      clicks.push_back(ClassifyClick(taken.Sheet, clicks, 1000 * (k + 1), order[k]->X, order[k]->Y));
+    QImage image(1200, 800, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    DrawSheetMarks(painter, place, {taken.Sheet, clicks, TSheetMedium::smPaper, true});
+    return image;
+  };
+  const TPixelPoint at = place.ToPixels(first->X, first->Y);
+  const QRect number = QRectF(at.X + 0.3 * size, at.Y - 0.8 * size, 0.6 * size, 0.4 * size).toRect();
+  const QImage once = draw(2), again = draw(3);
+  EXPECT_EQ(once.copy(number), again.copy(number));
+  EXPECT_NE(once, again);  // the second number is there, elsewhere
 }
 
 // The result prints from the keyboard as well as by its button.

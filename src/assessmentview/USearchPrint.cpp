@@ -43,7 +43,8 @@ void PrintResult(QPrinter& APrinter, const TResultPageData& AData, const TSymbol
   PrintPage(APrinter, QPageLayout::Landscape, SearchJobTitle(AData.Player),
             [&](QPainter& APainter) {
               TResultPageData page = AData;  // a sheet in the file says when it was printed
-              page.Printed = QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy, hh:mm"));
+              page.Printed =
+                  QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy, hh:mm"));
               const TResultLayout layout = LayoutResultPage(PageArea(APrinter), page);
               DrawResultPage(APainter, layout, AImages, page, TSheetMedium::smPaper);
             });

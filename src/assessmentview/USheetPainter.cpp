@@ -160,7 +160,8 @@ void DrawLegendNumbers(QPainter& P, QPointF ACentre, double ASize, const QString
   const QFontMetricsF metrics(font);
   double baseline = ACentre.y() - metrics.height() * (ATexts.size() / 2.0) + metrics.ascent();
   for (const QString& text : ATexts) {
-    DrawNumber(P, QPointF(ACentre.x() - metrics.horizontalAdvance(text) / 2, baseline), ASize, text, C);
+    const double left = ACentre.x() - metrics.horizontalAdvance(text) / 2;
+    DrawNumber(P, QPointF(left, baseline), ASize, text, C);
     baseline += font.pixelSize();
   }
 }
@@ -240,11 +241,17 @@ void DrawLegendMark(QPainter& APainter, TSheetMark AMark, QPointF ACentre, doubl
   APainter.save();
   APainter.setRenderHint(QPainter::Antialiasing, true);
   switch (AMark) {
-    case TSheetMark::smFound: DrawRing(APainter, ACentre, size * MarkRadius, FoundPen(size, colours)); break;
-    case TSheetMark::smMissed: DrawRing(APainter, ACentre, size * MissedRadius, MissedPen(size, colours)); break;
+    case TSheetMark::smFound:
+      DrawRing(APainter, ACentre, size * MarkRadius, FoundPen(size, colours));
+      break;
+    case TSheetMark::smMissed:
+      DrawRing(APainter, ACentre, size * MissedRadius, MissedPen(size, colours));
+      break;
     case TSheetMark::smMisclick: DrawCross(APainter, ACentre, size, colours); break;
     case TSheetMark::smNumber: DrawLegendNumbers(APainter, ACentre, size, {"1"}, colours); break;
-    case TSheetMark::smRevisit: DrawLegendNumbers(APainter, ACentre, size, {"1", "5"}, colours); break;
+    case TSheetMark::smRevisit:
+      DrawLegendNumbers(APainter, ACentre, size, {"1", "5"}, colours);
+      break;
   }
   APainter.restore();
 }

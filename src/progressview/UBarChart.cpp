@@ -135,7 +135,8 @@ void DrawNotes(QPainter& P, const TBarArea& A, const TBarChart& C) {
   for (std::size_t k = 0; k < C.Groups.size(); ++k) {
     const TBarGroup& g = C.Groups[k];
     if (g.Note.isEmpty()) continue;
-    const double top = A.Y(std::min(A.Top, C.Mode == TBarMode::bmStacked ? g.A + g.B : std::max(g.A, g.B)));
+    const double height = C.Mode == TBarMode::bmStacked ? g.A + g.B : std::max(g.A, g.B);
+    const double top = A.Y(std::min(A.Top, height));
     if (!A.NotesUpright) {
       P.drawText(QRectF(A.Left(k), top - A.NoteRoom, A.GroupWidth, A.NoteRoom),
                  Qt::AlignHCenter | Qt::AlignBottom | Qt::TextDontClip, g.Note);

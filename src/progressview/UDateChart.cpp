@@ -85,7 +85,8 @@ void DrawDates(QPainter& P, const TPlotArea& A, const TChartFrame& F) {
   if (label * 2 > A.Dates.width()) return;  // too narrow for the dates: the title still says what it is
   std::vector<std::int32_t> days{A.FirstDay};
   const std::int32_t middle = A.FirstDay + (A.LastDay - A.FirstDay) / 2;
-  if (label * 3 <= A.Dates.width() && middle != A.FirstDay && middle != A.LastDay) days.push_back(middle);
+  if (label * 3 <= A.Dates.width() && middle != A.FirstDay && middle != A.LastDay)
+    days.push_back(middle);
   if (A.LastDay != A.FirstDay) days.push_back(A.LastDay);
   const double tick = Pixels(F.Font) * 0.3;
   for (const std::int32_t day : days) {
@@ -131,7 +132,8 @@ void DrawFaint(QPainter& P, const TPlotArea& A, const TChartFrame& F,
   const double min = 0, max = 2 * AMiddle;
   const std::vector<double> xs = SpreadX(APoints, A, Pixels(F.Font) * DotRadius * 2);
   QPainterPath path(QPointF(xs[0], A.Y(APoints[0].Value, min, max)));
-  for (std::size_t k = 0; k < APoints.size(); ++k) path.lineTo(xs[k], A.Y(APoints[k].Value, min, max));
+  for (std::size_t k = 0; k < APoints.size(); ++k)
+    path.lineTo(xs[k], A.Y(APoints[k].Value, min, max));
   P.setPen(QPen(QColor::fromRgb(ChartColours.Faint), std::max(1.0, Pixels(F.Font) * LineWidth)));
   P.setBrush(Qt::NoBrush);
   P.drawPath(path);

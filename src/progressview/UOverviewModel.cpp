@@ -34,7 +34,8 @@ TCell Date(const std::optional<TDateTime>& AValue) {
 }
 
 // Sorted by the value itself, not by its text.
-TCell Figure(const std::optional<double>& AValue, std::string (*AText)(const std::optional<double>&)) {
+TCell Figure(const std::optional<double>& AValue,
+             std::string (*AText)(const std::optional<double>&)) {
   return {Q(AText(AValue)), AValue ? QVariant(*AValue) : QVariant()};
 }
 

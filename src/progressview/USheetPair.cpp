@@ -37,7 +37,7 @@ QString StartedText(const TCancelRecord& ARecord) {
 QString CaptionOf(int ASide, const std::optional<TDetail>& ADetail) {
   const QString which = ASide == 0 ? QStringLiteral("Erster") : QStringLiteral("Letzter");
   return which + QStringLiteral(": ") +
-         (ADetail ? StartedText(ADetail->Record) : QString::fromUtf8(NoValueText.data(), NoValueText.size()));
+         (ADetail ? StartedText(ADetail->Record) : QString::fromStdString(std::string(NoValueText)));
 }
 
 void DrawOne(QPainter& P, const TSheetPlacement& APlace, const std::optional<TDetail>& ADetail,

@@ -5,6 +5,8 @@
 
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -12,7 +14,9 @@
 #include <QTest>
 
 #include "run_tool.h"
+#include "progressview/UBarChart.h"
 #include "progressview/UChartColours.h"
+#include "progressview/UChartText.h"
 #include "progressview/UProgressCharts.h"
 #include "progressview/UProgressReport.h"
 #include "progressview/UProgressView.h"
@@ -128,6 +132,47 @@ TEST_F(ProgressTest, ARunUnderAMinuteLeavesTheRateAxisToTheOthers) {
       << points.Legend.toStdString();
   const TBarChart found = FoundChart(form.Course());
   EXPECT_EQ(found.Top, 32);  // every comet of a side
+}
+
+// The runs' counts stand over every bar, as the legend says: smaller or
+// upright where the weeks are many, never left out.
+TEST(BarChart, EveryBarCarriesItsNoteOnWideAndNarrowCharts) {
+  const QRgb left = ChartColours.Left, right = ChartColours.Right;
+  for (const int groups : {4, 40}) {
+    SCOPED_TRACE(groups);
+    TBarChart chart{"Minuten", {}, TBarMode::bmStacked, left, right, "Legende"};
+    for (int k = 0; k < groups; ++k)
+      chart.Groups.push_back({QString::number(k), 10.0 + k % 3, 5, QStringLiteral("%1/1").arg(k + 10)});
+    QImage image(600, 300, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+      QPainter painter(&image);
+      DrawBarChart(painter, QRectF(0, 0, 600, 300), chart, ChartFont(13));
+    }
+    const auto colour = [&image](int AX, int AY) { return image.pixel(AX, AY) & 0xFFFFFF; };
+    int row = image.height() - 1;  // just above the axis: the bars' feet
+    while (row > 0 && [&] {
+      for (int x = 0; x < image.width(); ++x)
+        if (colour(x, row) == left) return false;
+      return true;
+    }()) --row;
+    std::vector<std::pair<int, int>> bars;  // first and last column
+    for (int x = 0; x < image.width(); ++x)
+      if (colour(x, row) == left && (bars.empty() || bars.back().second != x - 1)) bars.push_back({x, x});
+      else if (colour(x, row) == left) bars.back().second = x;
+    ASSERT_EQ(int(bars.size()), groups);
+    const int slot = (bars.back().first - bars.front().first) / std::max(1, groups - 1) + 1;
+    for (const auto& [first, last] : bars) {
+      const int centre = (first + last) / 2;
+      int top = row;
+      while (top > 0 && (colour(centre, top - 1) == left || colour(centre, top - 1) == right)) --top;
+      int ink = 0;
+      for (int y = std::max(0, top - 40); y < top; ++y)
+        for (int x = std::max(0, centre - slot / 2); x < std::min(image.width(), centre + slot / 2); ++x)
+          ink += qGray(image.pixel(x, y)) < 0x90;
+      EXPECT_GT(ink, 5) << "no note over the bar at x " << centre;
+    }
+  }
 }
 
 TEST_F(ProgressTest, PanelsShareTheAreaWithoutOverlapping) {

@@ -22,6 +22,7 @@ constexpr double Gutter = 0.5;
 constexpr double DotRadius = 0.22;
 constexpr double LineWidth = 0.12;
 constexpr double DaySpread = 0.8;  // of a day's width: where several values of a day lie
+constexpr double DotGap = 1.5;     // dots' widths between neighbours, at the least
 
 struct TPlotArea {
   QRectF Marks;  // where the scale's ends and the first and last day lie
@@ -109,7 +110,7 @@ void DrawBand(QPainter& P, const TPlotArea& A, const TDateChart& C) {
 }
 
 // Where each point lies across: the values of one day side by side over
-// the day, in their order, at least a dot apart, so that none hides another.
+// the day, in their order, with a gap between dots, so that none hides another.
 std::vector<double> SpreadX(const std::vector<TDatePoint>& APoints, const TPlotArea& A,
                             double ADotPixels) {
   const double dayWidth = A.X(1.0 + A.FirstDay) - A.X(double(A.FirstDay));
@@ -117,7 +118,7 @@ std::vector<double> SpreadX(const std::vector<TDatePoint>& APoints, const TPlotA
   for (std::size_t first = 0, last = 0; first < APoints.size(); first = last) {
     while (last < APoints.size() && APoints[last].Day == APoints[first].Day) ++last;
     const double count = double(last - first);
-    const double width = std::max(dayWidth * DaySpread, (count - 1) * ADotPixels);
+    const double width = std::max(dayWidth * DaySpread, (count - 1) * ADotPixels * DotGap);
     for (std::size_t k = first; k < last; ++k) {
       const double offset = count < 2 ? 0 : width * ((k - first) / (count - 1) - 0.5);
       xs[k] = std::clamp(A.X(APoints[k].Day) + offset, A.Marks.left(), A.Marks.right());

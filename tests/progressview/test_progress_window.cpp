@@ -17,6 +17,7 @@
 #include "progressview/UBarChart.h"
 #include "progressview/UChartColours.h"
 #include "progressview/UChartText.h"
+#include "progressview/UDateChart.h"
 #include "progressview/UProgressCharts.h"
 #include "progressview/UProgressReport.h"
 #include "progressview/UProgressView.h"
@@ -173,6 +174,33 @@ TEST(BarChart, EveryBarCarriesItsNoteOnWideAndNarrowCharts) {
       EXPECT_GT(ink, 5) << "no note over the bar at x " << centre;
     }
   }
+}
+
+// Three runs of one day with the same value are three dots, not one.
+TEST(DateChart, TheValuesOfOneDayLieSideBySide) {
+  TDateChart chart;
+  chart.Title = "Punkte";
+  chart.Ticks = {{0, "0"}, {100, "100"}};
+  chart.FirstDay = 1000;
+  chart.LastDay = 1400;  // a day is less than a pixel wide
+  chart.Points = {{1000, 10}, {1200, 50}, {1200, 50}, {1200, 50}, {1400, 90}};
+  QImage image(600, 300, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    DrawDateChart(painter, QRectF(0, 0, 600, 300), chart, ChartFont(13));
+  }
+  const auto dark = [&image](int AX, int AY) {  // the dots' own blue, not the line's edges
+    const QColor c = image.pixelColor(AX, AY);
+    return std::abs(c.red() - 0x10) < 24 && std::abs(c.green() - 0x30) < 24 && c.blue() > 0x90;
+  };
+  int best = 0;  // dots on the row that crosses the most of them
+  for (int y = 0; y < image.height(); ++y) {
+    int dots = 0;
+    for (int x = 1; x < image.width(); ++x) dots += dark(x, y) && !dark(x - 1, y);
+    best = std::max(best, dots);
+  }
+  EXPECT_GE(best, 3);
 }
 
 TEST_F(ProgressTest, PanelsShareTheAreaWithoutOverlapping) {

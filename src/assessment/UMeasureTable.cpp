@@ -5,6 +5,8 @@
 #include <cmath>
 #include <type_traits>
 
+#include "base/UNumberText.h"
+
 namespace kometora {
 
 namespace {
@@ -154,6 +156,21 @@ bool ReadMeasureText(const TMeasureDef& ADef, std::string_view AText, TDecimalMa
   if (!value) return false;
   ADef.Set(AMeasures, value);
   return true;
+}
+
+std::string CocText(const std::optional<double>& AValue) {
+  if (!AValue) return CocChangeText(AValue);
+  constexpr double Step = 0.001;  // the last decimal shown
+  constexpr double BandSteps = CocReferenceBand / Step;
+  double steps = std::nearbyint(*AValue / Step);
+  // Rounding would carry the value onto the band's edge: one step further out.
+  if (std::fabs(*AValue) > CocReferenceBand && std::fabs(steps) <= BandSteps + 0.5)
+    steps = std::copysign(std::nearbyint(BandSteps) + 1, *AValue);
+  return FigureText(steps * Step, CocDecimals, true);
+}
+
+std::string CocChangeText(const std::optional<double>& AValue) {
+  return FigureText(AValue, CocDecimals, true);
 }
 
 std::string_view QuadrantName(TQuadrant AQuadrant) {

@@ -44,6 +44,20 @@ std::string MeasureText(const TMeasureDef& ADef, const TCancelMeasures& AMeasure
 bool ReadMeasureText(const TMeasureDef& ADef, std::string_view AText, TDecimalMark AMark,
                      TCancelMeasures& AMeasures);
 
+// The reference band of the Center of Cancellation: healthy people's CoC on
+// the paper cancellation tests lies within ±0.081 (Rorden & Karnath 2010).
+// It is not normed for this sheet.
+inline constexpr double CocReferenceBand = 0.081;
+inline constexpr int CocDecimals = 3;
+
+// A CoC as every view, printout and export shows it: its sign and three
+// decimals ("+0,084"), NoValueText when there is none. A value outside the
+// band is never written as lying on its edge or inside it: 0,0812 reads
+// "+0,082", not "+0,081".
+std::string CocText(const std::optional<double>& AValue);
+// A change of the CoC in the same form; the band means nothing for it.
+std::string CocChangeText(const std::optional<double>& AValue);
+
 // The German name of a quadrant ("oben links") for the window and files.
 std::string_view QuadrantName(TQuadrant AQuadrant);
 

@@ -1,14 +1,12 @@
 #include "assessmentview/UResultFigures.h"
 
-#include <cstdio>
-
-#include "assessment/UMeasureTable.h"
+#include "base/UNumberText.h"
 
 namespace kometora {
 
 namespace {
 
-constexpr const char* Empty = "–";
+const std::string Empty(NoValueText);
 constexpr int TargetsPerHalf = static_cast<int>(TargetCount / 2);
 
 std::string OutOfHalf(std::int32_t AFound) {
@@ -16,7 +14,7 @@ std::string OutOfHalf(std::int32_t AFound) {
 }
 
 std::string Seconds(const std::optional<double>& ASeconds) {
-  return ASeconds ? DecimalComma(ASeconds, 1) + " s" : Empty;
+  return ASeconds ? FigureText(ASeconds, 1) + " s" : Empty;
 }
 
 std::string FirstFound(const TCancelMeasures& M) {
@@ -25,22 +23,12 @@ std::string FirstFound(const TCancelMeasures& M) {
 
 }  // namespace
 
-std::string DecimalComma(const std::optional<double>& AValue, int ADecimals, bool ASigned) {
-  if (!AValue) return Empty;
-  char text[64];
-  std::snprintf(text, sizeof text, ASigned ? "%+.*f" : "%.*f", ADecimals, *AValue);
-  std::string result(text);
-  for (char& c : result)
-    if (c == '.') c = ',';
-  return result;
-}
-
 std::vector<TFigureLine> ResultFigures(const TCancelMeasures& M) {
   return {
       {"Gefunden links", OutOfHalf(M.FoundLeft)},
       {"Gefunden rechts", OutOfHalf(M.FoundRight)},
-      {"CoC horizontal", DecimalComma(M.CocX, 3, true)},
-      {"CoC vertikal", DecimalComma(M.CocY, 3, true)},
+      {"CoC horizontal", CocText(M.CocX)},
+      {"CoC vertikal", CocText(M.CocY)},
       {"Dauer bis zum letzten Fund", Seconds(M.DurationSec)},
       {"Gesamtzeit", Seconds(M.TotalSec)},
       {"Erster Fund", FirstFound(M)},

@@ -1,12 +1,14 @@
 // The key figures of a search test as the result view and its printed page
-// show them: German labels and values, decimals with a comma, "–" for a
-// measure that is empty (a paper test has no time or order). Free of Qt.
+// show them: German labels and values written as every view writes a
+// figure (UNumberText.h, UMeasureTable.h), the mark for no value where a
+// measure is empty (a paper test has no time or order). Free of Qt.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "assessment/UCancelMeasures.h"
+#include "assessment/UMeasureTable.h"
 
 namespace kometora {
 
@@ -17,14 +19,5 @@ struct TFigureLine {
 
 std::vector<TFigureLine> ResultFigures(const TCancelMeasures& AMeasures);
 
-// A value with ADecimals decimals and a decimal comma; "+" before a positive
-// value when ASigned. "–" when empty.
-std::string DecimalComma(const std::optional<double>& AValue, int ADecimals,
-                         bool ASigned = false);
-
-// The reference band of the Center of Cancellation: healthy people's CoC on
-// the paper cancellation tests lies within ±0.081 (Rorden & Karnath 2010).
-// It is not normed for this sheet.
-inline constexpr double CocReferenceBand = 0.081;
 
 }  // namespace kometora

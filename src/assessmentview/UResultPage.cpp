@@ -27,6 +27,21 @@ constexpr double RowHeight = 1.5;     // font heights
 constexpr double PanelShare = 0.3;    // of the width
 constexpr double Gap = 1.0;           // units
 constexpr double ScaleHeight = 3.4;   // figure font heights
+constexpr double LegendMark = 0.8;    // legend row heights: the symbol a mark is drawn for
+constexpr double LegendIndent = 1.6;  // legend row heights: room for the mark
+
+struct TLegendEntry {
+  TSheetMark Mark;
+  const char* Text;
+};
+
+constexpr TLegendEntry Legend[] = {
+    {TSheetMark::smFound,    "Ring: gefunden"},
+    {TSheetMark::smMissed,   "gestrichelter Ring: übersehen"},
+    {TSheetMark::smMisclick, "Kreuz: Fehlklick"},
+    {TSheetMark::smNumber,   "Zahl: Reihenfolge der Funde"},
+    {TSheetMark::smRevisit,  "Zahl darunter: erneut markiert"},
+};
 
 using TRgb = std::uint32_t;
 struct TPageColours {
@@ -83,6 +98,22 @@ QFont FitTitleFont(double APixels, double AWidth, const QString& AText) {
   return font;
 }
 
+// The legend's rows below the scale, their font as large as the caption's
+// and no wider than the panel; the top of what follows.
+double LayoutLegend(const QRectF& APanel, double ATop, double AUnit, TResultLayout& L) {
+  const double pixels = AUnit * CaptionSize;
+  const double row = std::max<double>(MinTextPixels, pixels) * RowHeight;
+  QFont font = FontOf(pixels);
+  for (const QString& text : LegendTexts())
+    while (font.pixelSize() > MinTextPixels &&
+           QFontMetricsF(font).horizontalAdvance(text) > APanel.width() - row * LegendIndent)
+      font = FontOf(font.pixelSize() - 1);
+  L.LegendFont = font;
+  for (std::size_t k = 0; k < std::size(Legend); ++k)
+    L.LegendRows.emplace_back(APanel.left(), ATop + k * row, APanel.width(), row);
+  return ATop + std::size(Legend) * row + row / 2;
+}
+
 void LayoutPanel(const QRectF& APanel, double AUnit, const TResultPageData& AData,
                  TResultLayout& L) {
   const std::vector<TFigureLine> lines = ResultFigures(AData.Measures);
@@ -94,8 +125,15 @@ void LayoutPanel(const QRectF& APanel, double AUnit, const TResultPageData& ADat
   const double scaleTop = APanel.top() + lines.size() * row + row / 2;
   L.Scale = QRectF(APanel.left(), scaleTop, APanel.width(),
                    L.FigureFont.pixelSize() * ScaleHeight);
-  L.ScaleCaption = QRectF(APanel.left(), L.Scale.bottom(), APanel.width(),
-                          std::max(0.0, APanel.bottom() - L.Scale.bottom()));
+  const double captionTop = LayoutLegend(APanel, L.Scale.bottom(), AUnit, L);
+  double bottom = APanel.bottom();
+  if (!AData.Printed.isEmpty()) {
+    const double row = std::max<double>(MinTextPixels, AUnit * CaptionSize) * RowHeight;
+    L.Printed = QRectF(APanel.left(), bottom - row, APanel.width(), row);
+    bottom = L.Printed.top();
+  }
+  L.ScaleCaption = QRectF(APanel.left(), captionTop, APanel.width(),
+                          std::max(0.0, bottom - captionTop));
   L.CaptionFont = FitCaptionFont(AUnit * CaptionSize, L.ScaleCaption, ScaleCaptionText());
 }
 
@@ -155,10 +193,26 @@ void DrawCocScale(QPainter& P, const TResultLayout& L, const TResultPageData& AD
   P.drawLine(QPointF(x, axis.top() - h * 0.3), QPointF(x, axis.bottom() + h * 0.3));
 }
 
-void DrawCaption(QPainter& P, const TResultLayout& L, const TPageColours& C) {
+void DrawCaption(QPainter& P, const TResultLayout& L, const TResultPageData& AData,
+                 const TPageColours& C) {
   P.setFont(L.CaptionFont);
   P.setPen(QColor::fromRgb(C.Muted));
   P.drawText(L.ScaleCaption, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, ScaleCaptionText());
+  if (!AData.Printed.isEmpty())
+    P.drawText(L.Printed, Qt::AlignLeft | Qt::AlignBottom, PrintedText(AData.Printed));
+}
+
+void DrawLegend(QPainter& P, const TResultLayout& L, TSheetMedium AMedium, const TPageColours& C) {
+  const QStringList texts = LegendTexts();
+  for (std::size_t k = 0; k < L.LegendRows.size(); ++k) {
+    const QRectF& row = L.LegendRows[k];
+    const QPointF mark(row.left() + row.height() * LegendIndent / 2, row.center().y());
+    DrawLegendMark(P, Legend[k].Mark, mark, row.height() * LegendMark, AMedium);
+    P.setFont(L.LegendFont);
+    P.setPen(QColor::fromRgb(C.Muted));
+    P.drawText(row.adjusted(row.height() * LegendIndent, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+               texts[int(k)]);
+  }
 }
 
 }  // namespace
@@ -179,6 +233,14 @@ QString ScaleCaptionText() {
       "Grüner Bereich ±0,081: Richtwert der Papiertests (Rorden & Karnath 2010), "
       "für diesen Bogen nicht genormt. Positiv: mehr rechts gefunden.");
 }
+
+QStringList LegendTexts() {
+  QStringList texts;
+  for (const TLegendEntry& entry : Legend) texts << QString::fromUtf8(entry.Text);
+  return texts;
+}
+
+QString PrintedText(const QString& AWhen) { return QStringLiteral("Gedruckt: %1").arg(AWhen); }
 
 TResultLayout LayoutResultPage(const QRectF& AArea, const TResultPageData& AData) {
   TResultLayout L;
@@ -211,7 +273,8 @@ void DrawResultPage(QPainter& APainter, const TResultLayout& ALayout,
             {AData.Sheet, AData.Record.Clicks, AMedium, true});
   DrawFigures(APainter, ALayout, AData, colours);
   DrawCocScale(APainter, ALayout, AData, colours);
-  DrawCaption(APainter, ALayout, colours);
+  DrawLegend(APainter, ALayout, AMedium, colours);
+  DrawCaption(APainter, ALayout, AData, colours);
   APainter.restore();
 }
 

@@ -34,6 +34,9 @@ TResultView::TResultView(const TResultPageData& AData, const std::string& AAsset
   setAttribute(Qt::WA_OpaquePaintEvent);
   ButtonPrint = NewButton(QStringLiteral("Drucken ..."), this);
   ButtonClose = NewButton(QStringLiteral("Schließen"), this);
+  // The keyboard prints too; Enter and Esc close, as the window's keys say.
+  ButtonPrint->setShortcut(QKeySequence::Print);
+  ButtonPrint->setToolTip(ButtonPrint->shortcut().toString(QKeySequence::NativeText));
   connect(ButtonPrint, &QPushButton::clicked, this, [this] {
     if (OnPrint) OnPrint();
   });

@@ -1,5 +1,5 @@
 // The result of a test on the screen: the result page over the whole
-// window, with "Drucken" and "Schließen" below it.
+// window, with "Drucken" (also Ctrl+P) and "Schließen" below it.
 #pragma once
 
 #include <QImage>

@@ -1,5 +1,6 @@
 #include "assessmentview/USearchPrint.h"
 
+#include <QDateTime>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
@@ -41,8 +42,11 @@ void PrintResult(QPrinter& APrinter, const TResultPageData& AData, const TSymbol
   SetA4(APrinter);
   PrintPage(APrinter, QPageLayout::Landscape, SearchJobTitle(AData.Player),
             [&](QPainter& APainter) {
-              const TResultLayout layout = LayoutResultPage(PageArea(APrinter), AData);
-              DrawResultPage(APainter, layout, AImages, AData, TSheetMedium::smPaper);
+              TResultPageData page = AData;  // a sheet in the file says when it was printed
+              page.Printed =
+                  QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy, hh:mm"));
+              const TResultLayout layout = LayoutResultPage(PageArea(APrinter), page);
+              DrawResultPage(APainter, layout, AImages, page, TSheetMedium::smPaper);
             });
 }
 

@@ -1,7 +1,9 @@
 #include "assessmentview/USheetPainter.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -88,10 +90,26 @@ void DrawRing(QPainter& P, QPointF ACentre, double ARadius, QPen APen) {
   P.drawEllipse(ACentre, ARadius, ARadius);
 }
 
+QPen MissedPen(double ASize, const TSheetColours& C) {
+  return QPen(Colour(C.Missed), std::max(1.0, ASize * MissedWidth), Qt::DashLine);
+}
+
+QPen FoundPen(double ASize, const TSheetColours& C) {
+  return QPen(Colour(C.Mark), std::max(1.0, ASize * MarkWidth));
+}
+
+void DrawCross(QPainter& P, QPointF ACentre, double ASize, const TSheetColours& C) {
+  const double half = ASize * CrossHalf;
+  P.setPen(QPen(Colour(C.Misclick), std::max(1.0, ASize * CrossWidth), Qt::SolidLine,
+                Qt::RoundCap));
+  P.drawLine(ACentre + QPointF(-half, -half), ACentre + QPointF(half, half));
+  P.drawLine(ACentre + QPointF(-half, half), ACentre + QPointF(half, -half));
+}
+
 void DrawMissed(QPainter& P, const TSheetPlacement& APlace, const TSheetDrawing& D,
                 const TSheetColours& C) {
   const double size = APlace.SymbolPixels();
-  QPen pen(Colour(C.Missed), std::max(1.0, size * MissedWidth), Qt::DashLine);
+  const QPen pen = MissedPen(size, C);
   const std::vector<std::size_t> marked = MarkedTargets(D.Clicks);
   for (std::size_t i = 0; i < D.Sheet.Symbols.size(); ++i) {
     const TSymbol& s = D.Sheet.Symbols[i];
@@ -102,15 +120,9 @@ void DrawMissed(QPainter& P, const TSheetPlacement& APlace, const TSheetDrawing&
 
 void DrawMisclicks(QPainter& P, const TSheetPlacement& APlace, const TSheetDrawing& D,
                    const TSheetColours& C) {
-  const double half = APlace.SymbolPixels() * CrossHalf;
-  P.setPen(QPen(Colour(C.Misclick), std::max(1.0, APlace.SymbolPixels() * CrossWidth),
-                Qt::SolidLine, Qt::RoundCap));
-  for (const TClick& click : D.Clicks) {
-    if (click.Hit != TClickHit::chMisclick) continue;
-    const QPointF c = At(APlace, click.X, click.Y);
-    P.drawLine(c + QPointF(-half, -half), c + QPointF(half, half));
-    P.drawLine(c + QPointF(-half, half), c + QPointF(half, -half));
-  }
+  for (const TClick& click : D.Clicks)
+    if (click.Hit == TClickHit::chMisclick)
+      DrawCross(P, At(APlace, click.X, click.Y), APlace.SymbolPixels(), C);
 }
 
 void DrawPathLine(QPainter& P, const TSheetPlacement& APlace,
@@ -124,7 +136,44 @@ void DrawPathLine(QPainter& P, const TSheetPlacement& APlace,
   P.drawPath(line);
 }
 
-// Each number sits above and right of its target, where the ring leaves room.
+// A number with a halo, so that it reads on symbols and lines alike.
+void DrawNumber(QPainter& P, QPointF ABaseline, double ASize, const QString& AText,
+                const TSheetColours& C) {
+  QPainterPath glyphs;
+  glyphs.addText(ABaseline, P.font(), AText);
+  P.setPen(QPen(Colour(C.NumberHalo), std::max(1.0, ASize * 0.06)));
+  P.setBrush(Qt::NoBrush);
+  P.drawPath(glyphs);
+  P.fillPath(glyphs, Colour(C.Number));
+}
+
+// Numbers one under the other, as a target found and later marked again
+// shows them, centred on ACentre.
+void DrawLegendNumbers(QPainter& P, QPointF ACentre, double ASize, const QStringList& ATexts,
+                       const TSheetColours& C) {
+  QFont font = P.font();
+  // The sheet's numbers, enlarged to be read in a legend row, the lines filling it.
+  const double line = std::min(ASize * NumberHeight * 2, ASize * 1.2 / ATexts.size());
+  font.setPixelSize(std::max(6, int(std::lround(line))));
+  font.setBold(true);
+  P.setFont(font);
+  const QFontMetricsF metrics(font);
+  double baseline = ACentre.y() - metrics.height() * (ATexts.size() / 2.0) + metrics.ascent();
+  for (const QString& text : ATexts) {
+    const double left = ACentre.x() - metrics.horizontalAdvance(text) / 2;
+    DrawNumber(P, QPointF(left, baseline), ASize, text, C);
+    baseline += font.pixelSize();
+  }
+}
+
+// How many times the path reached the target of step AStep before it.
+std::size_t EarlierVisits(const std::vector<TPathPoint>& APath, std::size_t AStep) {
+  return std::size_t(std::count(APath.begin(), APath.begin() + AStep, APath[AStep]));
+}
+
+// Each number sits above and right of its target, where the ring leaves
+// room; a later visit's number goes one line further down, so that it never
+// covers the first find's.
 void DrawPathNumbers(QPainter& P, const TSheetPlacement& APlace,
                      const std::vector<TPathPoint>& APath, const TSheetColours& C) {
   const double size = APlace.SymbolPixels();
@@ -135,12 +184,8 @@ void DrawPathNumbers(QPainter& P, const TSheetPlacement& APlace,
   for (std::size_t k = 0; k < APath.size(); ++k) {
     const QPointF c = At(APlace, APath[k].X, APath[k].Y);
     const QString text = QString::number(k + 1);
-    QPainterPath glyphs;
-    glyphs.addText(c + QPointF(size * 0.38, -size * 0.42), font, text);
-    P.setPen(QPen(Colour(C.NumberHalo), std::max(1.0, size * 0.06)));
-    P.setBrush(Qt::NoBrush);
-    P.drawPath(glyphs);
-    P.fillPath(glyphs, Colour(C.Number));
+    const double below = double(EarlierVisits(APath, k)) * font.pixelSize();
+    DrawNumber(P, c + QPointF(size * 0.38, -size * 0.42 + below), size, text, C);
   }
 }
 
@@ -159,7 +204,7 @@ void DrawSheetGround(QPainter& APainter, const TSheetPlacement& APlace,
 void DrawFoundRings(QPainter& APainter, const TSheetPlacement& APlace, const TSheet& ASheet,
                     const std::vector<std::size_t>& ATargets, TSheetMedium AMedium) {
   const double size = APlace.SymbolPixels();
-  const QPen pen(Colour(ColoursOf(AMedium).Mark), std::max(1.0, size * MarkWidth));
+  const QPen pen = FoundPen(size, ColoursOf(AMedium));
   APainter.save();
   APainter.setRenderHint(QPainter::Antialiasing, true);
   for (std::size_t index : ATargets) {
@@ -186,6 +231,28 @@ void DrawSheetMarks(QPainter& APainter, const TSheetPlacement& APlace,
   DrawPathLine(APainter, APlace, path, colours);
   DrawMisclicks(APainter, APlace, ADrawing, colours);
   DrawPathNumbers(APainter, APlace, path, colours);
+  APainter.restore();
+}
+
+void DrawLegendMark(QPainter& APainter, TSheetMark AMark, QPointF ACentre, double ASymbolPixels,
+                    TSheetMedium AMedium) {
+  const TSheetColours& colours = ColoursOf(AMedium);
+  const double size = ASymbolPixels;
+  APainter.save();
+  APainter.setRenderHint(QPainter::Antialiasing, true);
+  switch (AMark) {
+    case TSheetMark::smFound:
+      DrawRing(APainter, ACentre, size * MarkRadius, FoundPen(size, colours));
+      break;
+    case TSheetMark::smMissed:
+      DrawRing(APainter, ACentre, size * MissedRadius, MissedPen(size, colours));
+      break;
+    case TSheetMark::smMisclick: DrawCross(APainter, ACentre, size, colours); break;
+    case TSheetMark::smNumber: DrawLegendNumbers(APainter, ACentre, size, {"1"}, colours); break;
+    case TSheetMark::smRevisit:
+      DrawLegendNumbers(APainter, ACentre, size, {"1", "5"}, colours);
+      break;
+  }
   APainter.restore();
 }
 

@@ -4,6 +4,8 @@
 // like the game) and the printed page (white); it only reads what it is given.
 #pragma once
 
+#include <QPointF>
+
 #include <vector>
 
 #include "assessment/UCancelRecord.h"
@@ -27,6 +29,14 @@ struct TSheetDrawing {
   // only what was found and what was missed, the numbers would hide it.
   bool ShowPath = true;
 };
+
+// The marks of a result, as a legend names them.
+enum class TSheetMark { smFound, smMissed, smMisclick, smNumber, smRevisit };
+
+// One mark as the sheet draws it, centred on ACentre, for a symbol of
+// ASymbolPixels: the legend shows what the sheet shows.
+void DrawLegendMark(QPainter& APainter, TSheetMark AMark, QPointF ACentre, double ASymbolPixels,
+                    TSheetMedium AMedium);
 
 // Everything: the ground, then the marks.
 void DrawSheet(QPainter& APainter, const TSheetPlacement& APlace,

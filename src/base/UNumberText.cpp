@@ -1,6 +1,7 @@
 #include "base/UNumberText.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 namespace kometora {
@@ -21,6 +22,22 @@ std::int32_t StrToIntDef(std::string_view AText, std::int32_t ADefault) {
   if (negative) value = -value;
   if (value > Max) return ADefault;
   return static_cast<std::int32_t>(value);
+}
+
+std::string FigureText(const std::optional<double>& AValue, int ADecimals, bool ASigned) {
+  if (!AValue) return std::string(NoValueText);
+  char text[400];
+  std::snprintf(text, sizeof text, "%.*f", ADecimals, *AValue);
+  std::string result(text);
+  if (std::strtod(text, nullptr) == 0) {  // no "-0,000", and no sign on zero
+    std::snprintf(text, sizeof text, "%.*f", ADecimals, 0.0);
+    result = text;
+  } else if (ASigned && *AValue > 0) {
+    result.insert(0, 1, '+');
+  }
+  for (char& c : result)
+    if (c == '.') c = ',';
+  return result;
 }
 
 std::string FormatMinSec(std::int32_t ASeconds) {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -20,6 +21,15 @@ std::int32_t StrToIntDef(std::string_view AText, std::int32_t ADefault);
 
 // Seconds as "m:ss"; negative counts as 0.
 std::string FormatMinSec(std::int32_t ASeconds);
+
+// The one mark of a figure that has no value, in every view, printout and
+// export, so that a reader learns one sign for "nothing here".
+inline constexpr std::string_view NoValueText = "—";
+
+// A figure as every view, printout and export writes it: ADecimals
+// decimals, a decimal comma, "+" before a positive value when ASigned, never
+// "-0,000"; NoValueText when there is none.
+std::string FigureText(const std::optional<double>& AValue, int ADecimals, bool ASigned = false);
 
 // A real value as a 32-bit integer; out of range (or NaN) is an error.
 inline std::int32_t ToInt32(double AValue) {

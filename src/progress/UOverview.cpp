@@ -47,13 +47,34 @@ void FillTraining(TOverviewRow& ARow, const std::vector<TRunRec>& ARuns, const T
   ARow.Runs = static_cast<std::int32_t>(ARuns.size());
 }
 
+// The side of the latest run, as the player's options keep it.
+void FillSide(TOverviewRow& ARow, const std::vector<TRunRec>& ARuns) {
+  const TRunRec* latest = nullptr;
+  for (const TRunRec& run : ARuns)
+    if (latest == nullptr || !IsEarlier(run.When, latest->When)) latest = &run;
+  if (latest != nullptr) ARow.RightNeglect = latest->Right;
+}
+
+// A left neglect finds more on the right (a positive CoC): moving left, a
+// falling CoC, is its improvement; a right neglect's is a rising one.
+std::optional<double> ChangeOfKind(const std::vector<TTestPoint>& ACourse, TTestKind AKind,
+                                   const std::optional<bool>& ARightNeglect) {
+  std::vector<double> cocs;
+  for (const TTestPoint& test : ACourse)
+    if (test.Kind == AKind && test.CocX) cocs.push_back(*test.CocX);
+  if (cocs.size() < 2 || !ARightNeglect) return std::nullopt;
+  const double change = cocs.back() - cocs.front();
+  return *ARightNeglect ? change : -change;
+}
+
 void FillTests(TOverviewRow& ARow, const std::vector<TSummaryRow>& ATests) {
   const std::vector<TTestPoint> course = TestCourse(ATests);
   if (course.empty()) return;
   ARow.LastTest = course.back().When;
+  ARow.LastFound = std::int64_t(course.back().FoundLeft) + course.back().FoundRight;
   ARow.LastCoc = course.back().CocX;
-  if (course.size() >= 2 && course.front().CocX && course.back().CocX)
-    ARow.CocChange = *course.back().CocX - *course.front().CocX;
+  ARow.ScreenChange = ChangeOfKind(course, TTestKind::tkScreen, ARow.RightNeglect);
+  ARow.PaperChange = ChangeOfKind(course, TTestKind::tkPaper, ARow.RightNeglect);
 }
 
 }  // namespace
@@ -65,6 +86,7 @@ TOverviewRow OverviewRow(const std::string& APlayer, const TPlayerProgress& APro
   row.Training = AProgress.RunsState;
   row.Testing = AProgress.TestsState;
   FillTraining(row, AProgress.Runs, AToday);
+  FillSide(row, AProgress.Runs);
   FillTests(row, AProgress.Tests);
   return row;
 }

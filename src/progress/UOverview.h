@@ -25,10 +25,16 @@ struct TOverviewRow {
   std::optional<std::int64_t> MinutesLast7;   // played in the 7 days up to today
   std::optional<std::int64_t> MinutesLast28;
   std::optional<std::int32_t> Runs;
+  std::optional<bool> RightNeglect;  // the side of the latest run
   // Empty when no test could be read.
   std::optional<TDateTime> LastTest;
-  std::optional<double> LastCoc;
-  std::optional<double> CocChange;  // latest CoC less the first test's; needs two tests
+  std::optional<std::int64_t> LastFound;  // targets the latest test found, both sides
+  std::optional<double> LastCoc;          // empty also when that test found nothing
+  // The CoC's change from the first to the latest test of one kind (screen
+  // and paper apart), measured towards the neglected side so that a positive
+  // change is an improvement; needs two such tests and the side.
+  std::optional<double> ScreenChange;
+  std::optional<double> PaperChange;
 };
 
 // The row of a player from the files already read, as of the day AToday.

@@ -5,6 +5,7 @@
 
 #include "platform/UFileUtil.h"
 #include "assessment/UMeasureTable.h"
+#include "base/UNumberText.h"
 
 namespace kometora {
 
@@ -13,23 +14,16 @@ namespace {
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view LineEnd = "\r\n";
 constexpr char Separator = ';';
-constexpr std::string_view CocKey = "coc_x";
 
-// The CoC written as the search tests' summary writes it.
-std::string CocText(const std::optional<double>& AValue) {
-  TCancelMeasures measures;
-  measures.CocX = AValue;
-  for (const TMeasureDef& def : MeasureDefs())
-    if (def.Key == CocKey) return MeasureText(def, measures, TDecimalMark::dmComma);
-  return {};
-}
+const std::string NoValue(NoValueText);
 
-std::string CountText(const std::optional<std::int64_t>& AValue) {
-  return AValue ? std::to_string(*AValue) : std::string();
+template <typename T>
+std::string CountText(const std::optional<T>& AValue) {
+  return AValue ? std::to_string(*AValue) : NoValue;
 }
 
 std::string DateText(const std::optional<TDateTime>& AValue) {
-  return AValue ? FormatDate(*AValue) : std::string();
+  return AValue ? FormatDate(*AValue) : NoValue;
 }
 
 using R = TOverviewRow;
@@ -39,15 +33,19 @@ struct TOverviewColumn {
   std::string (*Text)(const R&);
 };
 
-constexpr std::array<TOverviewColumn, 8> Columns = {{
-    {"Name",              [](const R& A) { return A.Name; }},
-    {"Letztes Training",  [](const R& A) { return DateText(A.LastTraining); }},
-    {"Minuten 7 Tage",    [](const R& A) { return CountText(A.MinutesLast7); }},
-    {"Minuten 28 Tage",   [](const R& A) { return CountText(A.MinutesLast28); }},
-    {"Durchgänge",        [](const R& A) { return CountText(A.Runs); }},
-    {"Letzter Suchtest",  [](const R& A) { return DateText(A.LastTest); }},
-    {"CoC horizontal",    [](const R& A) { return CocText(A.LastCoc); }},
-    {"CoC seit erstem Test", [](const R& A) { return CocText(A.CocChange); }},
+// The window's columns are these, in this order (UOverviewModel.cpp).
+constexpr std::array<TOverviewColumn, OverviewColumnCount> Columns = {{
+    {"Name",                                [](const R& A) { return A.Name; }},
+    {"Seite",                               [](const R& A) { return SideText(A.RightNeglect); }},
+    {"Letztes Training",                    [](const R& A) { return DateText(A.LastTraining); }},
+    {"Minuten 7 Tage",                      [](const R& A) { return CountText(A.MinutesLast7); }},
+    {"Minuten 28 Tage",                     [](const R& A) { return CountText(A.MinutesLast28); }},
+    {"Durchgänge",                          [](const R& A) { return CountText(A.Runs); }},
+    {"Letzter Suchtest",                    [](const R& A) { return DateText(A.LastTest); }},
+    {"Gefunden",                            [](const R& A) { return CountText(A.LastFound); }},
+    {"CoC horizontal",                      [](const R& A) { return CocText(A.LastCoc); }},
+    {"CoC-Änderung Bildschirm (+ = besser)", [](const R& A) { return CocChangeText(A.ScreenChange); }},
+    {"CoC-Änderung Papier (+ = besser)",    [](const R& A) { return CocChangeText(A.PaperChange); }},
 }};
 
 // A name holding the separator or a quote is quoted, as spreadsheets read it.
@@ -68,6 +66,11 @@ std::string RowLine(const R& ARow) {
 }
 
 }  // namespace
+
+std::string SideText(const std::optional<bool>& ARightNeglect) {
+  if (!ARightNeglect) return NoValue;
+  return *ARightNeglect ? "rechts" : "links";
+}
 
 std::string OverviewHeader() {
   std::string header;

@@ -1,5 +1,7 @@
 #include "progress/UProgressCourse.h"
 
+#include <algorithm>
+
 #include "progress/UCalendar.h"
 
 namespace kometora {
@@ -13,6 +15,14 @@ std::vector<std::int32_t> DaysOf(const TPlayerProgress& AProgress) {
   return days;
 }
 
+// "Alles" ends with the player's last day, so that a course from long ago
+// fills its axes instead of lying at their left edge.
+std::int32_t LastDayOf(const TDateTime& AToday, TPeriod APeriod,
+                       const std::vector<std::int32_t>& ADays) {
+  if (APeriod != TPeriod::peEverything || ADays.empty()) return DayNumber(AToday);
+  return *std::max_element(ADays.begin(), ADays.end());
+}
+
 }  // namespace
 
 TProgressCourse CourseOf(const TPlayerProgress& AProgress, const std::string& ATestFolder,
@@ -20,8 +30,9 @@ TProgressCourse CourseOf(const TPlayerProgress& AProgress, const std::string& AT
   TProgressCourse course;
   course.Period = APeriod;
   course.Today = AToday;
-  course.FirstDay = FirstDayOf(AToday, APeriod, DaysOf(AProgress));
-  course.LastDay = DayNumber(AToday);
+  const std::vector<std::int32_t> days = DaysOf(AProgress);
+  course.FirstDay = FirstDayOf(AToday, APeriod, days);
+  course.LastDay = std::max(course.FirstDay, LastDayOf(AToday, APeriod, days));
   course.Tests = TestsInPeriod(AProgress.Tests, AToday, APeriod);
   SortByWhen(course.Tests);
   course.TestPoints = TestCourse(course.Tests);

@@ -17,7 +17,7 @@ struct TProgressCourse {
   TPeriod Period = TPeriod::peFourWeeks;
   TDateTime Today;
   std::int32_t FirstDay = 0;  // of the date axes: the period's first day
-  std::int32_t LastDay = 0;   // today
+  std::int32_t LastDay = 0;   // today; for everything, the player's last day
   std::vector<TSummaryRow> Tests;  // by date
   std::vector<TTestPoint> TestPoints;
   std::vector<TWeekDose> Dose;

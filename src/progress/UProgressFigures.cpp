@@ -83,7 +83,7 @@ std::vector<TRunPerformance> RunPerformance(const std::vector<TRunRec>& ARuns) {
   result.reserve(ARuns.size());
   for (const TRunRec& run : ARuns)
     result.push_back({run.When, AvoidRate(run), PointsPerMinute(run), run.TempoPercent,
-                      run.Completed});
+                      run.Completed, run.PlayedSec});
   return result;
 }
 
@@ -91,7 +91,7 @@ std::vector<TTestPoint> TestCourse(const std::vector<TSummaryRow>& ATests) {
   std::vector<TTestPoint> points;
   for (const TSummaryRow& test : ATests)
     points.push_back({test.When, test.Measures.CocX, test.Measures.FoundLeft,
-                      test.Measures.FoundRight});
+                      test.Measures.FoundRight, test.Kind});
   SortByWhen(points);
   return points;
 }

@@ -51,6 +51,7 @@ struct TRunPerformance {
   std::optional<double> PointsPerMinute;  // empty for a run of 0 s
   std::optional<std::int32_t> TempoPercent;
   bool Completed = false;
+  std::int32_t PlayedSec = 0;
 };
 
 // One entry per run, in the runs' order.
@@ -61,6 +62,7 @@ struct TTestPoint {
   std::optional<double> CocX;
   std::int32_t FoundLeft = 0;
   std::int32_t FoundRight = 0;
+  TTestKind Kind = TTestKind::tkScreen;
 };
 
 // One point per test, by date.

@@ -9,6 +9,7 @@
 #include "progressview/UChartColours.h"
 #include "progressview/UChartFrame.h"
 #include "progressview/UChartText.h"
+#include "base/UNumberText.h"
 
 namespace kometora {
 
@@ -25,6 +26,9 @@ struct TBarArea {
   QRectF Labels;  // the row below
   double Top = 1;
   double GroupWidth = 0;
+  QFont NoteFont;          // fitted to the groups' width
+  bool NotesUpright = false;  // too wide even so: turned to read upwards
+  double NoteRoom = 0;     // above a bar, in pixels
   double Y(double AValue) const { return Bars.bottom() - AValue / Top * Bars.height(); }
   double Left(std::size_t AGroup) const { return Bars.left() + AGroup * GroupWidth; }
 };
@@ -36,17 +40,35 @@ double Largest(const TBarChart& AChart) {
   return largest;
 }
 
-QString Number(double AValue) { return QString::number(std::lround(AValue)); }
+double WidestNote(const QFont& AFont, const TBarChart& AChart) {
+  const QFontMetricsF metrics(AFont);
+  double widest = 0;
+  for (const TBarGroup& g : AChart.Groups) widest = std::max(widest, metrics.horizontalAdvance(g.Note));
+  return widest;
+}
+
+// Every note stands over its bar: smaller where the groups are narrow, and
+// upright where even the smallest font is too wide.
+void FitNotes(TBarArea& A, const QFont& AFont, const TBarChart& AChart) {
+  A.NoteFont = AFont;
+  while (A.NoteFont.pixelSize() > MinChartPixels && WidestNote(A.NoteFont, AChart) > A.GroupWidth)
+    A.NoteFont.setPixelSize(A.NoteFont.pixelSize() - 1);
+  A.NotesUpright = WidestNote(A.NoteFont, AChart) > A.GroupWidth;
+  A.NoteRoom = A.NotesUpright ? WidestNote(A.NoteFont, AChart) + Pixels(AFont) * Gutter
+                              : Pixels(AFont) * NoteRow;
+}
 
 TBarArea PlaceBars(const QRectF& APlot, const QFont& AFont, const TBarChart& AChart) {
   const double f = Pixels(AFont);
   TBarArea area;
-  area.Top = NiceCeiling(Largest(AChart));
-  const double left = QFontMetricsF(AFont).horizontalAdvance(Number(area.Top)) + f * Gutter;
-  area.Bars = QRectF(APlot.left() + left, APlot.top() + f * NoteRow, APlot.width() - left,
-                     std::max(0.0, APlot.height() - f * (NoteRow + LabelRow)));
+  area.Top = AChart.Top > 0 ? AChart.Top : NiceCeiling(Largest(AChart));
+  const double left = QFontMetricsF(AFont).horizontalAdvance(ScaleNumber(area.Top)) + f * Gutter;
+  area.GroupWidth = (APlot.width() - left) / double(AChart.Groups.size());
+  FitNotes(area, AFont, AChart);
+  const double noteRoom = std::min(area.NoteRoom, APlot.height() / 3);
+  area.Bars = QRectF(APlot.left() + left, APlot.top() + noteRoom, APlot.width() - left,
+                     std::max(0.0, APlot.height() - noteRoom - f * LabelRow));
   area.Labels = QRectF(area.Bars.left(), area.Bars.bottom(), area.Bars.width(), f * LabelRow);
-  area.GroupWidth = area.Bars.width() / double(AChart.Groups.size());
   return area;
 }
 
@@ -59,18 +81,20 @@ std::size_t LabelStep(const QFont& AFont, const TBarArea& AArea, const TBarChart
   return std::max<std::size_t>(1, std::size_t(std::ceil((widest + Pixels(AFont) * Gutter) / room)));
 }
 
-void DrawScale(QPainter& P, const TBarArea& A, const TChartFrame& F) {
+// A grid line and a label at each step of the scale.
+void DrawScale(QPainter& P, const TBarArea& A, const TChartFrame& F, int ADivisions) {
   const double f = Pixels(F.Font);
-  P.setPen(QColor::fromRgb(ChartColours.Grid));
-  P.drawLine(QPointF(A.Bars.left(), A.Bars.top()), QPointF(A.Bars.right(), A.Bars.top()));
-  P.setPen(QColor::fromRgb(ChartColours.Axis));
-  P.drawLine(QPointF(A.Bars.left(), A.Bars.bottom()), QPointF(A.Bars.right(), A.Bars.bottom()));
-  P.setPen(QColor::fromRgb(ChartColours.Muted));
-  P.setFont(F.Font);
   const double labelWidth = A.Bars.left() - F.Plot.left() - f * Gutter / 2;
-  for (const double value : {0.0, A.Top})
+  P.setFont(F.Font);
+  const int steps = std::max(1, ADivisions);
+  for (int k = 0; k <= steps; ++k) {
+    const double value = A.Top * k / steps;
+    P.setPen(QColor::fromRgb(k == 0 ? ChartColours.Axis : ChartColours.Grid));
+    P.drawLine(QPointF(A.Bars.left(), A.Y(value)), QPointF(A.Bars.right(), A.Y(value)));
+    P.setPen(QColor::fromRgb(ChartColours.Muted));
     P.drawText(QRectF(F.Plot.left(), A.Y(value) - f * 0.7, labelWidth, f * 1.4),
-               Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip, Number(value));
+               Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip, ScaleNumber(value));
+  }
 }
 
 void DrawGroupBars(QPainter& P, const TBarArea& A, const TBarChart& C, std::size_t AGroup) {
@@ -89,7 +113,6 @@ void DrawGroupBars(QPainter& P, const TBarArea& A, const TBarChart& C, std::size
 
 void DrawGroupTexts(QPainter& P, const TBarArea& A, const TChartFrame& F, const TBarChart& C,
                     std::size_t AStep) {
-  const double f = Pixels(F.Font);
   const QFontMetricsF metrics(F.Font);
   P.setFont(F.Font);
   P.setPen(QColor::fromRgb(ChartColours.Muted));
@@ -101,14 +124,39 @@ void DrawGroupTexts(QPainter& P, const TBarArea& A, const TChartFrame& F, const 
                                    std::max(A.Labels.left(), A.Labels.right() - width));
     P.drawText(QRectF(left, A.Labels.top(), width, A.Labels.height()),
                Qt::AlignLeft | Qt::AlignBottom | Qt::TextDontClip, g.Label);
-    if (g.Note.isEmpty() || metrics.horizontalAdvance(g.Note) > A.GroupWidth) continue;
-    const double top = A.Y(C.Mode == TBarMode::bmStacked ? g.A + g.B : std::max(g.A, g.B));
-    P.drawText(QRectF(A.Left(k), top - f * NoteRow, A.GroupWidth, f * NoteRow),
-               Qt::AlignHCenter | Qt::AlignBottom | Qt::TextDontClip, g.Note);
+  }
+}
+
+// Every group's note over its bar.
+void DrawNotes(QPainter& P, const TBarArea& A, const TBarChart& C) {
+  P.setFont(A.NoteFont);
+  P.setPen(QColor::fromRgb(ChartColours.Muted));
+  const double gap = Pixels(A.NoteFont) * 0.2;
+  for (std::size_t k = 0; k < C.Groups.size(); ++k) {
+    const TBarGroup& g = C.Groups[k];
+    if (g.Note.isEmpty()) continue;
+    const double height = C.Mode == TBarMode::bmStacked ? g.A + g.B : std::max(g.A, g.B);
+    const double top = A.Y(std::min(A.Top, height));
+    if (!A.NotesUpright) {
+      P.drawText(QRectF(A.Left(k), top - A.NoteRoom, A.GroupWidth, A.NoteRoom),
+                 Qt::AlignHCenter | Qt::AlignBottom | Qt::TextDontClip, g.Note);
+      continue;
+    }
+    P.save();
+    P.translate(A.Left(k) + A.GroupWidth / 2, top - gap);
+    P.rotate(-90);
+    P.drawText(QRectF(0, -A.GroupWidth / 2, A.NoteRoom, A.GroupWidth),
+               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, g.Note);
+    P.restore();
   }
 }
 
 }  // namespace
+
+QString ScaleNumber(double AValue) {
+  if (std::abs(AValue - std::round(AValue)) < 1e-9) return QString::number(std::llround(AValue));
+  return QString::fromStdString(FigureText(AValue, 1));
+}
 
 double NiceCeiling(double AMax) {
   if (AMax <= 0) return 1;
@@ -127,9 +175,10 @@ void DrawBarChart(QPainter& APainter, const QRectF& ABox, const TBarChart& AChar
     DrawNoData(APainter, frame);
   } else {
     const TBarArea area = PlaceBars(frame.Plot, AFont, AChart);
-    DrawScale(APainter, area, frame);
+    DrawScale(APainter, area, frame, AChart.Divisions);
     for (std::size_t k = 0; k < AChart.Groups.size(); ++k) DrawGroupBars(APainter, area, AChart, k);
     DrawGroupTexts(APainter, area, frame, AChart, LabelStep(AFont, area, AChart));
+    DrawNotes(APainter, area, AChart);
   }
   APainter.restore();
 }

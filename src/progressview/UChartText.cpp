@@ -29,18 +29,3 @@ double WrappedHeight(const QFont& AFont, double AWidth, const QString& AText) {
 double Pixels(const QFont& AFont) { return AFont.pixelSize(); }
 
 }  // namespace kometora
-
-namespace kometora {
-
-QString EmptyFigureText() { return QStringLiteral("—"); }
-
-QString DecimalText(const std::optional<double>& AValue, int ADecimals) {
-  if (!AValue) return EmptyFigureText();
-  QString text = QString::number(*AValue, 'f', ADecimals);
-  if (text.toDouble() == 0) text = QString::number(0.0, 'f', ADecimals);  // no "−0,00"
-  text.replace(QLatin1Char('.'), QLatin1Char(','));
-  text.replace(QLatin1Char('-'), QStringLiteral("−"));
-  return text;
-}
-
-}  // namespace kometora

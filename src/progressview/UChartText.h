@@ -6,8 +6,6 @@
 #include <QRectF>
 #include <QString>
 
-#include <optional>
-
 class QPainter;
 
 namespace kometora {
@@ -22,14 +20,5 @@ QFont FitWidth(const QFont& AFont, double AWidth, const QString& AText);
 double WrappedHeight(const QFont& AFont, double AWidth, const QString& AText);
 // The pixel size of AFont (fonts here are always sized in pixels).
 double Pixels(const QFont& AFont);
-
-}  // namespace kometora
-
-namespace kometora {
-
-// AValue with ADecimals decimals, a decimal comma and a real minus sign;
-// "—" when there is none, as every empty figure of the course shows.
-QString DecimalText(const std::optional<double>& AValue, int ADecimals);
-QString EmptyFigureText();
 
 }  // namespace kometora

@@ -5,7 +5,8 @@
 
 #include "progress/UCalendar.h"
 #include "progress/UOverviewExport.h"
-#include "progressview/UChartText.h"
+#include "assessment/UMeasureTable.h"
+#include "base/UNumberText.h"
 
 namespace kometora {
 
@@ -19,30 +20,33 @@ struct TCell {
   QVariant Key;
 };
 
+QString Q(const std::string& AText) { return QString::fromStdString(AText); }
+QString NoValue() { return Q(std::string(NoValueText)); }
+
 template <typename T>
 TCell Count(const std::optional<T>& AValue) {
-  if (!AValue) return {EmptyFigureText(), {}};
+  if (!AValue) return {NoValue(), {}};
   return {QString::number(*AValue), QVariant(double(*AValue))};
 }
 
 // A player who never trained or was never tested reads so: the date says
-// "nie" and sorts before every day, and a test's figures stay blank; "—"
-// stays for files that cannot be read.
+// "nie" and sorts before every day, and a test's figures stay blank; the
+// mark for no value stays for files that cannot be read.
 TCell Date(const std::optional<TDateTime>& AValue, TDataState AState) {
   if (!AValue && AState == TDataState::dsNone)
     return {QStringLiteral("nie"), QVariant(std::numeric_limits<double>::lowest())};
-  if (!AValue) return {EmptyFigureText(), {}};
-  return {QString::fromStdString(FormatDate(*AValue)), QVariant(double(DayNumber(*AValue)))};
+  if (!AValue) return {NoValue(), {}};
+  return {Q(FormatDate(*AValue)), QVariant(double(DayNumber(*AValue)))};
 }
 
-TCell Coc(const std::optional<double>& AValue) {
-  return {DecimalText(AValue, 2), AValue ? QVariant(*AValue) : QVariant()};
+// Sorted by the value itself, not by its text.
+TCell Figure(const std::optional<double>& AValue,
+             std::string (*AText)(const std::optional<double>&)) {
+  return {Q(AText(AValue)), AValue ? QVariant(*AValue) : QVariant()};
 }
 
-TCell Signed(const std::optional<double>& AValue) {
-  TCell cell = Coc(AValue);
-  if (AValue && *AValue > 0) cell.Text.prepend(QLatin1Char('+'));
-  return cell;
+TCell Side(const std::optional<bool>& ARight) {
+  return {Q(SideText(ARight)), ARight ? QVariant(Q(SideText(ARight))) : QVariant()};
 }
 
 TCell BlankIfNever(TCell ACell, TDataState AState) {
@@ -50,15 +54,18 @@ TCell BlankIfNever(TCell ACell, TDataState AState) {
 }
 
 // In the export's column order.
-constexpr std::array<TCell (*)(const R&), 8> Cells{{
-    [](const R& A) { return TCell{QString::fromStdString(A.Name), QString::fromStdString(A.Name).toLower()}; },
+constexpr std::array<TCell (*)(const R&), OverviewColumnCount> Cells{{
+    [](const R& A) { return TCell{Q(A.Name), Q(A.Name).toLower()}; },
+    [](const R& A) { return Side(A.RightNeglect); },
     [](const R& A) { return Date(A.LastTraining, A.Training); },
     [](const R& A) { return Count(A.MinutesLast7); },
     [](const R& A) { return Count(A.MinutesLast28); },
     [](const R& A) { return Count(A.Runs); },
     [](const R& A) { return Date(A.LastTest, A.Testing); },
-    [](const R& A) { return BlankIfNever(Coc(A.LastCoc), A.Testing); },
-    [](const R& A) { return BlankIfNever(Signed(A.CocChange), A.Testing); },
+    [](const R& A) { return BlankIfNever(Count(A.LastFound), A.Testing); },
+    [](const R& A) { return BlankIfNever(Figure(A.LastCoc, &CocText), A.Testing); },
+    [](const R& A) { return BlankIfNever(Figure(A.ScreenChange, &CocChangeText), A.Testing); },
+    [](const R& A) { return BlankIfNever(Figure(A.PaperChange, &CocChangeText), A.Testing); },
 }};
 
 QStringList Headers() { return QString::fromStdString(OverviewHeader()).split(QLatin1Char(';')); }
@@ -81,7 +88,7 @@ int TOverviewModel::columnCount(const QModelIndex& AParent) const {
 
 QVariant TOverviewModel::data(const QModelIndex& AIndex, int ARole) const {
   if (!AIndex.isValid() || AIndex.row() >= rowCount() || AIndex.column() >= columnCount()) return {};
-  if (ARole == Qt::TextAlignmentRole && AIndex.column() > 0)
+  if (ARole == Qt::TextAlignmentRole && AIndex.column() > 1)
     return QVariant(Qt::AlignRight | Qt::AlignVCenter);
   if (ARole != Qt::DisplayRole && ARole != SortRole) return {};
   const TCell cell = Cells[AIndex.column()](FRows[AIndex.row()]);

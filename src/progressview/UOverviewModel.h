@@ -1,5 +1,5 @@
 // The overview's rows as a table for Qt's views: the export's columns and
-// headers, "—" for an empty figure, and a sort key per cell that sorts
+// headers, the mark for no value, and a sort key per cell that sorts
 // numbers as numbers, dates by date, and empty cells before all others.
 #pragma once
 

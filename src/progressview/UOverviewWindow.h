@@ -1,6 +1,8 @@
 // "Übersicht": every player in one table that sorts by any column and
 // filters by name as one types; a double click opens the player's course,
-// "Exportieren…" writes the table as a CSV. The files are read on a worker
+// "Exportieren…" writes the table as a CSV. Everything works from the
+// keyboard too: Enter in the filter opens the chosen row (or the only one
+// left), Down moves into the table, and a choice of column sorts it. The files are read on a worker
 // thread (only the reading: the rows reach the table in the window's
 // thread), with a progress bar once reading takes longer than half a second.
 #pragma once
@@ -14,6 +16,8 @@
 
 #include "progress/UOverview.h"
 
+class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -54,6 +58,8 @@ class TFormOverview : public QDialog {
   TOverviewFilter& Filter() const { return *FFilter; }
 
   QLineEdit* EditFilter = nullptr;
+  QComboBox* ComboSort = nullptr;
+  QCheckBox* CheckDescending = nullptr;
   QTableView* Table = nullptr;
   QProgressBar* BarReading = nullptr;
   QLabel* LabelStatus = nullptr;
@@ -65,14 +71,21 @@ class TFormOverview : public QDialog {
   void StartReading();
   void ShowRows();
   void ShowProgress();
+  void ShowCount();
   void OpenRow(const QModelIndex& AIndex);
+  void OpenChosenRow();
+  void EnterTable();
+  void SortByChoice();
+  void ShowSortChoice(int AColumn, Qt::SortOrder AOrder);
   void Export();
+  bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
   TOverviewContext FContext;
   TOverviewModel* FModel = nullptr;
   TOverviewFilter* FFilter = nullptr;
   QThread* FReader = nullptr;
   QTimer* FProgressTimer = nullptr;
+  QString FExported;  // where the last export went, shown below the table
   std::vector<TOverviewRow> FRead;       // written by the worker until it ends
   std::atomic<std::size_t> FRowsRead{0};
   std::atomic<bool> FStop{false};        // the window closes before reading ends

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "assessment/USheet.h"
 #include "assessmentview/UResultFigures.h"
 #include "assessmentview/UResultPage.h"
 #include "progressview/UChartColours.h"
@@ -13,6 +14,11 @@ namespace kometora {
 namespace {
 
 constexpr double SecondsPerMinute = 60.0;
+// A run this short gives a rate per minute that says little and would set
+// the axis for all the others: the points chart leaves it out and says so.
+constexpr std::int32_t ShortestRateSec = 60;
+constexpr double FoundAxisTop = TargetCount / 2;  // targets on each side
+constexpr int FoundAxisDivisions = 4;
 
 QString Text(const std::string& AText) { return QString::fromStdString(AText); }
 
@@ -69,9 +75,11 @@ TDateChart CocChart(const TProgressCourse& ACourse) {
 }
 
 TBarChart FoundChart(const TProgressCourse& ACourse) {
-  TBarChart chart{QStringLiteral("Suchtests: gefundene Ziele"), {}, TBarMode::bmSideBySide,
+  TBarChart chart{QStringLiteral("Suchtests: gefundene Kometen"), {}, TBarMode::bmSideBySide,
                   ChartColours.Left, ChartColours.Right,
                   QStringLiteral("Blau: links gefunden, orange: rechts gefunden.")};
+  chart.Top = FoundAxisTop;  // all found on a side fills the axis
+  chart.Divisions = FoundAxisDivisions;
   for (const TTestPoint& test : ACourse.TestPoints)
     chart.Groups.push_back({Text(FormatDayMonth(test.When)), double(test.FoundLeft),
                             double(test.FoundRight), {}});
@@ -105,14 +113,21 @@ TDateChart AvoidChart(const TProgressCourse& ACourse) {
 
 TDateChart PointsChart(const TProgressCourse& ACourse) {
   TDateChart chart = OverPeriod(ACourse, QStringLiteral("Punkte pro Spielminute"));
-  chart.Points = RunPoints(ACourse, [](const TRunPerformance& R) { return R.PointsPerMinute; });
+  int shortRuns = 0;
+  chart.Points = RunPoints(ACourse, [&shortRuns](const TRunPerformance& R) -> std::optional<double> {
+    if (R.PlayedSec >= ShortestRateSec) return R.PointsPerMinute;
+    shortRuns += R.PointsPerMinute.has_value();
+    return std::nullopt;
+  });
   chart.Faint = TempoPoints(ACourse);
   double largest = 0;
   for (const TDatePoint& point : chart.Points) largest = std::max(largest, point.Value);
   const double top = NiceCeiling(largest);
-  chart.Ticks = {{0, QStringLiteral("0")}, {top / 2, QString::number(top / 2)},
-                 {top, QString::number(top)}};
+  chart.Ticks = {{0, QStringLiteral("0")}, {top / 2, ScaleNumber(top / 2)}, {top, ScaleNumber(top)}};
   chart.Legend = RunsLegend();
+  if (shortRuns == 1) chart.Legend += QStringLiteral(" Nicht gezeigt: 1 Durchgang unter einer Minute.");
+  if (shortRuns > 1)
+    chart.Legend += QStringLiteral(" Nicht gezeigt: %1 Durchgänge unter einer Minute.").arg(shortRuns);
   return chart;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "assessmentview/USheetPainter.h"
+#include "base/UNumberText.h"
 #include "progressview/UChartColours.h"
 #include "progressview/UChartFrame.h"
 #include "progressview/UChartText.h"
@@ -36,7 +37,7 @@ QString StartedText(const TCancelRecord& ARecord) {
 QString CaptionOf(int ASide, const std::optional<TDetail>& ADetail) {
   const QString which = ASide == 0 ? QStringLiteral("Erster") : QStringLiteral("Letzter");
   return which + QStringLiteral(": ") +
-         (ADetail ? StartedText(ADetail->Record) : EmptyFigureText());
+         (ADetail ? StartedText(ADetail->Record) : QString::fromStdString(std::string(NoValueText)));
 }
 
 void DrawOne(QPainter& P, const TSheetPlacement& APlace, const std::optional<TDetail>& ADetail,

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "assessment/UMeasureTable.h"
 #include "progressview/UChartColours.h"
 #include "progressview/UChartText.h"
 #include "progressview/UDateChart.h"
@@ -85,7 +86,7 @@ std::vector<std::vector<QString>> TestTableCells(const std::vector<TSummaryRow>&
                                            QStringLiteral("rechts gefunden")}};
   for (const TSummaryRow& test : ATests)
     cells.push_back({QString::fromStdString(FormatDate(test.When)), KindText(test.Kind),
-                     DecimalText(test.Measures.CocX, 2),
+                     QString::fromStdString(CocText(test.Measures.CocX)),
                      QString::number(test.Measures.FoundLeft),
                      QString::number(test.Measures.FoundRight)});
   return cells;

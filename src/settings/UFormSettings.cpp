@@ -20,11 +20,7 @@ namespace kometora {
 
 namespace {
 
-QString MinuteText(int AMinutes) {
-  return AMinutes == 10
-             ? QString("%1 Minuten (wie in den älteren Versionen)").arg(AMinutes)
-             : QString("%1 Minuten").arg(AMinutes);
-}
+QString MinuteText(int AMinutes) { return QString("%1 Minuten").arg(AMinutes); }
 
 // A check box caption broken into lines at blanks so that it fits AWidth
 // (a check box does not wrap its text by itself).

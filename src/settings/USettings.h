@@ -57,7 +57,7 @@ inline constexpr std::array<TDriftText, OptionDefs.Drift.Max + 1> DriftTexts{{
     // Name            Choice
     {"gar nicht",      "gar nicht - das Schiff bleibt am Start"},
     {"halb so weit",   "halb so weit"},
-    {"normal",         "normal (wie in den älteren Versionen)"},
+    {"normal",         "normal"},
     {"weiter",         "weiter als in den älteren Versionen"},
 }};
 constexpr bool EveryDriftHasTexts() {

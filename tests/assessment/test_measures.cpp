@@ -280,6 +280,19 @@ TEST(MeasureTable, TextsReadBackAsWritten) {
   EXPECT_EQ(MeasureText(best, m, TDecimalMark::dmComma), "0,4472");
 }
 
+// The band's edge is 0,081: a CoC beyond it never reads as on it or inside.
+TEST(MeasureTable, CocTextKeepsEachValueOnItsSideOfTheBand) {
+  struct { std::optional<double> In; const char* Coc; const char* Change; } rows[] = {
+      {0.0835, "+0,084", "+0,084"},  {0.0812, "+0,082", "+0,081"}, {-0.08101, "-0,082", "-0,081"},
+      {0.081, "+0,081", "+0,081"},   {0.0806, "+0,081", "+0,081"}, {-0.4464, "-0,446", "-0,446"},
+      {0.0, "0,000", "0,000"},       {1.0, "+1,000", "+1,000"},    {std::nullopt, "—", "—"},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(CocText(row.In), row.Coc) << row.Coc;
+    EXPECT_EQ(CocChangeText(row.In), row.Change) << row.Change;
+  }
+}
+
 TEST(MeasureTable, RefusesWhatIsNotItsOwnText) {
   const auto def = [](const char* AKey) {
     for (const TMeasureDef& d : MeasureDefs())

@@ -6,15 +6,18 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPainter>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTest>
 
 #include <chrono>
 
 #include "run_tool.h"
 #include "assessmentview/UResultFigures.h"
 #include "assessmentview/UResultView.h"
+#include "assessmentview/USheetPainter.h"
 #include "assessmentview/USearchPrint.h"
 #include "assessmentview/USymbolImages.h"
 #include "search_window_fixture.h"
@@ -76,6 +79,23 @@ void ExpectWhole(const TResultLayout& L, const QRectF& AArea, const TResultPageD
   const QRectF caption = QFontMetricsF(L.CaptionFont)
       .boundingRect(QRectF(0, 0, L.ScaleCaption.width(), 1e6), Qt::TextWordWrap, ScaleCaptionText());
   EXPECT_LE(caption.height(), L.ScaleCaption.height());
+  // The legend names every mark in a row of its own, between the scale and the caption.
+  const QStringList legend = LegendTexts();
+  ASSERT_EQ(L.LegendRows.size(), std::size_t(legend.size()));
+  EXPECT_GE(L.LegendFont.pixelSize(), MinTextPixels);
+  for (std::size_t k = 0; k < L.LegendRows.size(); ++k) {
+    const QRectF& row = L.LegendRows[k];
+    EXPECT_TRUE(Inside(row, AArea)) << k;
+    EXPECT_GE(row.top(), L.Scale.bottom() - 0.5);
+    EXPECT_LE(row.bottom(), L.ScaleCaption.top() + 0.5);
+    EXPECT_LE(QFontMetricsF(L.LegendFont).horizontalAdvance(legend[int(k)]), row.width() - row.height())
+        << legend[int(k)].toStdString();
+  }
+  EXPECT_EQ(L.Printed.isEmpty(), AData.Printed.isEmpty());
+  if (!AData.Printed.isEmpty()) {
+    EXPECT_TRUE(Inside(L.Printed, AArea));
+    EXPECT_GE(L.Printed.top(), L.ScaleCaption.bottom() - 0.5);
+  }
 }
 
 TEST(ResultPage, EveryTextIsWholeOnALaptopAnd4kAtScaleOneAndOneAndAHalf) {
@@ -85,7 +105,10 @@ TEST(ResultPage, EveryTextIsWholeOnALaptopAnd4kAtScaleOneAndOneAndAHalf) {
       SCOPED_TRACE(testing::Message() << screen.width() << "x" << screen.height() << " at " << scale);
       // What the window has in logical pixels below its buttons.
       const QRectF area(8, 8, screen.width() / scale - 16, screen.height() / scale * 0.9);
-      ExpectWhole(LayoutResultPage(area, taken.Data()), area, taken.Data());
+      TResultPageData data = taken.Data();
+      ExpectWhole(LayoutResultPage(area, data), area, data);
+      data.Printed = "17.12.2026, 10:42";  // as a printed page has it
+      ExpectWhole(LayoutResultPage(area, data), area, data);
     }
 }
 
@@ -108,6 +131,56 @@ TEST(ResultPage, TheResultViewIsWholeOnThisScreen) {
     EXPECT_LE(button->fontMetrics().horizontalAdvance(static_cast<const QPushButton*>(button)->text()),
               button->width());
   }
+}
+
+// A target found first and marked again later carries two numbers: the
+// later one goes below, and the first find's stays as it was.
+TEST(ResultPage, ARevisitsNumberLeavesTheFirstFindsNumberVisible) {
+  const TTakenTest taken;
+  const TSheetPlacement place(0, 0, 1200, 800);
+  const double size = place.SymbolPixels();
+  // A target, and another one well below and left of it: the path between
+  // them keeps clear of the first target's number, up and to the right.
+  const TSymbol* first = nullptr;
+  const TSymbol* second = nullptr;
+  for (const TSymbol& a : taken.Sheet.Symbols)
+    for (const TSymbol& b : taken.Sheet.Symbols) {
+      const TPixelPoint pa = place.ToPixels(a.X, a.Y), pb = place.ToPixels(b.X, b.Y);
+      if (!first && IsTarget(a) && IsTarget(b) && pb.X < pa.X - 3 * size && pb.Y > pa.Y + 3 * size) {
+        first = &a;
+        second = &b;
+      }
+    }
+  ASSERT_TRUE(first && second);
+  const auto draw = [&](int AClicks) {
+    std::vector<TClick> clicks;
+    const TSymbol* order[] = {first, second, first};
+    for (int k = 0; k < AClicks; ++k)
+      clicks.push_back(ClassifyClick(taken.Sheet, clicks, 1000 * (k + 1), order[k]->X, order[k]->Y));
+    QImage image(1200, 800, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    DrawSheetMarks(painter, place, {taken.Sheet, clicks, TSheetMedium::smPaper, true});
+    return image;
+  };
+  const TPixelPoint at = place.ToPixels(first->X, first->Y);
+  const QRect number = QRectF(at.X + 0.3 * size, at.Y - 0.8 * size, 0.6 * size, 0.4 * size).toRect();
+  const QImage once = draw(2), again = draw(3);
+  EXPECT_EQ(once.copy(number), again.copy(number));
+  EXPECT_NE(once, again);  // the second number is there, elsewhere
+}
+
+// The result prints from the keyboard as well as by its button.
+TEST(ResultPage, CtrlPPrintsTheResult) {
+  const TTakenTest taken;
+  TResultView view(taken.Data(), std::string(KOMETORA_TEST_ASSETS) + "/");
+  int prints = 0;
+  view.OnPrint = [&prints] { ++prints; };
+  view.show();
+  view.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+  QTest::keyClick(&view, Qt::Key_P, Qt::ControlModifier);
+  QTRY_COMPARE(prints, 1);  // a shortcut clicks its button a moment later
 }
 
 // ------------------------------------------------------------- printing
@@ -162,8 +235,12 @@ TEST_F(SearchPrint, TheResultPrintsPlayerDateSheetPathAndFigures) {
   ExpectA4Landscape(Pdf("result.pdf"));
   const QString text = RunTool("pdftotext", {"-layout", Pdf("result.pdf"), "-"});
   for (const char* expected : {"Suchtest: Maximiliane Mustermann-Lüdenscheid", "Gefunden links",
-                               "30 von 32", "0 von 32", "Richtwert der Papiertests", "Fehlklicks"})
+                               "30 von 32", "0 von 32", "Richtwert der Papiertests", "Fehlklicks",
+                               "Ring: gefunden", "gestrichelter Ring: übersehen", "Kreuz: Fehlklick",
+                               "Zahl: Reihenfolge der Funde", "Zahl darunter: erneut markiert"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+  EXPECT_TRUE(text.contains(QRegularExpression(R"(Gedruckt: \d\d\.\d\d\.\d{4}, \d\d:\d\d)")))
+      << text.toStdString();
   const QImage page = Picture(Pdf("result.pdf"));
   ASSERT_FALSE(page.isNull());
   // Rings of the 30 found and of the 34 missed targets, in the ink of paper.

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -26,6 +27,16 @@ TEST(NumberText, MinutesAndSeconds) {
       {-5, "0:00"}, {0, "0:00"}, {59, "0:59"}, {60, "1:00"}, {125, "2:05"},
       {3600, "60:00"}, {INT32_MIN, "0:00"}, {INT32_MAX, "35791394:07"}};
   for (const TCase& c : cases) EXPECT_EQ(FormatMinSec(c.In), c.Out) << c.In;
+}
+
+// Every view, printout and export writes a figure this way.
+TEST(NumberText, FiguresTakeACommaASignOnRequestAndOneMarkForNone) {
+  struct TCase { std::optional<double> In; int Decimals; bool Signed; const char* Out; } cases[] = {
+      {0.0835, 3, true, "+0,084"},  {-0.4464, 3, true, "-0,446"}, {12.25, 1, false, "12,2"},
+      {-0.0004, 3, true, "0,000"},  {0.0, 3, true, "0,000"},      {-1.0, 1, false, "-1,0"},
+      {std::nullopt, 1, true, "—"}};
+  for (const TCase& c : cases) EXPECT_EQ(FigureText(c.In, c.Decimals, c.Signed), c.Out) << c.Out;
+  EXPECT_EQ(FigureText(1e300, 1).size(), 303u);  // every digit, none cut off
 }
 
 TEST(NumberText, RoundsHalvesToEvenAndChecksTheRange) {

@@ -13,11 +13,13 @@
 #include <functional>
 #include <memory>
 
+#include "assessmentview/UResultFigures.h"
 #include "assessmentview/USearchBoard.h"
 #include "assessmentview/USearchTestWindow.h"
 #include "help/UHelp.h"
 #include "mainwindow/UKeyTable.h"
 #include "players/UUserManager.h"
+#include "progress/UOverviewExport.h"
 #include "players/UWelcome.h"
 #include "progressview/UOverviewWindow.h"
 #include "progressview/UProgressWindow.h"
@@ -51,6 +53,18 @@ TEST(Help, EveryPageIsInTheResourcesAndEveryLinkLeadsToOne) {
       EXPECT_FALSE(PageText("qrc:/help/" + target).isEmpty()) << target.toStdString();
     }
   }
+}
+
+// Every figure a view shows is explained on its page, by the name it has there.
+TEST(Help, ThePagesExplainEveryFigureTheirViewShows) {
+  const QString result = PageText(HelpAddress(hpResult));
+  for (const TFigureLine& line : ResultFigures(TCancelMeasures{}))
+    EXPECT_TRUE(result.contains(QString::fromStdString(line.Label))) << line.Label;
+  const QString overview = PageText(HelpAddress(hpOverview));
+  for (const QString& header : QString::fromStdString(OverviewHeader()).split(';'))
+    EXPECT_TRUE(overview.contains(header.section(QStringLiteral(" ("), 0, 0)))
+        << header.toStdString();
+  EXPECT_TRUE(overview.contains(QStringLiteral("Positiv heißt immer: besser")));
 }
 
 // The pages name the keys as the key table binds them.

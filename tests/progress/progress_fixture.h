@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "assessment/UCancelRecord.h"
@@ -36,10 +37,12 @@ inline std::string ProtocolText(const TRunLine& ARun) {
   return line;
 }
 
-// The summary line of a screen test started at that local time with the
-// given horizontal CoC and finds.
-inline std::string TestText(int AYear, int AMonth, int ADay, double ACoc, int ALeft, int ARight) {
+// The summary line of a test (a screen test unless told) started at that
+// local time with the given horizontal CoC and finds.
+inline std::string TestText(int AYear, int AMonth, int ADay, std::optional<double> ACoc, int ALeft,
+                            int ARight, TTestKind AKind = TTestKind::tkScreen) {
   TCancelRecord record;
+  record.Kind = AKind;
   record.Started = LocalTime(AYear, AMonth, ADay, 10);
   record.Code = {CurrentLayoutVersion, 4242};
   record.TotalMs = 60000;

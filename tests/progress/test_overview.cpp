@@ -51,40 +51,51 @@ class OverviewTest : public ::testing::Test {
   std::string FData = FRoot.Path();
 };
 
-// What the rows must say, as the export writes them.
+// What the rows must say, as the export writes them. Anna's latest run was
+// for a right neglect, so her CoC rising from -0,5 is an improvement; Dora's
+// left neglect improves as her CoC falls, her screen and paper tests each
+// compared with their own kind, and her latest test found nothing.
 constexpr const char* ExpectedCsv =
     "\xEF\xBB\xBF"
-    "Name;Letztes Training;Minuten 7 Tage;Minuten 28 Tage;Durchgänge;Letzter Suchtest;"
-    "CoC horizontal;CoC seit erstem Test\r\n"
-    "Anna;17.12.2026;15;36;5;01.12.2026;0,1000;0,6000\r\n"
-    "Bert;01.12.2025;0;0;1;;;\r\n"
-    "Cora;;0;0;0;10.12.2026;-0,2500;\r\n"
-    "Leer;;0;0;0;;;\r\n"
-    "Kaputt;;;;;;;\r\n"
-    "Fehlt;;0;0;0;;;\r\n"
-    "\"Eva; Maria\";17.12.2026;1;1;1;;;\r\n";
+    "Name;Seite;Letztes Training;Minuten 7 Tage;Minuten 28 Tage;Durchgänge;Letzter Suchtest;"
+    "Gefunden;CoC horizontal;CoC-Änderung Bildschirm (+ = besser);"
+    "CoC-Änderung Papier (+ = besser)\r\n"
+    "Anna;rechts;17.12.2026;15;36;5;01.12.2026;64;+0,100;+0,600;—\r\n"
+    "Bert;rechts;01.12.2025;0;0;1;—;—;—;—;—\r\n"
+    "Cora;—;—;0;0;0;10.12.2026;50;-0,250;—;—\r\n"
+    "Dora;links;16.12.2026;0;0;1;10.12.2026;0;—;+0,300;-0,050\r\n"
+    "Leer;—;—;0;0;0;—;—;—;—;—\r\n"
+    "Kaputt;—;—;—;—;—;—;—;—;—;—\r\n"
+    "Fehlt;—;—;0;0;0;—;—;—;—;—\r\n"
+    "\"Eva; Maria\";rechts;17.12.2026;1;1;1;—;—;—;—;—\r\n";
 
 TEST_F(OverviewTest, WardWithOddFilesGivesEmptyCells) {
-  // An aborted run's minutes count as well: they were played.
+  // The aborted run's five minutes count with the others.
   Protocol("Anna", {RunDaysAgo(0, 600), RunDaysAgo(6, 300, false), RunDaysAgo(7, 1200),
                     RunDaysAgo(27, 60), RunDaysAgo(28, 600)});
   Tests("Anna", {TestText(2026, 12, 1, 0.1, 32, 32), TestText(2026, 9, 1, -0.5, 10, 30)});
   Protocol("Bert", {ProtocolText({"01.12.2025", "23:59:00", true, 600, false, 5, 1, 1, 100})});
   Protocol("Cora", {});
   Tests("Cora", {TestText(2026, 12, 10, -0.25, 20, 30)});
+  Protocol("Dora", {RunDaysAgo(1, 20)});
+  constexpr TTestKind Paper = TTestKind::tkPaper;
+  Tests("Dora", {TestText(2026, 9, 1, 0.4, 10, 30), TestText(2026, 10, 1, 0.3, 12, 30, Paper),
+                 TestText(2026, 11, 1, 0.1, 20, 30), TestText(2026, 12, 1, 0.35, 11, 30, Paper),
+                 TestText(2026, 12, 10, std::nullopt, 0, 0)});
   test::WriteFile(FData + "Protokolle/Leer.csv", "");
   Protocol("Kaputt", {"\xFF\xFE;;", "32.13.2026;10:00:00;x;1;1;1;1;1;1", "Datum"});
   Tests("Kaputt", {"17.12.2026;10:00:00;Papier;kein Code"});
   Protocol("Eva; Maria", {RunDaysAgo(0, 59)});
-  const std::vector<std::string> players = {"Anna", "Bert", "Cora", "Leer", "Kaputt", "Fehlt",
-                                            "Eva; Maria"};
+  const std::vector<std::string> players = {"Anna", "Bert", "Cora", "Dora", "Leer", "Kaputt",
+                                            "Fehlt", "Eva; Maria"};
   const std::vector<TOverviewRow> rows = ReadOverview(FData, players, Today);
   EXPECT_EQ(OverviewCsv(rows), ExpectedCsv);
   // Nothing to read (never trained, never tested) is not the same as
   // nothing readable.
   using S = TDataState;
   const std::pair<S, S> states[] = {{S::dsRead, S::dsRead},     {S::dsRead, S::dsNone},
-                                    {S::dsNone, S::dsRead},     {S::dsNone, S::dsNone},
+                                    {S::dsNone, S::dsRead},     {S::dsRead, S::dsRead},
+                                    {S::dsNone, S::dsNone},
                                     {S::dsUnreadable, S::dsUnreadable}, {S::dsNone, S::dsNone},
                                     {S::dsRead, S::dsNone}};
   ASSERT_EQ(rows.size(), std::size(states));

@@ -36,9 +36,11 @@ TEST(OverviewOddFiles, EveryFigureEmpty) {
     ASSERT_EQ(rows.size(), 1u) << test::Name(odd);
     EXPECT_EQ(rows[0].Name, "Anna");
     EXPECT_FALSE(rows[0].LastTraining || rows[0].MinutesLast7 || rows[0].MinutesLast28 ||
-                 rows[0].Runs)
+                 rows[0].Runs || rows[0].RightNeglect)
         << test::Name(odd);
-    EXPECT_FALSE(rows[0].LastTest || rows[0].LastCoc || rows[0].CocChange) << test::Name(odd);
+    EXPECT_FALSE(rows[0].LastTest || rows[0].LastFound || rows[0].LastCoc ||
+                 rows[0].ScreenChange || rows[0].PaperChange)
+        << test::Name(odd);
     EXPECT_EQ(rows[0].Training, TDataState::dsUnreadable) << test::Name(odd);
     EXPECT_EQ(rows[0].Testing, TDataState::dsUnreadable) << test::Name(odd);
   }

@@ -4,6 +4,10 @@
 // shows only when reading takes long.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +15,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include <atomic>
 #include <map>
@@ -84,19 +89,23 @@ TEST_F(OverviewWindowTest, EveryPlayerHasARowWithDashesWhereTheFilesGiveNothing)
   const auto form = Open();
   WaitForRows(*form);
   const std::map<QString, Row> expected = {
-      {"Anna", {"Anna", "14.12.2026", "15", "15", "2", "01.12.2026", "0,10", "+0,60"}},
-      {"Bert", {"Bert", "20.11.2026", "0", "20", "1", "nie", "", ""}},
-      {"Cora", {"Cora", "nie", "0", "0", "0", "10.12.2026", "−0,25", "—"}},
-      {"Leer", {"Leer", "nie", "0", "0", "0", "nie", "", ""}},
-      {"Kaputt", {"Kaputt", "—", "—", "—", "—", "nie", "", ""}},
-      {"Fehlt", {"Fehlt", "nie", "0", "0", "0", "nie", "", ""}},
-      {"Eva", {"Eva", "05.12.2026", "0", "1", "1", "nie", "", ""}}};
+      {"Anna", {"Anna", "rechts", "14.12.2026", "15", "15", "2", "01.12.2026", "61", "+0,100",
+                "+0,600", "—"}},
+      {"Bert", {"Bert", "links", "20.11.2026", "0", "20", "1", "nie", "", "", "", ""}},
+      {"Cora", {"Cora", "—", "nie", "0", "0", "0", "10.12.2026", "50", "-0,250", "—", "—"}},
+      {"Leer", {"Leer", "—", "nie", "0", "0", "0", "nie", "", "", "", ""}},
+      {"Kaputt", {"Kaputt", "—", "—", "—", "—", "—", "nie", "", "", "", ""}},
+      {"Fehlt", {"Fehlt", "—", "nie", "0", "0", "0", "nie", "", "", "", ""}},
+      {"Eva", {"Eva", "rechts", "05.12.2026", "0", "1", "1", "nie", "", "", "", ""}}};
   ASSERT_EQ(form->Table->model()->rowCount(), int(expected.size()));
   for (int r = 0; r < form->Table->model()->rowCount(); ++r) {
     const Row shown = Shown(*form, r);
     EXPECT_EQ(shown, expected.at(shown[0])) << shown[0].toStdString();
   }
   EXPECT_EQ(form->LabelStatus->text(), "7 Spieler");
+  // KOMETORA_KEEP_PICTURE=FILE keeps the window as a picture.
+  if (const QString keep = qEnvironmentVariable("KOMETORA_KEEP_PICTURE"); !keep.isEmpty())
+    form->grab().save(keep);
 }
 
 TEST_F(OverviewWindowTest, AClickOnAHeaderSortsByThatColumnEmptyCellsFirst) {
@@ -107,9 +116,9 @@ TEST_F(OverviewWindowTest, AClickOnAHeaderSortsByThatColumnEmptyCellsFirst) {
     int Column;
     QStringList Ascending;  // the players with a figure in the column, in order
   } cases[] = {
-      {1, {"Bert", "Eva", "Anna"}},  // by date, not by the text "05.12." < "14.12." < "20.11."
-      {3, {"Eva", "Anna", "Bert"}},
-      {6, {"Cora", "Anna"}},
+      {2, {"Bert", "Eva", "Anna"}},  // by date, not by the text "05.12." < "14.12." < "20.11."
+      {4, {"Eva", "Anna", "Bert"}},
+      {8, {"Cora", "Anna"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Column);
@@ -143,7 +152,7 @@ TEST_F(OverviewWindowTest, ADoubleClickOrEnterOpensThePlayerOfThatRow) {
   context.OpenPlayer = [&opened](const std::string& APlayer) { opened.push_back(APlayer); };
   const auto form = Open(std::move(context));
   WaitForRows(*form);
-  ClickHeader(*form, 6);  // Cora and Anna last, whatever the order of the rows in the files
+  ClickHeader(*form, 8);  // Cora and Anna last, whatever the order of the rows in the files
   QTest::keyClicks(form->EditFilter, "o");  // Cora alone
   ASSERT_EQ(Names(*form), QStringList({"Cora"}));
   const QRect cell = form->Table->visualRect(form->Table->model()->index(0, 2));
@@ -156,6 +165,48 @@ TEST_F(OverviewWindowTest, ADoubleClickOrEnterOpensThePlayerOfThatRow) {
   EXPECT_EQ(opened, std::vector<std::string>({"Cora", "Cora"}));
 }
 
+// Enter used to reach the window's "Schließen" after opening a player, so
+// the overview closed behind the course; each player here is opened as the
+// course is, in a dialog of its own, and left with Esc.
+TEST_F(OverviewWindowTest, TheKeyboardAloneFiltersSortsAndOpensAPlayer) {
+  std::vector<std::string> opened;
+  TOverviewContext context;
+  TFormOverview* overview = nullptr;
+  context.OpenPlayer = [&](const std::string& APlayer) {
+    QDialog course(overview);
+    QTimer::singleShot(0, &course, [&course] { QTest::keyClick(&course, Qt::Key_Escape); });
+    course.exec();
+    opened.push_back(APlayer);
+  };
+  const auto form = Open(std::move(context));
+  overview = form.get();
+  WaitForRows(*form);
+  QTest::keyClicks(form->EditFilter, "o");  // Cora alone: Enter opens her
+  EXPECT_EQ(form->LabelStatus->text(), "1 von 7 Spielern");
+  QTest::keyClick(form->EditFilter, Qt::Key_Return);
+  EXPECT_EQ(opened, std::vector<std::string>({"Cora"}));
+  ASSERT_TRUE(form->isVisible());
+
+  form->EditFilter->clear();
+  QTest::keyClicks(form->EditFilter, "a");  // four left, none chosen: Enter opens none
+  QTest::keyClick(form->EditFilter, Qt::Key_Return);
+  EXPECT_EQ(opened.size(), 1u);
+  QTest::keyClick(form->ComboSort, Qt::Key_Down);  // by side: Anna, Eva ("rechts"), then empty
+  QTest::keyClick(form->CheckDescending, Qt::Key_Space);
+  EXPECT_EQ(Names(*form), QStringList({"Anna", "Eva", "Cora", "Kaputt"}));
+  EXPECT_EQ(form->Table->horizontalHeader()->sortIndicatorSection(), 1);
+  QTest::keyClick(form->EditFilter, Qt::Key_Tab);  // the rows follow the name
+  EXPECT_EQ(form->focusWidget(), form->Table);
+  form->EditFilter->setFocus();
+  QTest::keyClick(form->EditFilter, Qt::Key_Down);  // into the table, on its first row
+  EXPECT_EQ(form->focusWidget(), form->Table);
+  QTest::keyClick(form->Table, Qt::Key_Down);
+  QTest::keyClick(form->Table, Qt::Key_Return);
+  EXPECT_EQ(opened, std::vector<std::string>({"Cora", "Eva"}));
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(form->LabelStatus->text(), "4 von 7 Spielern");
+}
+
 TEST_F(OverviewWindowTest, ExportWritesEveryRowAsTheCsvOfTheOverview) {
   const std::string file = FWard.Data() + "Übersicht.csv";
   TOverviewContext context;
@@ -166,7 +217,10 @@ TEST_F(OverviewWindowTest, ExportWritesEveryRowAsTheCsvOfTheOverview) {
   QTest::mouseClick(form->ButtonExport, Qt::LeftButton);
   const std::string written = test::ReadFile(file);
   EXPECT_EQ(written, OverviewCsv(ReadOverview(FWard.Data(), Players, WardToday)));
-  EXPECT_NE(written.find("\r\nFehlt;;0;0;0;;;\r\n"), std::string::npos);
+  // The window says where the file went.
+  EXPECT_TRUE(form->LabelStatus->text().endsWith(
+      QStringLiteral("Exportiert nach ") + QDir::toNativeSeparators(QString::fromStdString(file))));
+  EXPECT_NE(written.find("\r\nFehlt;—;—;0;0;0;—;—;—;—;—\r\n"), std::string::npos);
 }
 
 // Counts how often a widget was shown.
@@ -190,7 +244,8 @@ TEST_F(OverviewWindowTest, AReadingThatFailsShowsEveryPlayerAsUnreadable) {
   WaitForRows(*form);
   EXPECT_EQ(Names(*form), QStringList({"Anna", "Bert", "Cora", "Eva", "Fehlt", "Kaputt", "Leer"}));
   for (int r = 0; r < form->Table->model()->rowCount(); ++r)
-    EXPECT_EQ(Shown(*form, r), Row({Shown(*form, r)[0], "—", "—", "—", "—", "—", "—", "—"}));
+    EXPECT_EQ(Shown(*form, r), Row({Shown(*form, r)[0], "—", "—", "—", "—", "—", "—", "—", "—",
+                                    "—", "—"}));
 }
 
 TEST_F(OverviewWindowTest, TheProgressBarShowsOnlyWhenReadingTakesLong) {

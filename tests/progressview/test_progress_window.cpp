@@ -5,6 +5,8 @@
 
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -12,7 +14,10 @@
 #include <QTest>
 
 #include "run_tool.h"
+#include "progressview/UBarChart.h"
 #include "progressview/UChartColours.h"
+#include "progressview/UChartText.h"
+#include "progressview/UDateChart.h"
 #include "progressview/UProgressCharts.h"
 #include "progressview/UProgressReport.h"
 #include "progressview/UProgressView.h"
@@ -66,6 +71,7 @@ TEST_F(ProgressTest, ThePeriodChosenAtTheTopDecidesWhatIsShown) {
   EXPECT_EQ(MarkedTargets(all.Sheets.First->Record.Clicks).size(), 38u);
   EXPECT_EQ(MarkedTargets(all.Sheets.Latest->Record.Clicks).size(), 56u);
   EXPECT_EQ(all.FirstDay, DayNumber(WardToday) - 100);
+  EXPECT_EQ(all.LastDay, DayNumber(WardToday) - 1);  // the player's last day, not today
   EXPECT_EQ(form.PageData().Course.Period, TPeriod::peEverything);
   // The aborted run is pale, and every run brings its tempo along.
   const TDateChart avoid = AvoidChart(all);
@@ -87,6 +93,12 @@ TEST_F(ProgressTest, EveryPanelDrawsInsideItsBoxOnScreensAndPages) {
     weekly.push_back(test::TestText(day.Year, day.Month, day.Day, -0.02 * week, 32 - week % 20, 32));
   }
   FWard.TestLines("Viele", weekly);
+  // Forty weeks of runs, three on some days: every week's note over its bar.
+  std::vector<test::TWard::TRun> runs;
+  for (int week = 0; week < 40; ++week)
+    for (int k = 0; k < (week % 5 == 0 ? 3 : 1); ++k)
+      runs.push_back({7 * week, week % 2 == 0, 600 + 60 * k, k != 1, 100 * (k + 1), 2, 10, 100});
+  FWard.Runs("Viele", runs);
   TFormProgress many(Context("Viele"));
   many.SetPeriod(TPeriod::peEverything);
   ASSERT_EQ(many.Course().Tests.size(), 40u);
@@ -106,6 +118,89 @@ TEST_F(ProgressTest, EveryPanelDrawsInsideItsBoxOnScreensAndPages) {
         EXPECT_EQ(test::InkOutside(panel, layout.Font, form->PageData(), FImages), 0);
         EXPECT_GT(test::InkInside(panel, layout.Font, form->PageData(), FImages), 0);
       }
+}
+
+// A 22-second run's rate would set the axis and flatten all the others.
+TEST_F(ProgressTest, ARunUnderAMinuteLeavesTheRateAxisToTheOthers) {
+  FWard.Runs("Kurz", {{2, false, 22, false, 55, 0, 0, 100},
+                      {2, false, 600, true, 200, 1, 10, 100},
+                      {1, false, 900, true, 300, 1, 10, 100}});
+  TFormProgress form(Context("Kurz"));
+  const TDateChart points = PointsChart(form.Course());
+  ASSERT_EQ(points.Points.size(), 2u);
+  EXPECT_DOUBLE_EQ(points.Ticks.back().Value, 20);  // 200 in 10 min, 300 in 15 min
+  EXPECT_TRUE(points.Legend.contains("Nicht gezeigt: 1 Durchgang unter einer Minute."))
+      << points.Legend.toStdString();
+  const TBarChart found = FoundChart(form.Course());
+  EXPECT_EQ(found.Top, 32);  // every comet of a side
+}
+
+// The runs' counts stand over every bar, as the legend says: smaller or
+// upright where the weeks are many, never left out.
+TEST(BarChart, EveryBarCarriesItsNoteOnWideAndNarrowCharts) {
+  const QRgb left = ChartColours.Left, right = ChartColours.Right;
+  for (const int groups : {4, 40}) {
+    SCOPED_TRACE(groups);
+    TBarChart chart{"Minuten", {}, TBarMode::bmStacked, left, right, "Legende"};
+    for (int k = 0; k < groups; ++k)
+      chart.Groups.push_back({QString::number(k), 10.0 + k % 3, 5, QStringLiteral("%1/1").arg(k + 10)});
+    QImage image(600, 300, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+      QPainter painter(&image);
+      DrawBarChart(painter, QRectF(0, 0, 600, 300), chart, ChartFont(13));
+    }
+    const auto colour = [&image](int AX, int AY) { return image.pixel(AX, AY) & 0xFFFFFF; };
+    int row = image.height() - 1;  // just above the axis: the bars' feet
+    while (row > 0 && [&] {
+      for (int x = 0; x < image.width(); ++x)
+        if (colour(x, row) == left) return false;
+      return true;
+    }()) --row;
+    std::vector<std::pair<int, int>> bars;  // first and last column
+    for (int x = 0; x < image.width(); ++x)
+      if (colour(x, row) == left && (bars.empty() || bars.back().second != x - 1)) bars.push_back({x, x});
+      else if (colour(x, row) == left) bars.back().second = x;
+    ASSERT_EQ(int(bars.size()), groups);
+    const int slot = (bars.back().first - bars.front().first) / std::max(1, groups - 1) + 1;
+    for (const auto& [first, last] : bars) {
+      const int centre = (first + last) / 2;
+      int top = row;
+      while (top > 0 && (colour(centre, top - 1) == left || colour(centre, top - 1) == right)) --top;
+      int ink = 0;
+      for (int y = std::max(0, top - 40); y < top; ++y)
+        for (int x = std::max(0, centre - slot / 2); x < std::min(image.width(), centre + slot / 2); ++x)
+          ink += qGray(image.pixel(x, y)) < 0x90;
+      EXPECT_GT(ink, 5) << "no note over the bar at x " << centre;
+    }
+  }
+}
+
+// Three runs of one day with the same value are three dots, not one.
+TEST(DateChart, TheValuesOfOneDayLieSideBySide) {
+  TDateChart chart;
+  chart.Title = "Punkte";
+  chart.Ticks = {{0, "0"}, {100, "100"}};
+  chart.FirstDay = 1000;
+  chart.LastDay = 1400;  // a day is less than a pixel wide
+  chart.Points = {{1000, 10}, {1200, 50}, {1200, 50}, {1200, 50}, {1400, 90}};
+  QImage image(600, 300, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    DrawDateChart(painter, QRectF(0, 0, 600, 300), chart, ChartFont(13));
+  }
+  const auto dark = [&image](int AX, int AY) {  // the dots' own blue, not the line's edges
+    const QColor c = image.pixelColor(AX, AY);
+    return std::abs(c.red() - 0x10) < 24 && std::abs(c.green() - 0x30) < 24 && c.blue() > 0x90;
+  };
+  int best = 0;  // dots on the row that crosses the most of them
+  for (int y = 0; y < image.height(); ++y) {
+    int dots = 0;
+    for (int x = 1; x < image.width(); ++x) dots += dark(x, y) && !dark(x - 1, y);
+    best = std::max(best, dots);
+  }
+  EXPECT_GE(best, 3);
 }
 
 TEST_F(ProgressTest, PanelsShareTheAreaWithoutOverlapping) {
@@ -178,7 +273,7 @@ TEST_F(ProgressTest, TheReportPrintsTwoA4PagesWithEveryPartOnThem) {
       {1, {"Therapieverlauf von Anna", "Letzte 3 Monate (18.09.2026 – 17.12.2026)",
            "gedruckt am 17.12.2026", "Suchtests: CoC horizontal", "Richtwert der Papiertests",
            "Suchtests im Zeitraum", "18.10.2026", "12.12.2026", "16.12.2026", "Papier",
-           "Suchtests: gefundene Ziele",
+           "Suchtests: gefundene Kometen",
            "Erster und letzter Suchtest"}},
       {2, {"Therapieverlauf von Anna", "Trainingsminuten je Kalenderwoche", "KW 45",
            "Asteroiden ausgewichen je Durchgang", "Punkte pro Spielminute"}}};

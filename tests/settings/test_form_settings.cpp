@@ -83,7 +83,7 @@ TEST_F(Settings, ShowsTitleTempoAndChoices) {
   EXPECT_EQ(d.TrackTempo->value(), 120);
   ASSERT_EQ(d.ComboMinutes->count(), 7);
   EXPECT_EQ(d.ComboMinutes->itemText(0), "5 Minuten");
-  EXPECT_EQ(d.ComboMinutes->itemText(2), "10 Minuten (wie in den älteren Versionen)");
+  EXPECT_EQ(d.ComboMinutes->itemText(2), "10 Minuten");
   EXPECT_EQ(d.ComboMinutes->currentIndex(), 2);
   ASSERT_EQ(d.ComboDrift->count(), 4);
   EXPECT_EQ(d.ComboDrift->itemText(0), "gar nicht - das Schiff bleibt am Start");

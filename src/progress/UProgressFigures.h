@@ -61,7 +61,7 @@ struct TTestPoint {
   std::int32_t FoundRight = 0;
 };
 
-// One point per test, by date.
+// One point per test that counts (discarded ones left out), by date.
 std::vector<TTestPoint> TestCourse(const std::vector<TSummaryRow>& ATests);
 
 }  // namespace kometora

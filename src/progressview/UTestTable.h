@@ -1,5 +1,6 @@
 // The tests of the period as a table for the printed report: date, kind,
-// horizontal CoC and the targets found on each side. Where the box cannot
+// horizontal CoC and the targets found on each side; a discarded test in
+// one line with its reason. Where the box cannot
 // hold every test, the latest are shown and a last line says how many
 // earlier ones were left out.
 #pragma once
@@ -17,6 +18,8 @@ class QPainter;
 namespace kometora {
 
 QString TestTableTitle();
+// "verworfen – unterbrochen".
+QString DiscardedText(const TDiscard& AMark);
 // The table's cells, the header first; tests by date.
 std::vector<std::vector<QString>> TestTableCells(const std::vector<TSummaryRow>& ATests);
 

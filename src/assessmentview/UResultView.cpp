@@ -1,11 +1,13 @@
 #include "assessmentview/UResultView.h"
 
+#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 
 #include <algorithm>
 #include <cmath>
 
+#include "assessmentview/UDiscardQuestion.h"
 #include "platform/UUiFont.h"
 
 namespace kometora {
@@ -13,6 +15,7 @@ namespace kometora {
 namespace {
 
 constexpr QRgb Background = 0x050814;
+constexpr const char* NoteStyle = "color: #FFB070;";
 // In units of a 40th of the shorter side, like the board's.
 constexpr double UnitsDown = 40;
 constexpr double ButtonWidth = 8;
@@ -26,6 +29,14 @@ QPushButton* NewButton(const QString& ACaption, QWidget* AParent) {
   return button;
 }
 
+int DiscardButtonWidth(const QFont& AFont, int AHeight) {
+  const QFontMetrics metrics(AFont);
+  int widest = 0;
+  for (const bool discarded : {false, true})
+    widest = std::max(widest, metrics.horizontalAdvance(DiscardCaption(discarded).remove(u'&')));
+  return widest + AHeight;
+}
+
 }  // namespace
 
 TResultView::TResultView(const TResultPageData& AData, const std::string& AAssetsFolder,
@@ -34,6 +45,14 @@ TResultView::TResultView(const TResultPageData& AData, const std::string& AAsset
   setAttribute(Qt::WA_OpaquePaintEvent);
   ButtonPrint = NewButton(QStringLiteral("Drucken ..."), this);
   ButtonClose = NewButton(QStringLiteral("Schließen"), this);
+  ButtonDiscard = NewButton(DiscardCaption(false), this);
+  LabelDiscarded = new QLabel(this);
+  LabelDiscarded->setStyleSheet(QString::fromLatin1(NoteStyle));
+  LabelDiscarded->setWordWrap(true);
+  LabelDiscarded->hide();
+  connect(ButtonDiscard, &QPushButton::clicked, this, [this] {
+    if (OnDiscard) OnDiscard();
+  });
   connect(ButtonPrint, &QPushButton::clicked, this, [this] {
     if (OnPrint) OnPrint();
   });
@@ -47,10 +66,16 @@ void TResultView::resizeEvent(QResizeEvent*) {
   const int w = int(u * ButtonWidth), h = int(u * ButtonHeight), m = int(u * Margin);
   const QFont font = UiFont(std::max(MinTextPixels, int(u * ButtonFont)));
   const int top = height() - h - m;
-  ButtonPrint->setFont(font);
-  ButtonClose->setFont(font);
-  ButtonPrint->setGeometry(width() / 2 - w - m / 2, top, w, h);
-  ButtonClose->setGeometry(width() / 2 + m / 2, top, w, h);
+  // Three buttons in the middle, the note left of them; the discard
+  // button as wide as its longer caption.
+  const int wide = std::max(w, DiscardButtonWidth(font, h));
+  const int left = (width() - 2 * w - wide) / 2 - m;
+  for (QWidget* button : {ButtonPrint, ButtonDiscard, ButtonClose}) button->setFont(font);
+  ButtonPrint->setGeometry(left, top, w, h);
+  ButtonDiscard->setGeometry(left + w + m, top, wide, h);
+  ButtonClose->setGeometry(left + w + wide + 2 * m, top, w, h);
+  LabelDiscarded->setFont(font);
+  LabelDiscarded->setGeometry(m, top, std::max(0, left - 2 * m), h);
   FLayout = LayoutResultPage(QRectF(m, m, width() - 2 * m, top - 2 * m), FData);
   FImages.Prepare(FLayout.Sheet.SymbolPixels(), devicePixelRatioF());
   const qreal ratio = devicePixelRatioF();
@@ -59,6 +84,12 @@ void TResultView::resizeEvent(QResizeEvent*) {
   QPainter painter(&FPage);
   painter.fillRect(rect(), QColor::fromRgb(Background));
   DrawResultPage(painter, FLayout, FImages, FData, TSheetMedium::smScreen);
+}
+
+void TResultView::ShowDiscarded(const std::optional<TDiscard>& AMark) {
+  ButtonDiscard->setText(DiscardCaption(AMark.has_value()));
+  LabelDiscarded->setText(AMark ? DiscardedNote(*AMark) : QString());
+  LabelDiscarded->setVisible(AMark.has_value());
 }
 
 void TResultView::paintEvent(QPaintEvent*) {

@@ -55,7 +55,6 @@ class TSearchBoard : public QWidget {
   TSheetPlacement FPlacement;
   QImage FGround;  // background, hint, symbols and rings at the widget's size
   std::vector<std::size_t> FRinged;  // the targets FGround has rings around
-  std::size_t FClicksSeen = 0;       // the clicks FRinged was made from
   QString FHint;
 };
 

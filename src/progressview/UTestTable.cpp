@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "assessmentview/UDiscardQuestion.h"
 #include "progressview/UChartColours.h"
 #include "progressview/UChartText.h"
 #include "progressview/UDateChart.h"
@@ -87,12 +88,6 @@ void DrawRows(QPainter& P, const QRectF& ABox, double ARow,
 
 }  // namespace
 
-QString DiscardedText(const TDiscard& AMark) {
-  return QStringLiteral("verworfen – %1")
-      .arg(QString::fromUtf8(DiscardReasonName(AMark.Reason).data(),
-                             qsizetype(DiscardReasonName(AMark.Reason).size())));
-}
-
 QString TestTableTitle() { return QStringLiteral("Suchtests im Zeitraum"); }
 
 std::vector<std::vector<QString>> TestTableCells(const std::vector<TSummaryRow>& ATests) {
@@ -103,7 +98,7 @@ std::vector<std::vector<QString>> TestTableCells(const std::vector<TSummaryRow>&
   for (const TSummaryRow& test : ATests)
     if (test.Discarded)
       cells.push_back({QString::fromStdString(FormatDate(test.When)), KindText(test.Kind),
-                       DiscardedText(*test.Discarded)});
+                       DiscardedNote(*test.Discarded)});
     else
       cells.push_back({QString::fromStdString(FormatDate(test.When)), KindText(test.Kind),
                      DecimalText(test.Measures.CocX, 2),

@@ -18,8 +18,6 @@ class QPainter;
 namespace kometora {
 
 QString TestTableTitle();
-// "verworfen – unterbrochen".
-QString DiscardedText(const TDiscard& AMark);
 // The table's cells, the header first; tests by date.
 std::vector<std::vector<QString>> TestTableCells(const std::vector<TSummaryRow>& ATests);
 

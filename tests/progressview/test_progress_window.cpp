@@ -96,6 +96,7 @@ TEST_F(ProgressTest, EveryPanelDrawsInsideItsBoxOnScreensAndPages) {
   TFormProgress many(Context("Viele"));
   many.SetPeriod(TPeriod::peEverything);
   ASSERT_EQ(many.Course().Tests.size(), 40u);
+  EXPECT_TRUE(many.Course().Tests.back().Discarded);
   TFormProgress nobody(Context("Niemand"));
   std::vector<std::pair<std::string, TProgressLayout>> layouts;
   for (const QSize screen : {QSize(1366, 768), QSize(3840, 2160)})

@@ -8,7 +8,7 @@
 namespace kometora {
 
 QString DiscardCaption(bool ADiscarded) {
-  return ADiscarded ? QStringLiteral("Test &wiederherstellen")
+  return ADiscarded ? QStringLiteral("&Wiederherstellen")
                     : QStringLiteral("Test &verwerfen …");
 }
 

@@ -14,7 +14,7 @@ class QWidget;
 
 namespace kometora {
 
-// "Test &verwerfen …" and "Test &wiederherstellen": the button's caption.
+// "Test &verwerfen …" and "&Wiederherstellen": the button's caption.
 QString DiscardCaption(bool ADiscarded);
 // "unterbrochen".
 QString DiscardReasonText(TDiscardReason AReason);

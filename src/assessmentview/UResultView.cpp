@@ -34,7 +34,7 @@ int DiscardButtonWidth(const QFont& AFont, int AHeight) {
   int widest = 0;
   for (const bool discarded : {false, true})
     widest = std::max(widest, metrics.horizontalAdvance(DiscardCaption(discarded).remove(u'&')));
-  return widest + AHeight;
+  return widest + AHeight / 2;
 }
 
 }  // namespace
@@ -66,14 +66,14 @@ void TResultView::resizeEvent(QResizeEvent*) {
   const int w = int(u * ButtonWidth), h = int(u * ButtonHeight), m = int(u * Margin);
   const QFont font = UiFont(std::max(MinTextPixels, int(u * ButtonFont)));
   const int top = height() - h - m;
-  // Three buttons in the middle, the note left of them; the discard
-  // button as wide as its longer caption.
-  const int wide = std::max(w, DiscardButtonWidth(font, h));
-  const int left = (width() - 2 * w - wide) / 2 - m;
+  // "Drucken" and "Schließen" in the middle; the discard button, seldom
+  // needed, at the right edge (as wide as its longer caption), the note left.
+  const int left = width() / 2 - w - m / 2;
   for (QWidget* button : {ButtonPrint, ButtonDiscard, ButtonClose}) button->setFont(font);
   ButtonPrint->setGeometry(left, top, w, h);
-  ButtonDiscard->setGeometry(left + w + m, top, wide, h);
-  ButtonClose->setGeometry(left + w + wide + 2 * m, top, w, h);
+  ButtonClose->setGeometry(width() / 2 + m / 2, top, w, h);
+  const int wide = std::max(w, DiscardButtonWidth(font, h));
+  ButtonDiscard->setGeometry(width() - m - wide, top, wide, h);
   LabelDiscarded->setFont(font);
   LabelDiscarded->setGeometry(m, top, std::max(0, left - 2 * m), h);
   FLayout = LayoutResultPage(QRectF(m, m, width() - 2 * m, top - 2 * m), FData);

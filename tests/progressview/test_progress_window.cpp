@@ -176,7 +176,7 @@ TEST_F(ProgressTest, ATestDiscardedInTheListLeavesTheCourseUntilRestored) {
   ASSERT_TRUE(list.Tests()[2].Discarded);
   EXPECT_EQ(list.Tests()[2].Discarded->Reason, TDiscardReason::drInterrupted);
   EXPECT_EQ(list.Table->item(2, 7)->text(), "Verworfen – unterbrochen");
-  EXPECT_EQ(list.ButtonDiscard->text(), "Test &wiederherstellen");
+  EXPECT_EQ(list.ButtonDiscard->text(), "&Wiederherstellen");
   form.Reread();
   const TProgressCourse& course = form.Course();
   ASSERT_EQ(course.TestPoints.size(), 2u);

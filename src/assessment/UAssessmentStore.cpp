@@ -100,6 +100,20 @@ bool HeldElsewhere(const std::string& ASummary) {
   return !free;
 }
 
+// The summary's text followed by the lines still waiting in APending;
+// nothing when the summary is there but cannot be read: it is never
+// written over then.
+std::optional<std::string> WholeSummary(const std::string& ASummary,
+                                        const std::optional<std::string>& APending) {
+  const std::optional<std::string> read = ReadWholeFile(ASummary);
+  if (!read && EntryExists(ASummary)) return std::nullopt;
+  std::string text = read.value_or("");
+  if (text.empty()) text = "\xEF\xBB\xBF" + SummaryHeader() + "\r\n";
+  if (text.back() != '\n') text += "\r\n";
+  if (APending) text += UnmergedPendingText(text, *APending);
+  return text;
+}
+
 TStoreResult Mark(const std::string& AFolder, const std::string& APlayer,
                   const TSummaryRow& ATest, const std::optional<TDiscard>& AMark) {
   const std::string summary = SummaryFile(AFolder, APlayer);
@@ -110,11 +124,9 @@ TStoreResult Mark(const std::string& AFolder, const std::string& APlayer,
   if (HeldElsewhere(summary)) return NotChanged(summary);
   const std::string pending = PendingFile(summary);
   const std::optional<std::string> pendingText = ReadWholeFile(pending);
-  std::string text = ReadWholeFile(summary).value_or("");
-  if (text.empty()) text = "\xEF\xBB\xBF" + SummaryHeader() + "\r\n";
-  if (text.back() != '\n') text += "\r\n";
-  if (pendingText) text += UnmergedPendingText(text, *pendingText);
-  const std::optional<std::string> changed = SummaryWithDiscard(text, ATest, AMark);
+  const std::optional<std::string> text = WholeSummary(summary, pendingText);
+  if (!text) return NotChanged(summary);
+  const std::optional<std::string> changed = SummaryWithDiscard(*text, ATest, AMark);
   if (!changed)
     return {false, {}, "Dieser Suchtest steht nicht mehr in der Datei:\n" + DisplayPath(summary)};
   if (!ReplaceFileAtomically(summary, *changed)) return NotChanged(summary);

@@ -275,6 +275,13 @@ TEST_F(AssessmentFiles, ADiscardTakesInThePendingLineOrIsRefusedWhole) {
   fs::rename(test::U8Path(FFolder + "Anna.bak"), test::U8Path(FFolder + "Anna.csv"));
   const std::vector<TSummaryRow> both = ReadCancelTests(FFolder, "Anna");
   ASSERT_EQ(both.size(), 2u);
+  const std::string waiting = ReadFile(FFolder + "Anna.csv");
+  {
+    const test::THeldFile held(FFolder + "Anna.csv");  // a spreadsheet would save over it
+    ASSERT_TRUE(held.Held());
+    EXPECT_FALSE(MarkDiscarded(FFolder, "Anna", both[1], mark).Stored);
+  }
+  EXPECT_EQ(ReadFile(FFolder + "Anna.csv"), waiting);
   const TStoreResult marked = MarkDiscarded(FFolder, "Anna", both[1], mark);
   ASSERT_TRUE(marked.Stored) << marked.Message;
   ExpectOnly(FFolder, {"Anna", "Anna.csv"});

@@ -170,7 +170,8 @@ TStoreResult StoreCancelTest(const std::string& APlayer, const TSheet& ASheet,
 }
 
 TStoreResult MarkDiscarded(const std::string& AFolder, const std::string& APlayer,
-                           const TSummaryRow& ATest, const std::optional<TDiscard>& AMark) noexcept {
+                           const TSummaryRow& ATest,
+                           const std::optional<TDiscard>& AMark) noexcept {
   try {
     return Mark(AFolder, APlayer, ATest, AMark);
   } catch (...) {

@@ -53,7 +53,8 @@ void TakeSearchTest(QWidget* AOwner, const std::string& APlayer) {
 void EnterPaperSheet(QWidget* AOwner, const std::string& APlayer) {
   const std::optional<TSheetCode> code = AskSheetCode(AOwner);
   if (!code) return;
-  const QString question = RepeatedSheetQuestion(ReadCancelTests(AssessmentFolder(), APlayer), *code);
+  const QString question =
+      RepeatedSheetQuestion(ReadCancelTests(AssessmentFolder(), APlayer), *code);
   if (!question.isEmpty() && !AskNoByDefault(AOwner, question)) return;
   RunWindow(AOwner, APlayer, TTestKind::tkPaper, *code);
 }

@@ -43,7 +43,8 @@ QString Text(std::string_view AText) {
 TFormTestList::TFormTestList(const std::string& ATestFolder, const std::string& APlayer,
                              QWidget* AOwner)
     : QDialog(AOwner), FTestFolder(ATestFolder), FPlayer(APlayer) {
-  setWindowTitle(QStringLiteral("Kometora - Suchtests von %1").arg(QString::fromStdString(APlayer)));
+  setWindowTitle(
+      QStringLiteral("Kometora - Suchtests von %1").arg(QString::fromStdString(APlayer)));
   DiscardReason = [this] { return AskDiscardReason(this); };
   Inform = [this](const QString& AText) {
     QMessageBox::warning(this, QStringLiteral("Kometora"), AText);

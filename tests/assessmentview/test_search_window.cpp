@@ -363,8 +363,12 @@ class Slips : public SearchWindow {
       case A::acDiscard: Mnemonic(AForm, Qt::Key_V); break;
       case A::acRestore: Mnemonic(AForm, Qt::Key_W); break;
     }
-    if (AStep.Act == A::acDiscard) EXPECT_EQ(AForm.Discarded().has_value(), AStep.Yes) << Messages.join("\n").toStdString();
-    if (AStep.Act == A::acRestore) EXPECT_FALSE(AForm.Discarded());
+    if (AStep.Act == A::acDiscard) {
+      EXPECT_EQ(AForm.Discarded().has_value(), AStep.Yes) << Messages.join("\n").toStdString();
+    }
+    if (AStep.Act == A::acRestore) {
+      EXPECT_FALSE(AForm.Discarded());
+    }
   }
   // The button's mnemonic works in the active window, and presses the
   // button for a moment before it clicks.

@@ -186,7 +186,8 @@ TEST_F(ProgressTest, ATestDiscardedInTheListLeavesTheCourseUntilRestored) {
   EXPECT_FALSE(course.Sheets.Latest);
   const auto cells = TestTableCells(course.Tests);
   ASSERT_EQ(cells.size(), 4u);
-  EXPECT_EQ(cells[1], (std::vector<QString>{"18.10.2026", "Bildschirm", "Verworfen – unterbrochen"}));
+  EXPECT_EQ(cells[1],
+            (std::vector<QString>{"18.10.2026", "Bildschirm", "Verworfen – unterbrochen"}));
   // The printed report names it in its table, in one line with the reason.
   const QString pdf = QString::fromStdString(FWard.Data() + "verworfen.pdf");
   QPrinter printer(QPrinter::HighResolution);
@@ -194,7 +195,8 @@ TEST_F(ProgressTest, ATestDiscardedInTheListLeavesTheCourseUntilRestored) {
   printer.setOutputFileName(pdf);
   PrintProgressReport(printer, form.PageData(), FImages);
   const QString text = test::RunTool("pdftotext", {"-f", "1", "-l", "1", "-layout", pdf, "-"});
-  EXPECT_TRUE(text.contains(QRegularExpression("18\\.10\\.2026 +Bildschirm +Verworfen – unterbrochen")))
+  EXPECT_TRUE(
+      text.contains(QRegularExpression("18\\.10\\.2026 +Bildschirm +Verworfen – unterbrochen")))
       << text.toStdString();
   // KOMETORA_KEEP_PAGE=FOLDER keeps the list and the report's page to look at.
   if (const QString keep = qEnvironmentVariable("KOMETORA_KEEP_PAGE"); !keep.isEmpty()) {

@@ -97,13 +97,13 @@ TEST(ResultPage, TheResultViewIsWholeOnThisScreen) {
   TResultView view(taken.Data(), std::string(KOMETORA_TEST_ASSETS) + "/");
   view.setGeometry(QGuiApplication::primaryScreen()->geometry());
   view.show();
+  // KOMETORA_KEEP_PICTURE=FILE keeps the view as a picture (the README's).
+  if (const QString keep = qEnvironmentVariable("KOMETORA_KEEP_PICTURE"); !keep.isEmpty())
+    view.grab().save(keep);
   const QRectF whole(view.rect());
   const QRectF above(0, 0, view.width(), view.ButtonPrint->geometry().top());
   ExpectWhole(view.Layout(), above, taken.Data());
   view.ShowDiscarded(TDiscard{{2026, 12, 18, 9, 5, 0}, TDiscardReason::drByMistake});
-  // KOMETORA_KEEP_PICTURE=FILE keeps the view as a picture (the README's).
-  if (const QString keep = qEnvironmentVariable("KOMETORA_KEEP_PICTURE"); !keep.isEmpty())
-    view.grab().save(keep);
   EXPECT_TRUE(Inside(view.LabelDiscarded->geometry(), whole));
   EXPECT_LE(view.LabelDiscarded->geometry().right(), view.ButtonPrint->geometry().left());
   EXPECT_GT(view.ButtonDiscard->geometry().left(), view.ButtonClose->geometry().right());

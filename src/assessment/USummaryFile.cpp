@@ -58,8 +58,10 @@ std::string WhenText(const TDateTime& AWhen) {
   return FormatDate(AWhen) + " " + time;
 }
 
-// The three columns after the detail file: all empty (a test restored in a
-// spreadsheet's way) or "ja", a valid moment and a reason of the list.
+// The three columns after the detail file: all empty (a spreadsheet fills a
+// kept test's line up to the header's width) or "ja", a valid moment and a
+// reason; one not on our list (a later version's) reads as "anderer Grund",
+// so that a discarded test never counts again.
 bool ReadDiscard(const std::vector<std::string>& AFields, std::optional<TDiscard>& AMark) {
   const std::size_t first = ColumnCount();
   if (AFields.size() == first) return true;
@@ -70,12 +72,11 @@ bool ReadDiscard(const std::vector<std::string>& AFields, std::optional<TDiscard
   if (flag.empty()) return when.empty() && reason.empty();
   const std::size_t blank = when.find(' ');
   TDiscard mark;
-  const std::optional<TDiscardReason> known = ReasonOf(reason);
-  if (flag != DiscardedWord || blank == std::string::npos || !known ||
+  if (flag != DiscardedWord || blank == std::string::npos || reason.empty() ||
       !ParseWhen(std::string_view(when).substr(0, blank),
                  std::string_view(when).substr(blank + 1), mark.When))
     return false;
-  mark.Reason = *known;
+  mark.Reason = ReasonOf(reason).value_or(TDiscardReason::drOther);
   AMark = mark;
   return true;
 }

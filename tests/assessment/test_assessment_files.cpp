@@ -201,12 +201,16 @@ TEST_F(AssessmentFiles, SummaryReaderSkipsBadLines) {
       SummaryHeader(), good, "", good + ";zuviel", good.substr(0, good.rfind(';')),
       with(0, "31.02.2026"), with(2, "Fernseher"), with(3, "AAA-AAA-AAA"),
       with(4, "-0.5"), with(6, ""), with(16, "Mitte"), good,
-      good + ";ja;18.12.2026 09:05:00;müde",       // a reason not on the list
       good + ";ja;18.12.2026;unterbrochen",          // no time
+      good + ";ja;18.12.2026 09:05:00;",             // no reason
       good + ";nein;18.12.2026 09:05:00;unterbrochen",
       good + ";;;unterbrochen", good + ";ja;18.12.2026 09:05:00"};
   EXPECT_EQ(ParseSummary(lines).size(), 2u);
-  EXPECT_EQ(ParseSummary({good + ";;;"}).size(), 1u) << "emptied by a spreadsheet";
+  EXPECT_EQ(ParseSummary({good + ";;;"}).size(), 1u) << "filled up by a spreadsheet";
+  const std::vector<TSummaryRow> later = ParseSummary({good + ";ja;18.12.2026 09:05:00;müde"});
+  ASSERT_EQ(later.size(), 1u) << "a reason of a later version";
+  EXPECT_EQ(later[0].Discarded,
+            (TDiscard{{2026, 12, 18, 9, 5, 0}, TDiscardReason::drOther}));
 }
 
 TEST_F(AssessmentFiles, StoresDetailAndSummaryBesideEachOther) {

@@ -83,6 +83,57 @@ TStoreResult Store(const std::string& AFolder, const std::string& APlayer, const
   return NotStored(summary);
 }
 
+TStoreResult NotChanged(const std::string& APath) {
+  return {false, {},
+          "Der Suchtest kann gerade nicht geändert werden. Ist diese Datei in einem anderen "
+          "Programm geöffnet?\n" + DisplayPath(APath)};
+}
+
+// Whether a program other than this one has the summary open: a spreadsheet
+// would later save its copy over the change.
+bool HeldElsewhere(const std::string& ASummary) {
+  if (HeldBySpreadsheet(ASummary)) return true;
+  if (!EntryExists(ASummary)) return false;
+  TAppendFile file(ASummary, TCreate::crExisting);
+  const bool free = file.IsOpen() && file.TryLock();
+  file.Close();
+  return !free;
+}
+
+// The summary's text followed by the lines still waiting in APending;
+// nothing when the summary is there but cannot be read: it is never
+// written over then.
+std::optional<std::string> WholeSummary(const std::string& ASummary,
+                                        const std::optional<std::string>& APending) {
+  const std::optional<std::string> read = ReadWholeFile(ASummary);
+  if (!read && EntryExists(ASummary)) return std::nullopt;
+  std::string text = read.value_or("");
+  if (text.empty()) text = "\xEF\xBB\xBF" + SummaryHeader() + "\r\n";
+  if (text.back() != '\n') text += "\r\n";
+  if (APending) text += UnmergedPendingText(text, *APending);
+  return text;
+}
+
+TStoreResult Mark(const std::string& AFolder, const std::string& APlayer,
+                  const TSummaryRow& ATest, const std::optional<TDiscard>& AMark) {
+  const std::string summary = SummaryFile(AFolder, APlayer);
+  // No copy appends while the file is written anew.
+  const TFolderLock lock(FolderOf(summary));
+  if (!lock.Locked() || (EntryExists(summary) && !IsRegularFile(summary)))
+    return NotChanged(summary);
+  if (HeldElsewhere(summary)) return NotChanged(summary);
+  const std::string pending = PendingFile(summary);
+  const std::optional<std::string> pendingText = ReadWholeFile(pending);
+  const std::optional<std::string> text = WholeSummary(summary, pendingText);
+  if (!text) return NotChanged(summary);
+  const std::optional<std::string> changed = SummaryWithDiscard(*text, ATest, AMark);
+  if (!changed)
+    return {false, {}, "Dieser Suchtest steht nicht mehr in der Datei:\n" + DisplayPath(summary)};
+  if (!ReplaceFileAtomically(summary, *changed)) return NotChanged(summary);
+  if (pendingText) RemoveOrEmptyFile(pending);
+  return {true, {}, {}};
+}
+
 }  // namespace
 
 std::string AssessmentFolder() { return GetDataFolder() + "Suchtests/"; }
@@ -115,6 +166,16 @@ TStoreResult StoreCancelTest(const std::string& APlayer, const TSheet& ASheet,
     return StoreCancelTest(AssessmentFolder(), APlayer, ASheet, ARecord);
   } catch (...) {
     return NotStored("Suchtests");
+  }
+}
+
+TStoreResult MarkDiscarded(const std::string& AFolder, const std::string& APlayer,
+                           const TSummaryRow& ATest,
+                           const std::optional<TDiscard>& AMark) noexcept {
+  try {
+    return Mark(AFolder, APlayer, ATest, AMark);
+  } catch (...) {
+    return NotChanged(SummaryFile(AFolder, APlayer));
   }
 }
 

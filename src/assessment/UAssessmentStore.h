@@ -45,6 +45,15 @@ TStoreResult StoreCancelTest(const std::string& AFolder, const std::string& APla
 TStoreResult StoreCancelTest(const std::string& APlayer, const TSheet& ASheet,
                              const TCancelRecord& ARecord) noexcept;
 
+// Marks the test ATest of APlayer in AFolder as discarded by AMark, or
+// restores it when there is none. Only the summary's line changes (its
+// detail file stays as it is): the summary and its pending lines are
+// written anew as one file, replaced whole. Refused with a German Message
+// when another program holds the summary open or the line is not found.
+// Never raises.
+TStoreResult MarkDiscarded(const std::string& AFolder, const std::string& APlayer,
+                           const TSummaryRow& ATest, const std::optional<TDiscard>& AMark) noexcept;
+
 // The player's tests from the summary file and its pending lines; empty when
 // there is none or it cannot be read.
 std::vector<TSummaryRow> ReadCancelTests(const std::string& AFolder, const std::string& APlayer);

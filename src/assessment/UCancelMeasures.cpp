@@ -98,12 +98,14 @@ std::int32_t ImmediateRevisits(const std::vector<TClick>& AClicks) {
   return count;
 }
 
+// On paper the clicks are the therapist's: a stray click or a second one on
+// a mark (as older files hold them) says nothing about the patient.
 void CountClicks(const TCancelRecord& ARecord, TCancelMeasures& AMeasures) {
+  if (ARecord.Kind == TTestKind::tkPaper) return;
   for (const TClick& click : ARecord.Clicks) {
     AMeasures.Misclicks += click.Hit == TClickHit::chMisclick ? 1 : 0;
     AMeasures.Revisits += click.Hit == TClickHit::chRevisit ? 1 : 0;
   }
-  if (ARecord.Kind == TTestKind::tkPaper) return;  // in no meaningful order
   AMeasures.RevisitsImmediate = ImmediateRevisits(ARecord.Clicks);
   AMeasures.RevisitsDelayed = AMeasures.Revisits - *AMeasures.RevisitsImmediate;
 }

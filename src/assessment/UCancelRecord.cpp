@@ -78,6 +78,20 @@ TClick ClassifyClick(const TSheet& ASheet, const std::vector<TClick>& AEarlier,
   return click;
 }
 
+bool EnterPaperClick(const TSheet& ASheet, std::vector<TClick>& AClicks, std::int32_t AX,
+                     std::int32_t AY) {
+  const std::optional<std::size_t> target = NearestTarget(ASheet, AX, AY);
+  if (!target) return false;
+  const auto marked = std::find_if(AClicks.begin(), AClicks.end(), [&](const TClick& AClick) {
+    return AClick.Hit == TClickHit::chTarget && AClick.Symbol == target;
+  });
+  if (marked != AClicks.end())
+    AClicks.erase(marked);
+  else
+    AClicks.push_back({0, AX, AY, TClickHit::chTarget, target});
+  return true;
+}
+
 std::vector<std::size_t> MarkedTargets(const std::vector<TClick>& AClicks) {
   std::vector<std::size_t> marked;
   for (const TClick& click : AClicks)

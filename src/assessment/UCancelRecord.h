@@ -15,7 +15,8 @@
 namespace kometora {
 
 // A test taken on screen, or a paper sheet entered afterwards (its clicks
-// are the therapist's, in no meaningful order or time).
+// are the therapist's, in no meaningful order or time: a paper record holds
+// only the marks standing, never a misclick or a revisit).
 enum class TTestKind { tkScreen, tkPaper };
 
 enum class TClickHit {
@@ -57,6 +58,12 @@ std::optional<std::size_t> NearestTarget(const TSheet& ASheet, std::int32_t AX,
 // A click at (AX, AY) after AEarlier: a new mark, a revisit or a misclick.
 TClick ClassifyClick(const TSheet& ASheet, const std::vector<TClick>& AEarlier,
                      std::int32_t ATimeMs, std::int32_t AX, std::int32_t AY);
+
+// The therapist's click at (AX, AY) on a paper sheet: it marks the target
+// there, or takes its mark off when it is marked already; a click on no
+// target changes nothing. True when AClicks changed.
+bool EnterPaperClick(const TSheet& ASheet, std::vector<TClick>& AClicks, std::int32_t AX,
+                     std::int32_t AY);
 
 // The indices of the targets marked by AClicks, in the order first marked.
 std::vector<std::size_t> MarkedTargets(const std::vector<TClick>& AClicks);

@@ -270,7 +270,9 @@ void DrawResultPage(QPainter& APainter, const TResultLayout& ALayout,
   APainter.setPen(QColor::fromRgb(colours.Text));
   APainter.drawText(ALayout.Title, Qt::AlignLeft | Qt::AlignVCenter, ResultTitle(AData));
   DrawSheet(APainter, ALayout.Sheet, AImages,
-            {AData.Sheet, AData.Record.Clicks, AMedium, true});
+            // The order of a paper sheet's clicks is the therapist's: no path.
+            {AData.Sheet, AData.Record.Clicks, AMedium, true,
+             AData.Record.Kind == TTestKind::tkScreen});
   DrawFigures(APainter, ALayout, AData, colours);
   DrawCocScale(APainter, ALayout, AData, colours);
   DrawLegend(APainter, ALayout, AMedium, colours);

@@ -1,15 +1,19 @@
 // The result of a test on the screen: the result page over the whole
-// window, with "Drucken" (also Ctrl+P) and "Schließen" below it.
+// window, with "Drucken" (also Ctrl+P), "Test verwerfen" and "Schließen"
+// below it, and beside them whether the test was discarded.
 #pragma once
 
 #include <QImage>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
+#include "assessment/USummaryFile.h"
 #include "assessmentview/UResultPage.h"
 #include "assessmentview/USymbolImages.h"
 
+class QLabel;
 class QPushButton;
 
 namespace kometora {
@@ -23,10 +27,16 @@ class TResultView : public QWidget {
 
   std::function<void()> OnPrint;
   std::function<void()> OnClose;
+  std::function<void()> OnDiscard;  // discards the test, or restores a discarded one
+
+  // The button's caption and the note follow AMark.
+  void ShowDiscarded(const std::optional<TDiscard>& AMark);
 
   const TResultLayout& Layout() const { return FLayout; }
   QPushButton* ButtonPrint = nullptr;
   QPushButton* ButtonClose = nullptr;
+  QPushButton* ButtonDiscard = nullptr;
+  QLabel* LabelDiscarded = nullptr;
 
  protected:
   void paintEvent(QPaintEvent* AEvent) override;

@@ -75,22 +75,23 @@ void TSearchBoard::PrepareGround() {
   }
   DrawSheetGround(painter, FPlacement, FImages, FSheet, TSheetMedium::smScreen);
   FRinged.clear();
-  FClicksSeen = 0;
 }
 
-// Clicks only ever join the list during a test; a shorter list (a test
-// begun anew) starts from the bare ground.
+// Marks mostly join; one taken off (on paper) starts from the bare ground.
 void TSearchBoard::RingNewTargets() {
-  if (FClicks.size() == FClicksSeen) return;
-  if (FClicks.size() < FClicksSeen) PrepareGround();
+  const std::vector<std::size_t> marked = MarkedTargets(FClicks);
+  const auto isMarked = [&](std::size_t ATarget) {
+    return std::find(marked.begin(), marked.end(), ATarget) != marked.end();
+  };
+  if (!std::all_of(FRinged.begin(), FRinged.end(), isMarked)) PrepareGround();
   std::vector<std::size_t> fresh;
-  for (std::size_t target : MarkedTargets(FClicks))
+  for (std::size_t target : marked)
     if (std::find(FRinged.begin(), FRinged.end(), target) == FRinged.end())
       fresh.push_back(target);
+  if (fresh.empty()) return;
   QPainter painter(&FGround);
   DrawFoundRings(painter, FPlacement, FSheet, fresh, TSheetMedium::smScreen);
   FRinged.insert(FRinged.end(), fresh.begin(), fresh.end());
-  FClicksSeen = FClicks.size();
 }
 
 void TSearchBoard::paintEvent(QPaintEvent*) {

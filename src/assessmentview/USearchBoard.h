@@ -3,7 +3,8 @@
 // click or a touch (which Qt turns into a click) anywhere but on the button
 // is handed on in sheet units. It draws what it is shown. The ground, the
 // same through a test, is drawn once per size and kept, and each ring joins
-// it once, when its target is first found: a frame is one picture.
+// it once, when its target is first found (a mark taken off on paper starts
+// it afresh): a frame is one picture.
 #pragma once
 
 #include <QImage>
@@ -55,7 +56,6 @@ class TSearchBoard : public QWidget {
   TSheetPlacement FPlacement;
   QImage FGround;  // background, hint, symbols and rings at the widget's size
   std::vector<std::size_t> FRinged;  // the targets FGround has rings around
-  std::size_t FClicksSeen = 0;       // the clicks FRinged was made from
   QString FHint;
 };
 

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QPrinter>
 
+#include "assessment/UAssessmentStore.h"
 #include "protocol/UPrintJob.h"
 #include "assessmentview/USearchPrint.h"
 #include "assessmentview/USearchTestWindow.h"
@@ -50,8 +51,23 @@ void TakeSearchTest(QWidget* AOwner, const std::string& APlayer) {
 }
 
 void EnterPaperSheet(QWidget* AOwner, const std::string& APlayer) {
-  if (const std::optional<TSheetCode> code = AskSheetCode(AOwner))
-    RunWindow(AOwner, APlayer, TTestKind::tkPaper, *code);
+  const std::optional<TSheetCode> code = AskSheetCode(AOwner);
+  if (!code) return;
+  const QString question =
+      RepeatedSheetQuestion(ReadCancelTests(AssessmentFolder(), APlayer), *code);
+  if (!question.isEmpty() && !AskNoByDefault(AOwner, question)) return;
+  RunWindow(AOwner, APlayer, TTestKind::tkPaper, *code);
+}
+
+QString RepeatedSheetQuestion(const std::vector<TSummaryRow>& ATests, const TSheetCode& ACode) {
+  QStringList dates;
+  for (const TSummaryRow& test : KeptTests(ATests))
+    if (test.Kind == TTestKind::tkPaper && test.Code == ACode)
+      dates << QString::fromStdString(FormatDate(test.When));
+  if (dates.isEmpty()) return {};
+  return QStringLiteral("Der Bogen %1 wurde für diesen Spieler schon am %2 eingetragen.\n"
+                        "Möchten Sie ihn noch einmal eintragen?")
+      .arg(QString::fromStdString(FormatSheetCode(ACode)), dates.join(QStringLiteral(", ")));
 }
 
 std::optional<TSheetCode> AskSheetCode(QWidget* AOwner) {

@@ -6,8 +6,10 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "assessment/USheetCode.h"
+#include "assessment/USummaryFile.h"
 
 class QWidget;
 
@@ -23,6 +25,11 @@ void EnterPaperSheet(QWidget* AOwner, const std::string& APlayer);
 // Asks for the code printed on a paper sheet until it is a valid one;
 // nothing when the user gives up.
 std::optional<TSheetCode> AskSheetCode(QWidget* AOwner);
+
+// The question asked before the paper sheet ACode is entered a second time
+// for a player, naming the dates of the kept entries among ATests; empty
+// when it was not entered yet.
+QString RepeatedSheetQuestion(const std::vector<TSummaryRow>& ATests, const TSheetCode& ACode);
 
 // Why a test cannot start when pictures are missing; empty when none is.
 QString MissingPicturesText(const std::string& AAssetsFolder);

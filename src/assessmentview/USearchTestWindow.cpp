@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPrinter>
+#include <QPushButton>
 #include <QScreen>
 #include <QStackedLayout>
 
@@ -12,6 +13,7 @@
 #include "help/UHelp.h"
 #include "assessment/UAssessmentStore.h"
 #include "assets/UAssets.h"
+#include "assessmentview/UDiscardQuestion.h"
 #include "assessmentview/UInstructionPage.h"
 #include "protocol/UPrintJob.h"
 #include "assessmentview/UResultView.h"
@@ -55,6 +57,7 @@ TSearchTestContext DefaultSearchContext(const std::string& APlayer, QWidget* AOw
           PrintResult(APrinter, AData, images);
         });
       },
+      [AOwner] { return AskDiscardReason(AOwner); },
   };
 }
 
@@ -107,19 +110,50 @@ void TFormSearchTest::StartSearch() {
   FPages->setCurrentWidget(Board);
 }
 
+QString TFormSearchTest::NothingFoundQuestion() {
+  return QStringLiteral("Es wurde noch kein Komet gefunden.\n"
+                        "Möchten Sie den Suchtest trotzdem beenden?");
+}
+
 std::int32_t TFormSearchTest::ElapsedMs() const {
   if (FRecord.Kind == TTestKind::tkPaper) return 0;  // the therapist's clicks have no time
-  return static_cast<std::int32_t>(std::lround(FContext.NowMs() - FStartMs));
+  return static_cast<std::int32_t>(std::lround(FContext.NowMs() - FStartMs - FPausedMs));
+}
+
+// Questions never stack, clicks wait for the answer, and the time spent on
+// one is no time of the test.
+bool TFormSearchTest::Ask(const QString& AQuestion) {
+  FAsking = true;
+  const double askedMs = FContext.NowMs();
+  const bool yes = FContext.Confirm(AQuestion);
+  FPausedMs += FContext.NowMs() - askedMs;
+  FAsking = false;
+  return yes;
 }
 
 void TFormSearchTest::SheetClick(std::int32_t AX, std::int32_t AY) {
   if (FStage != TStage::stSearch || FAsking) return;
-  FRecord.Clicks.push_back(ClassifyClick(FSheet, FRecord.Clicks, ElapsedMs(), AX, AY));
+  if (FRecord.Kind == TTestKind::tkScreen) {
+    FRecord.Clicks.push_back(ClassifyClick(FSheet, FRecord.Clicks, ElapsedMs(), AX, AY));
+    return;
+  }
+  std::vector<TClick> before = FRecord.Clicks;
+  if (EnterPaperClick(FSheet, FRecord.Clicks, AX, AY)) FEarlier.push_back(std::move(before));
+}
+
+// Only on paper: a screen test's clicks are the patient's, and stay.
+void TFormSearchTest::TakeBack() {
+  if (FStage != TStage::stSearch || FAsking || FEarlier.empty()) return;
+  FRecord.Clicks = std::move(FEarlier.back());
+  FEarlier.pop_back();
+  Board->update();
 }
 
 void TFormSearchTest::FinishSearch() {
   if (FStage != TStage::stSearch || FAsking) return;
-  if (FRecord.Kind == TTestKind::tkScreen) FRecord.TotalMs = ElapsedMs();
+  const std::int32_t totalMs = ElapsedMs();
+  if (MarkedTargets(FRecord.Clicks).empty() && !Ask(NothingFoundQuestion())) return;
+  if (FRecord.Kind == TTestKind::tkScreen) FRecord.TotalMs = totalMs;
   FMeasures = ComputeMeasures(FSheet, FRecord);
   FStage = TStage::stResult;
   Store();
@@ -142,6 +176,8 @@ void TFormSearchTest::ShowResult() {
   Result = new TResultView(PageData(), FContext.AssetsFolder, this);
   Result->OnPrint = [this] { PrintResult(); };
   Result->OnClose = [this] { accept(); };
+  Result->OnDiscard = [this] { ToggleDiscard(); };
+  Result->ButtonDiscard->setEnabled(FStored);  // what was not stored needs no discarding
   FPages->addWidget(Result);
   FPages->setCurrentWidget(Result);
 }
@@ -150,11 +186,28 @@ void TFormSearchTest::PrintResult() {
   if (FStage == TStage::stResult) FContext.Print(PageData());
 }
 
+void TFormSearchTest::ToggleDiscard() {
+  if (FStage != TStage::stResult || !FStored) return;
+  std::optional<TDiscard> mark;
+  if (!FDiscarded) {
+    const std::optional<TDiscardReason> reason = FContext.DiscardReason();
+    if (!reason) return;
+    mark = DiscardedAt(std::chrono::system_clock::now(), *reason);
+  }
+  const std::string name = FDetailFile.substr(FDetailFile.find_last_of('/') + 1);
+  const TStoreResult result = MarkDiscarded(FContext.Folder, FContext.Player,
+                                            SummaryRowOf(FRecord, FMeasures, name), mark);
+  if (!result.Stored) {
+    FContext.Inform(QString::fromStdString(result.Message));
+    return;
+  }
+  FDiscarded = mark;
+  Result->ShowDiscarded(FDiscarded);
+}
+
 void TFormSearchTest::AskCancel() {
   if (FAsking) return;
-  FAsking = true;  // questions never stack, and clicks wait for the answer
-  const bool yes = FContext.Confirm(CancelQuestion());
-  FAsking = false;
+  const bool yes = Ask(CancelQuestion());
   if (yes && FStage == TStage::stSearch) QDialog::reject();
 }
 
@@ -164,6 +217,7 @@ void TFormSearchTest::keyPressEvent(QKeyEvent* AEvent) {
   else if (enter && FStage == TStage::stSearch) FinishSearch();
   else if (enter) accept();
   else if (AEvent->key() == Qt::Key_Escape) reject();
+  else if (AEvent->key() == Qt::Key_Backspace || AEvent->matches(QKeySequence::Undo)) TakeBack();
   else QDialog::keyPressEvent(AEvent);
 }
 

@@ -1,18 +1,24 @@
 // The search test's window, full screen like the game's: the instruction,
 // then the sheet to search, then the result. A test on the screen is timed
 // from the instruction's end; a paper sheet is entered by the therapist,
-// without time or order. "Fertig" or Enter ends and stores the test; Esc
-// asks whether to cancel it, and a cancelled test is not stored.
+// without time or order: a second click on a mark takes it off, Backspace
+// or Ctrl+Z takes back the last entry. "Fertig" or Enter ends and stores
+// the test, after a question when nothing was found; Esc asks whether to
+// cancel it, and a cancelled test is not stored. The clock stands while a
+// question is open. The result can discard the stored test, and restore it.
 #pragma once
 
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "assessment/UCancelMeasures.h"
 #include "assessment/UCancelRecord.h"
 #include "assessment/USheet.h"
+#include "assessment/USummaryFile.h"
 #include "assessmentview/UResultPage.h"
 
 class QStackedLayout;
@@ -32,6 +38,7 @@ struct TSearchTestContext {
   std::function<bool(const QString&)> Confirm;   // a question; true for "Ja"
   std::function<void(const QString&)> Inform;    // a message to read
   std::function<void(const TResultPageData&)> Print;  // the result page
+  std::function<std::optional<TDiscardReason>()> DiscardReason;  // none: not discarded
 };
 
 // A question box whose default answer (Enter) is "Nein"; true for "Ja".
@@ -52,6 +59,8 @@ class TFormSearchTest : public QDialog {
 
   // "Möchten Sie den Suchtest abbrechen?"
   static QString CancelQuestion();
+  // Asked before a test without a find ends.
+  static QString NothingFoundQuestion();
 
   TStage Stage() const { return FStage; }
   const TSheet& Sheet() const { return FSheet; }
@@ -60,6 +69,7 @@ class TFormSearchTest : public QDialog {
   // Whether the ended test was stored, and where.
   bool Stored() const { return FStored; }
   const std::string& DetailFile() const { return FDetailFile; }
+  const std::optional<TDiscard>& Discarded() const { return FDiscarded; }
 
   TInstructionPage* Instruction = nullptr;
   TSearchBoard* Board = nullptr;
@@ -69,6 +79,10 @@ class TFormSearchTest : public QDialog {
   void FinishSearch();
   void AskCancel();
   void PrintResult();
+  // Discards the stored test with a reason asked for, or restores it.
+  void ToggleDiscard();
+  // The last entry on a paper sheet taken back.
+  void TakeBack();
 
  protected:
   void keyPressEvent(QKeyEvent* AEvent) override;
@@ -77,6 +91,7 @@ class TFormSearchTest : public QDialog {
  private:
   void FitToScreen();
   void SheetClick(std::int32_t AX, std::int32_t AY);
+  bool Ask(const QString& AQuestion);
   void Store();
   void ShowResult();
   TResultPageData PageData() const;
@@ -88,9 +103,12 @@ class TFormSearchTest : public QDialog {
   TCancelMeasures FMeasures;
   TStage FStage = TStage::stInstruction;
   double FStartMs = 0;
+  double FPausedMs = 0;  // while questions were open
+  std::vector<std::vector<TClick>> FEarlier;  // paper: the clicks before each entry
   bool FStored = false;
   bool FAsking = false;
   std::string FDetailFile;
+  std::optional<TDiscard> FDiscarded;
   QStackedLayout* FPages = nullptr;
 };
 

@@ -11,7 +11,7 @@ namespace {
 std::vector<std::int32_t> DaysOf(const TPlayerProgress& AProgress) {
   std::vector<std::int32_t> days;
   for (const TRunRec& run : AProgress.Runs) days.push_back(DayNumber(run.When));
-  for (const TSummaryRow& test : AProgress.Tests) days.push_back(DayNumber(test.When));
+  for (const TSummaryRow& test : KeptTests(AProgress.Tests)) days.push_back(DayNumber(test.When));
   return days;
 }
 

@@ -18,7 +18,7 @@ struct TProgressCourse {
   TDateTime Today;
   std::int32_t FirstDay = 0;  // of the date axes: the period's first day
   std::int32_t LastDay = 0;   // today; for everything, the player's last day
-  std::vector<TSummaryRow> Tests;  // by date
+  std::vector<TSummaryRow> Tests;  // by date, discarded ones too (the report lists them)
   std::vector<TTestPoint> TestPoints;
   std::vector<TWeekDose> Dose;
   std::vector<TRunPerformance> Performance;  // by date

@@ -89,7 +89,7 @@ std::vector<TRunPerformance> RunPerformance(const std::vector<TRunRec>& ARuns) {
 
 std::vector<TTestPoint> TestCourse(const std::vector<TSummaryRow>& ATests) {
   std::vector<TTestPoint> points;
-  for (const TSummaryRow& test : ATests)
+  for (const TSummaryRow& test : KeptTests(ATests))
     points.push_back({test.When, test.Measures.CocX, test.Measures.FoundLeft,
                       test.Measures.FoundRight, test.Kind});
   SortByWhen(points);

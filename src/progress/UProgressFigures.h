@@ -65,7 +65,7 @@ struct TTestPoint {
   TTestKind Kind = TTestKind::tkScreen;
 };
 
-// One point per test, by date.
+// One point per test that counts (discarded ones left out), by date.
 std::vector<TTestPoint> TestCourse(const std::vector<TSummaryRow>& ATests);
 
 }  // namespace kometora

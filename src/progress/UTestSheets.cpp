@@ -10,7 +10,8 @@ namespace {
 std::vector<TSummaryRow> ScreenTestsByDate(const std::vector<TSummaryRow>& ATests) {
   std::vector<TSummaryRow> screen;
   for (const TSummaryRow& test : ATests)
-    if (test.Kind == TTestKind::tkScreen && !test.DetailName.empty()) screen.push_back(test);
+    if (test.Kind == TTestKind::tkScreen && !test.Discarded && !test.DetailName.empty())
+      screen.push_back(test);
   SortByWhen(screen);
   return screen;
 }

@@ -17,7 +17,7 @@ struct TFirstAndLatest {
   std::optional<TDetail> Latest;  // empty when there was only one screen test
 };
 
-// The screen tests among ATests (any order) read from the player's detail
+// The screen tests among ATests (any order; discarded ones left out) read from the player's detail
 // folder in ATestFolder ("…/Suchtests/"); a detail file that cannot be read
 // leaves its side empty.
 TFirstAndLatest FirstAndLatestSheets(const std::string& ATestFolder, const std::string& APlayer,

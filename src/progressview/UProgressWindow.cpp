@@ -11,6 +11,7 @@
 
 #include "help/UHelp.h"
 #include "progressview/UProgressReport.h"
+#include "progressview/UTestList.h"
 #include "progressview/UProgressView.h"
 #include "platform/UUiFont.h"
 #include "protocol/UPrintJob.h"
@@ -59,11 +60,14 @@ void TFormProgress::CreateControls() {
   ButtonPrint = new QPushButton(QStringLiteral("Bericht &drucken ..."), this);
   ButtonClose = new QPushButton(QStringLiteral("Schließen"), this);
   ButtonPrint->setAutoDefault(false);
+  ButtonTests = new QPushButton(QStringLiteral("&Suchtests …"), this);
+  ButtonTests->setAutoDefault(false);
   View = new TProgressView(FImages, this);
   auto* bar = new QHBoxLayout;
   bar->addWidget(label);
   bar->addWidget(ComboPeriod);
   bar->addStretch(1);
+  bar->addWidget(ButtonTests);
   bar->addWidget(ButtonPrint);
   bar->addWidget(ButtonClose);
   auto* column = new QVBoxLayout(this);
@@ -72,6 +76,7 @@ void TFormProgress::CreateControls() {
   connect(ComboPeriod, &QComboBox::activated, this,
           [this](int AIndex) { SetPeriod(Periods[AIndex]); });
   connect(ButtonPrint, &QPushButton::clicked, this, [this] { PrintReport(); });
+  connect(ButtonTests, &QPushButton::clicked, this, [this] { ShowTests(); });
   connect(ButtonClose, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -86,6 +91,17 @@ void TFormProgress::SetPeriod(TPeriod APeriod) {
   View->Show(data.get());
   FData = std::move(data);
   FCourse = std::move(course);
+}
+
+void TFormProgress::ShowTests() {
+  TFormTestList list(FContext.DataFolder + TestSubfolder, FContext.Player, this);
+  list.exec();
+  if (list.Changed()) Reread();
+}
+
+void TFormProgress::Reread() {
+  FProgress = ReadPlayerProgress(FContext.DataFolder, FContext.Player);
+  SetPeriod(FCourse->Period);
 }
 
 void TFormProgress::PrintReport() {

@@ -1,5 +1,6 @@
 // "Fortschritt": one player's course in a window of its own, the period
-// chosen at the top, the panels below, and the report to print.
+// chosen at the top, the panels below, the report to print, and the list
+// of the tests where one is discarded or restored.
 #pragma once
 
 #include <QDialog>
@@ -37,11 +38,16 @@ class TFormProgress : public QDialog {
   ~TFormProgress() override;
 
   void SetPeriod(TPeriod APeriod);
+  // "Suchtests …": the list of the tests; the course follows what it changed.
+  void ShowTests();
+  // Reads the player's files again and shows the same period.
+  void Reread();
   const TProgressCourse& Course() const { return *FCourse; }
   const TProgressPageData& PageData() const { return *FData; }
 
   QComboBox* ComboPeriod = nullptr;
   QPushButton* ButtonPrint = nullptr;
+  QPushButton* ButtonTests = nullptr;
   QPushButton* ButtonClose = nullptr;
   TProgressView* View = nullptr;
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "assessment/UMeasureTable.h"
+#include "assessmentview/UDiscardQuestion.h"
 #include "progressview/UChartColours.h"
 #include "progressview/UChartText.h"
 #include "progressview/UDateChart.h"
@@ -22,11 +23,16 @@ QString KindText(TTestKind AKind) {
   return AKind == TTestKind::tkPaper ? QStringLiteral("Papier") : QStringLiteral("Bildschirm");
 }
 
+// A discarded test's row ends in one cell over the figures' columns.
+bool Spans(const std::vector<QString>& ARow, int AColumn) {
+  return int(ARow.size()) < ColumnCount && AColumn >= int(ARow.size()) - 1;
+}
+
 double WidestIn(const QFont& AFont, const std::vector<std::vector<QString>>& ACells, int AColumn) {
   const QFontMetricsF metrics(AFont);
   double widest = 0;
   for (const std::vector<QString>& row : ACells)
-    widest = std::max(widest, metrics.horizontalAdvance(row[AColumn]));
+    if (!Spans(row, AColumn)) widest = std::max(widest, metrics.horizontalAdvance(row[AColumn]));
   return widest;
 }
 
@@ -43,7 +49,13 @@ QFont FitColumns(const QFont& AFont, double AWidth, const std::vector<std::vecto
 
 void DrawRow(QPainter& P, const QRectF& ARow, const std::vector<QString>& ACells) {
   const double column = ARow.width() / ColumnCount;
-  for (int c = 0; c < ColumnCount; ++c) {
+  for (int c = 0; c < int(ACells.size()); ++c) {
+    if (Spans(ACells, c)) {
+      const QRectF rest(ARow.left() + c * column, ARow.top(), ARow.width() - c * column,
+                        ARow.height());
+      P.drawText(rest, Qt::AlignLeft | Qt::AlignVCenter, ACells[c]);
+      return;
+    }
     const QRectF cell(ARow.left() + c * column, ARow.top(), column, ARow.height());
     P.drawText(cell, (c < 2 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter | Qt::TextDontClip,
                ACells[c]);
@@ -85,8 +97,12 @@ std::vector<std::vector<QString>> TestTableCells(const std::vector<TSummaryRow>&
                                            QStringLiteral("links gefunden"),
                                            QStringLiteral("rechts gefunden")}};
   for (const TSummaryRow& test : ATests)
-    cells.push_back({QString::fromStdString(FormatDate(test.When)), KindText(test.Kind),
-                     QString::fromStdString(CocText(test.Measures.CocX)),
+    if (test.Discarded)
+      cells.push_back({QString::fromStdString(FormatDate(test.When)), KindText(test.Kind),
+                       DiscardedNote(*test.Discarded)});
+    else
+      cells.push_back({QString::fromStdString(FormatDate(test.When)), KindText(test.Kind),
+                       QString::fromStdString(CocText(test.Measures.CocX)),
                      QString::number(test.Measures.FoundLeft),
                      QString::number(test.Measures.FoundRight)});
   return cells;

@@ -1,5 +1,6 @@
 // The tests of the period as a table for the printed report: date, kind,
-// horizontal CoC and the targets found on each side. Where the box cannot
+// horizontal CoC and the targets found on each side; a discarded test in
+// one line with its reason. Where the box cannot
 // hold every test, the latest are shown and a last line says how many
 // earlier ones were left out.
 #pragma once

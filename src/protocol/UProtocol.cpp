@@ -210,6 +210,8 @@ std::string UnmergedPendingText(const std::string& AProtocol, std::string APendi
   return kept;
 }
 
+bool HeldBySpreadsheet(const std::string& AFile) { return OpenInLibreOffice(AFile); }
+
 std::string ProtocolLine(const TProtocolEntry& AEntry) {
   std::string line;
   for (const TColumnDef& column : Columns) line += (line.empty() ? "" : ";") + column.Text(AEntry);

@@ -93,6 +93,10 @@ std::string PendingFile(const std::string& AProtocolFile,
 // the pair by this one rule.
 std::string UnmergedPendingText(const std::string& AProtocol, std::string APending);
 
+// Whether a spreadsheet program has AFile open and would later save its
+// copy over the file (LibreOffice leaves its lock file beside it).
+bool HeldBySpreadsheet(const std::string& AFile);
+
 // The run's ProtocolColumnCount fields joined by ";", ending in CR LF.
 std::string ProtocolLine(const TProtocolEntry& AEntry);
 

@@ -16,6 +16,7 @@
 #include "protocol/UHistory.h"
 #include "assessment/UMeasureTable.h"
 #include "held_file.h"
+#include "local_time.h"
 #include "temp_folder.h"
 
 namespace kometora {
@@ -175,27 +176,64 @@ TEST_F(AssessmentFiles, OlderPaperFilesWithRevisitsStillRead) {
   EXPECT_EQ(back->Record.Clicks, FRecord.Clicks);
 }
 
-TEST_F(AssessmentFiles, SummaryLineIsGermanAndReadsBack) {
-  const std::string header = SummaryHeader();
-  EXPECT_EQ(header.rfind("Datum;Uhrzeit;Art;Bogen;CoC horizontal;", 0), 0u) << header;
-  EXPECT_NE(header.find(";Gesamtzeit (s);Detaildatei"), std::string::npos) << header;
-  const std::string line = SummaryLineOfTest();
-  ASSERT_GE(line.size(), 2u);
-  EXPECT_EQ(line.substr(line.size() - 2), "\r\n");
-  const std::string detail = DetailFileName(FRecord.Started);
-  EXPECT_EQ(std::count(line.begin(), line.end(), ';'), std::count(header.begin(), header.end(), ';'));
-  EXPECT_NE(line.find(";Bildschirm;" + FormatSheetCode(FRecord.Code) + ";"), std::string::npos);
-  EXPECT_EQ(line.find('.', line.find(";Bildschirm")), line.find(detail) + detail.size() - 4)
-      << "decimal commas only: " << line;
-  const std::vector<TSummaryRow> rows = ParseSummary(Lines(Bom + header + "\r\n" + line));
+// The line as a spreadsheet and a script see it, written out by hand.
+const std::string Header =
+    "Datum;Uhrzeit;Art;Bogen;CoC horizontal;CoC vertikal;Gefunden links;Gefunden rechts;"
+    "Übersehen links;Übersehen rechts;Fehlklicks;Erneut markiert;Erneut sofort;Erneut später;"
+    "Erster Fund x;Erster Fund y;Erster Fund Quadrant;Dauer (s);Q-Wert;Kreuzungsrate;"
+    "Abstand standardisiert;Best R;Gesamtzeit (s);Detaildatei";
+const std::string Line =
+    "17.12.2026;10:30:05;Bildschirm;100-000-2D3;-0,4219;0,0500;30;2;2;30;1;1;0;1;0,0000;1,0000;"
+    "oben links;61,2000;;0,2500;;0,9000;95,0000;2026-12-17_10-30-05.csv";
+
+TEST(SummaryFile, ALineIsWrittenAsThisLiteralAndReadsBack) {
+  TCancelRecord record{TTestKind::tkScreen, {CurrentLayoutVersion, 77}, {}, {}, 95000};
+  record.Started = test::LocalTime(2026, 12, 17, 10, 30, 5);
+  TCancelMeasures m;
+  m.CocX = -0.42186;
+  m.CocY = 0.05;
+  m.FoundLeft = 30, m.FoundRight = 2, m.MissedLeft = 2, m.MissedRight = 30;
+  m.Misclicks = 1, m.Revisits = 1, m.RevisitsImmediate = 0, m.RevisitsDelayed = 1;
+  m.FirstXcal = 0.0, m.FirstYcal = 1.0, m.FirstQuadrant = TQuadrant::quUpperLeft;
+  m.DurationSec = 61.2, m.IntersectionRate = 0.25, m.BestR = 0.9, m.TotalSec = 95.0;
+  EXPECT_EQ(SummaryLine(record, m, "2026-12-17_10-30-05.csv"), Line + "\r\n");
+  EXPECT_EQ(SummaryHeader(), Header + ";Verworfen;Verworfen am;Grund");
+  const std::vector<TSummaryRow> rows = ParseSummary({Header, Line});
   ASSERT_EQ(rows.size(), 1u);
-  EXPECT_EQ(rows[0].Kind, TTestKind::tkScreen);
-  EXPECT_EQ(rows[0].Code, FRecord.Code);
-  EXPECT_EQ(rows[0].DetailName, detail);
-  const TCancelMeasures measures = ComputeMeasures(FSheet, FRecord);
-  for (const TMeasureDef& def : MeasureDefs())
-    EXPECT_EQ(MeasureText(def, rows[0].Measures, TDecimalMark::dmPoint),
-              MeasureText(def, measures, TDecimalMark::dmPoint)) << def.Key;
+  EXPECT_EQ(rows[0].When, (TDateTime{2026, 12, 17, 10, 30, 5}));
+  EXPECT_EQ(rows[0].Code, (TSheetCode{CurrentLayoutVersion, 77}));
+  EXPECT_EQ(rows[0].DetailName, "2026-12-17_10-30-05.csv");
+  EXPECT_FALSE(rows[0].Discarded);
+  EXPECT_DOUBLE_EQ(*rows[0].Measures.CocX, -0.4219);
+  EXPECT_EQ(rows[0].Measures.FoundRight, 2);
+  EXPECT_FALSE(rows[0].Measures.QScore);
+}
+
+// A file of the older header with two tests: the second is discarded and
+// restored; only its line and the header change.
+TEST(SummaryFile, ADiscardMarksOneLineAndARestoreTakesItOff) {
+  const std::string bom = "\xEF\xBB\xBF";
+  const std::string other = "16.12.2026" + Line.substr(10, Line.size() - 33) +
+                            "2026-12-16_10-30-05.csv";
+  const std::string older = bom + Header + "\r\n" + other + "\r\n" + Line + "\r\n";
+  const TSummaryRow test = ParseSummary({Line})[0];
+  const TDiscard mark{{2026, 12, 18, 9, 5, 0}, TDiscardReason::drInterrupted};
+  const std::optional<std::string> discarded = SummaryWithDiscard(older, test, mark);
+  ASSERT_TRUE(discarded);
+  EXPECT_EQ(*discarded, bom + Header + ";Verworfen;Verworfen am;Grund\r\n" + other + "\r\n" +
+                            Line + ";ja;18.12.2026 09:05:00;unterbrochen\r\n");
+  const std::vector<TSummaryRow> rows = ParseSummary(Lines(*discarded));
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_FALSE(rows[0].Discarded);
+  EXPECT_EQ(rows[1].Discarded, mark);
+  ASSERT_EQ(KeptTests(rows).size(), 1u);
+  EXPECT_EQ(KeptTests(rows)[0].DetailName, "2026-12-16_10-30-05.csv");
+  const std::optional<std::string> restored = SummaryWithDiscard(*discarded, test, std::nullopt);
+  ASSERT_TRUE(restored);
+  EXPECT_EQ(*restored, bom + SummaryHeader() + "\r\n" + other + "\r\n" + Line + "\r\n");
+  TSummaryRow elsewhere = test;
+  elsewhere.DetailName = "2026-12-17_10-30-05_2.csv";
+  EXPECT_FALSE(SummaryWithDiscard(older, elsewhere, mark)) << "no line of that test";
 }
 
 TEST_F(AssessmentFiles, SummaryReaderSkipsBadLines) {
@@ -213,8 +251,17 @@ TEST_F(AssessmentFiles, SummaryReaderSkipsBadLines) {
   const std::vector<std::string> lines = {
       SummaryHeader(), good, "", good + ";zuviel", good.substr(0, good.rfind(';')),
       with(0, "31.02.2026"), with(2, "Fernseher"), with(3, "AAA-AAA-AAA"),
-      with(4, "-0.5"), with(6, ""), with(16, "Mitte"), good};
+      with(4, "-0.5"), with(6, ""), with(16, "Mitte"), good,
+      good + ";ja;18.12.2026;unterbrochen",          // no time
+      good + ";ja;18.12.2026 09:05:00;",             // no reason
+      good + ";nein;18.12.2026 09:05:00;unterbrochen",
+      good + ";;;unterbrochen", good + ";ja;18.12.2026 09:05:00"};
   EXPECT_EQ(ParseSummary(lines).size(), 2u);
+  EXPECT_EQ(ParseSummary({good + ";;;"}).size(), 1u) << "filled up by a spreadsheet";
+  const std::vector<TSummaryRow> later = ParseSummary({good + ";ja;18.12.2026 09:05:00;müde"});
+  ASSERT_EQ(later.size(), 1u) << "a reason of a later version";
+  EXPECT_EQ(later[0].Discarded,
+            (TDiscard{{2026, 12, 18, 9, 5, 0}, TDiscardReason::drOther}));
 }
 
 TEST_F(AssessmentFiles, StoresDetailAndSummaryBesideEachOther) {
@@ -262,6 +309,43 @@ TEST_F(AssessmentFiles, ASummaryThatCannotBeWrittenKeepsThePendingLine) {
   EXPECT_EQ(ReadFile(FFolder + "Anna.csv"),
             Bom + SummaryHeader() + "\r\n" + first + SummaryLineOfTest());
   EXPECT_EQ(ReadCancelTests(FFolder, "Anna").size(), 2u);
+}
+
+// A discard reaches a line still waiting in the pending file; while the
+// summary cannot be written anew, it is refused and nothing changes.
+TEST_F(AssessmentFiles, ADiscardTakesInThePendingLineOrIsRefusedWhole) {
+  ASSERT_TRUE(Store().Stored);
+  FRecord.Started += std::chrono::seconds(5);
+  fs::rename(test::U8Path(FFolder + "Anna.csv"), test::U8Path(FFolder + "Anna.bak"));
+  fs::create_directories(test::U8Path(FFolder + "Anna.csv"));
+  ASSERT_TRUE(Store().Stored);
+  const std::vector<TSummaryRow> before = ReadCancelTests(FFolder, "Anna");
+  ASSERT_EQ(before.size(), 1u) << "the second test waits";
+  const TDiscard mark{{2026, 12, 18, 9, 5, 0}, TDiscardReason::drByMistake};
+  const TStoreResult refused = MarkDiscarded(FFolder, "Anna", before[0], mark);
+  EXPECT_FALSE(refused.Stored);
+  EXPECT_EQ(refused.Message.rfind("Der Suchtest kann gerade nicht geändert werden.", 0), 0u);
+  EXPECT_EQ(ReadFile(FFolder + "Anna_ausstehend.txt"), SummaryLineOfTest());
+  fs::remove(test::U8Path(FFolder + "Anna.csv"));
+  fs::rename(test::U8Path(FFolder + "Anna.bak"), test::U8Path(FFolder + "Anna.csv"));
+  const std::vector<TSummaryRow> both = ReadCancelTests(FFolder, "Anna");
+  ASSERT_EQ(both.size(), 2u);
+  const std::string waiting = ReadFile(FFolder + "Anna.csv");
+  {
+    const test::THeldFile held(FFolder + "Anna.csv");  // a spreadsheet would save over it
+    ASSERT_TRUE(held.Held());
+    EXPECT_FALSE(MarkDiscarded(FFolder, "Anna", both[1], mark).Stored);
+  }
+  EXPECT_EQ(ReadFile(FFolder + "Anna.csv"), waiting);
+  const TStoreResult marked = MarkDiscarded(FFolder, "Anna", both[1], mark);
+  ASSERT_TRUE(marked.Stored) << marked.Message;
+  ExpectOnly(FFolder, {"Anna", "Anna.csv"});
+  const std::vector<TSummaryRow> after = ReadCancelTests(FFolder, "Anna");
+  ASSERT_EQ(after.size(), 2u);
+  EXPECT_FALSE(after[0].Discarded);
+  EXPECT_EQ(after[1].Discarded, mark);
+  ASSERT_TRUE(MarkDiscarded(FFolder, "Anna", both[1], std::nullopt).Stored);
+  EXPECT_EQ(KeptTests(ReadCancelTests(FFolder, "Anna")).size(), 2u);
 }
 
 // A spreadsheet holds the summary open: the line waits beside it.

@@ -57,6 +57,8 @@ struct TMeasureCase {
   std::vector<TTap> Taps;
   std::optional<std::int32_t> TotalMs;
   TCancelMeasures Expected;
+  // Paper clicks as older files hold them, classified like a screen test's.
+  bool OlderPaper = false;
 };
 
 const double Diagonal = std::sqrt(2.0) * 1000;
@@ -130,10 +132,18 @@ const TMeasureCase Cases[] = {
       .FirstQuadrant = Q::quLowerRight, .DurationSec = 6.0, .QScore = 5.0 / 6,
       .IntersectionRate = 0.0, .StandardisedIcd = (2 * Diagonal + 2000) / 5 / (Diagonal / 2),
       .BestR = 2750 / std::sqrt(17.5 * 43500000.0 / 36), .TotalSec = 8.0}},
-    // Order and time mean nothing on paper.
-    {"paper, left half and a cross twice", &Square, TTestKind::tkPaper,
+    // Order and time mean nothing on paper; a second click takes a mark off,
+    // a third puts it back, a stray click is no misclick.
+    {"paper, a mark taken off and put back", &Square, TTestKind::tkPaper,
+     {{0, 0, 1000}, {0, 0, 0}, {0, 0, 1000}, {0, 500, 500}, {0, 0, 1000}}, std::nullopt,
+     {.CocX = -1.0, .CocY = 0.0, .FoundLeft = 2, .MissedRight = 2}},
+    {"paper, a mark taken off", &Square, TTestKind::tkPaper,
+     {{0, 0, 1000}, {0, 0, 0}, {0, 0, 1000}}, std::nullopt,
+     {.CocX = -1.0, .CocY = -1.0, .FoundLeft = 1, .MissedLeft = 1, .MissedRight = 2}},
+    // The therapist's stray click and second click, as older files hold them.
+    {"older paper file, left half and a cross twice", &Square, TTestKind::tkPaper,
      {{0, 0, 1000}, {0, 0, 0}, {0, 0, 1000}, {0, 500, 500}}, std::nullopt,
-     {.CocX = -1.0, .CocY = 0.0, .FoundLeft = 2, .MissedRight = 2, .Misclicks = 1, .Revisits = 1}},
+     {.CocX = -1.0, .CocY = 0.0, .FoundLeft = 2, .MissedRight = 2}, true},
     // One target has no spread to scale: no CoC, no xcal, but a count and a time.
     {"a single target at once", &Single, TTestKind::tkScreen, {{0, 300, 300}}, 500,
      {.FoundLeft = 1, .RevisitsImmediate = 0, .RevisitsDelayed = 0, .DurationSec = 0.0,
@@ -145,7 +155,10 @@ TCancelRecord RecordOf(const TMeasureCase& ACase) {
   record.Kind = ACase.Kind;
   record.TotalMs = ACase.TotalMs;
   for (const TTap& tap : ACase.Taps)
-    record.Clicks.push_back(ClassifyClick(*ACase.Sheet, record.Clicks, tap.TimeMs, tap.X, tap.Y));
+    if (ACase.Kind == TTestKind::tkPaper && !ACase.OlderPaper)
+      EnterPaperClick(*ACase.Sheet, record.Clicks, tap.X, tap.Y);
+    else
+      record.Clicks.push_back(ClassifyClick(*ACase.Sheet, record.Clicks, tap.TimeMs, tap.X, tap.Y));
   return record;
 }
 

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "assessmentview/USearchBoard.h"
@@ -27,8 +28,10 @@ class TSearchWindowFixture {
     context.NowMs = [this] { return Now; };
     context.Confirm = [this](const QString& AText) {
       Questions << AText;
+      Now += QuestionMs;  // the time the question stands open
       return AnswerYes;
     };
+    context.DiscardReason = [this] { return Reason; };
     context.Inform = [this](const QString& AText) { Messages << AText; };
     context.Print = [this](const TResultPageData&) { ++Prints; };
     auto form = std::make_unique<TFormSearchTest>(std::move(context), AKind, FixedCode);
@@ -53,6 +56,8 @@ class TSearchWindowFixture {
   TTempFolder FFolder;
   double Now = 1000;  // ms on the monotonic clock
   bool AnswerYes = false;
+  double QuestionMs = 0;
+  std::optional<TDiscardReason> Reason;  // the one chosen when asked
   QStringList Questions;
   QStringList Messages;
   int Prints = 0;

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -125,10 +126,15 @@ TEST(ResultPage, TheResultViewIsWholeOnThisScreen) {
   const QRectF whole(view.rect());
   const QRectF above(0, 0, view.width(), view.ButtonPrint->geometry().top());
   ExpectWhole(view.Layout(), above, taken.Data());
-  for (const QWidget* button : {view.ButtonPrint, view.ButtonClose}) {
+  view.ShowDiscarded(TDiscard{{2026, 12, 18, 9, 5, 0}, TDiscardReason::drByMistake});
+  EXPECT_TRUE(Inside(view.LabelDiscarded->geometry(), whole));
+  EXPECT_LE(view.LabelDiscarded->geometry().right(), view.ButtonPrint->geometry().left());
+  EXPECT_GT(view.ButtonDiscard->geometry().left(), view.ButtonClose->geometry().right());
+  for (const QWidget* button : {view.ButtonPrint, view.ButtonDiscard, view.ButtonClose}) {
     EXPECT_TRUE(Inside(button->geometry(), whole));
     EXPECT_GE(button->fontMetrics().height(), MinTextPixels);
-    EXPECT_LE(button->fontMetrics().horizontalAdvance(static_cast<const QPushButton*>(button)->text()),
+    EXPECT_LE(button->fontMetrics().horizontalAdvance(
+                  static_cast<const QPushButton*>(button)->text().remove(u'&')),
               button->width());
   }
 }

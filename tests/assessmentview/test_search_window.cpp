@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointingDevice>
 #include <QTimer>
@@ -15,7 +16,9 @@
 
 #include "assessment/UAssessmentStore.h"
 #include "assessmentview/UInstructionPage.h"
+#include "assessmentview/UDiscardQuestion.h"
 #include "assessmentview/UResultView.h"
+#include "assessmentview/USearchTestOpen.h"
 #include "search_window_fixture.h"
 
 namespace kometora {
@@ -160,6 +163,25 @@ TEST_F(SearchWindow, AMarkedTargetGetsARingAndAMisclickLeavesNoMark) {
   EXPECT_EQ(CountNear(after, other, radius / 2, Ring), 0);
 }
 
+// On paper a second click takes the ring off, and so does taking back the
+// entry that made it, even before the board was drawn in between.
+TEST_F(SearchWindow, APaperMarkTakenOffLosesItsRing) {
+  constexpr QRgb Ring = 0xFFE14A;
+  auto form = Open(TTestKind::tkPaper);
+  FindSymbols(*form);
+  const QPoint a = PixelOfSymbol(*form, *TargetA), b = PixelOfSymbol(*form, *TargetB);
+  const int radius = int(form->Board->Placement().SymbolPixels());
+  Click(*form, a);
+  EXPECT_GT(CountNear(form->Board->grab().toImage(), a, radius, Ring), radius * 2);
+  Click(*form, a);
+  Click(*form, b);  // as many clicks as before, one mark less
+  EXPECT_EQ(CountNear(form->Board->grab().toImage(), a, radius, Ring), 0);
+  QTest::keyClick(form.get(), Qt::Key_Backspace);
+  const QImage undone = form->Board->grab().toImage();
+  EXPECT_EQ(CountNear(undone, b, radius, Ring), 0);
+  EXPECT_EQ(CountNear(undone, a, radius, Ring), 0);
+}
+
 // Qt turns an unhandled touch into a click; the board takes it like one.
 TEST_F(SearchWindow, ATouchMarksATarget) {
   auto form = Started();
@@ -269,6 +291,188 @@ TEST_F(SearchWindow, ATestThatCannotBeStoredSaysSoAndStillShowsItsResult) {
   ASSERT_EQ(Messages.size(), 1);
   EXPECT_FALSE(Messages[0].isEmpty());
   EXPECT_TRUE(form->Result->isVisible());
+}
+
+// ------------------------------------------------------------- slips
+
+// What the therapist or patient does next; each step one second after the
+// one before, and every question stands open for five seconds.
+enum class TAct { acClickA, acClickB, acMiss, acBackspace, acUndo, acDone, acEsc, acDiscard,
+                  acRestore };
+struct TSlipStep {
+  TAct Act;
+  bool Yes = false;  // the answer to the step's question, or a reason chosen
+};
+
+struct TSlip {
+  const char* Name;
+  TTestKind Kind;
+  std::vector<TSlipStep> Steps;
+  TStage Stage;
+  std::string Marks;  // the targets the record marks, in its order: "BA"
+  int Questions;
+  std::optional<std::int32_t> TotalMs;
+  const char* SummaryEnd;  // how the summary's last line ends; "" for no summary
+};
+
+using A = TAct;
+const TSlip SlipCases[] = {
+    {"an empty test asks first, and Nein searches on", TTestKind::tkScreen,
+     {{A::acDone, false}}, TStage::stSearch, "", 1, std::nullopt, ""},
+    {"an empty test ends on Ja, timed without its question", TTestKind::tkScreen,
+     {{A::acMiss}, {A::acDone, true}}, TStage::stResult, "", 1, 2000, ".csv"},
+    {"the clock stands while Esc's question is open", TTestKind::tkScreen,
+     {{A::acClickA}, {A::acEsc, false}, {A::acClickB}, {A::acDone}}, TStage::stResult, "AB", 1,
+     4000, ".csv"},
+    {"a second click on a paper mark takes it off", TTestKind::tkPaper,
+     {{A::acClickA}, {A::acClickB}, {A::acClickA}, {A::acMiss}, {A::acDone}}, TStage::stResult,
+     "B", 0, std::nullopt, ".csv"},
+    {"Backspace and Ctrl+Z take back paper entries", TTestKind::tkPaper,
+     {{A::acClickA}, {A::acClickB}, {A::acClickA}, {A::acBackspace}, {A::acUndo}},
+     TStage::stSearch, "A", 0, std::nullopt, ""},
+    {"a screen test's clicks cannot be taken back", TTestKind::tkScreen,
+     {{A::acClickA}, {A::acBackspace}, {A::acUndo}}, TStage::stSearch, "A", 0, std::nullopt, ""},
+    {"a paper sheet with every mark taken off asks too", TTestKind::tkPaper,
+     {{A::acClickA}, {A::acClickA}, {A::acDone, false}}, TStage::stSearch, "", 1, std::nullopt,
+     ""},
+    {"a discard keeps the test, marked with its reason", TTestKind::tkScreen,
+     {{A::acClickA}, {A::acDone}, {A::acDiscard, true}}, TStage::stResult, "A", 0, 2000,
+     ";ja;*;unterbrochen"},
+    {"a discard without a reason changes nothing", TTestKind::tkScreen,
+     {{A::acClickA}, {A::acDone}, {A::acDiscard, false}}, TStage::stResult, "A", 0, 2000, ".csv"},
+    {"a restore takes the mark off again", TTestKind::tkPaper,
+     {{A::acClickA}, {A::acDone}, {A::acDiscard, true}, {A::acRestore}}, TStage::stResult, "A", 0,
+     std::nullopt, ".csv"},
+};
+
+class Slips : public SearchWindow {
+ protected:
+  void Do(TFormSearchTest& AForm, const TSlipStep& AStep) {
+    Now += 1000;
+    AnswerYes = AStep.Yes;
+    if (AStep.Yes) Reason = TDiscardReason::drInterrupted;
+    else Reason.reset();
+    switch (AStep.Act) {
+      case A::acClickA: Click(AForm, PixelOfSymbol(AForm, *TargetA)); break;
+      case A::acClickB: Click(AForm, PixelOfSymbol(AForm, *TargetB)); break;
+      case A::acMiss: Click(AForm, PixelOfSymbol(AForm, *Distractor)); break;
+      case A::acBackspace: QTest::keyClick(&AForm, Qt::Key_Backspace); break;
+      case A::acUndo: QTest::keyClick(&AForm, Qt::Key_Z, Qt::ControlModifier); break;
+      case A::acDone: QTest::keyClick(&AForm, Qt::Key_Return); break;
+      case A::acEsc: QTest::keyClick(&AForm, Qt::Key_Escape); break;
+      case A::acDiscard: Mnemonic(AForm, Qt::Key_V); break;
+      case A::acRestore: Mnemonic(AForm, Qt::Key_W); break;
+    }
+    if (AStep.Act == A::acDiscard) {
+      EXPECT_EQ(AForm.Discarded().has_value(), AStep.Yes) << Messages.join("\n").toStdString();
+    }
+    if (AStep.Act == A::acRestore) {
+      EXPECT_FALSE(AForm.Discarded());
+    }
+  }
+  // The button's mnemonic works in the active window, and presses the
+  // button for a moment before it clicks.
+  static void Mnemonic(TFormSearchTest& AForm, Qt::Key AKey) {
+    AForm.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&AForm));
+    QTest::keyClick(&AForm, AKey, Qt::AltModifier);
+    QPushButton* button = AForm.Result->ButtonDiscard;
+    EXPECT_TRUE(button->isDown()) << "the key pressed no button";
+    EXPECT_TRUE(QTest::qWaitFor([button] { return !button->isDown(); }));
+  }
+  std::string Marks(const TFormSearchTest& AForm) const {
+    std::string marks;
+    for (std::size_t target : MarkedTargets(AForm.Record().Clicks))
+      marks += target == TargetA ? 'A' : target == TargetB ? 'B' : '?';
+    return marks;
+  }
+  std::string LastSummaryLine() const {
+    const std::string text = SummaryText();
+    const std::size_t end = text.rfind("\r\n");
+    if (end == std::string::npos) return {};
+    return text.substr(text.rfind("\r\n", end - 1) + 2, end - text.rfind("\r\n", end - 1) - 2);
+  }
+};
+
+bool EndsLike(const std::string& ALine, const std::string& APattern) {
+  const std::size_t star = APattern.find('*');
+  if (star == std::string::npos) return ALine.ends_with(APattern);
+  const std::string tail = APattern.substr(star + 1);
+  return ALine.ends_with(tail) &&
+         ALine.find(APattern.substr(0, star)) != std::string::npos;
+}
+
+TEST_F(Slips, EachSlipIsUndoneAndNothingIsDeleted) {
+  for (const TSlip& slip : SlipCases) {
+    SCOPED_TRACE(slip.Name);
+    std::filesystem::remove_all(test::U8Path(FFolder.Path() + "Suchtests"));
+    Questions.clear();
+    QuestionMs = 5000;
+    Now = 1000;
+    auto form = Open(slip.Kind);
+    form->StartSearch();
+    FindSymbols(*form);
+    for (const TSlipStep& step : slip.Steps) Do(*form, step);
+    EXPECT_EQ(form->Stage(), slip.Stage);
+    EXPECT_EQ(Marks(*form), slip.Marks);
+    EXPECT_EQ(form->Record().TotalMs, slip.TotalMs);
+    EXPECT_EQ(Questions.size(), slip.Questions);
+    for (const QString& question : Questions)
+      EXPECT_TRUE(question == TFormSearchTest::NothingFoundQuestion() ||
+                  question == TFormSearchTest::CancelQuestion()) << question.toStdString();
+    if (slip.Kind == TTestKind::tkPaper) {
+      EXPECT_EQ(form->Measures().Misclicks, 0);
+      EXPECT_EQ(form->Measures().Revisits, 0);
+    }
+    const std::string line = LastSummaryLine();
+    EXPECT_TRUE(*slip.SummaryEnd ? EndsLike(line, slip.SummaryEnd) : line.empty()) << line;
+    if (form->Stage() == TStage::stResult) {
+      EXPECT_EQ(form->Result->ButtonDiscard->text(), DiscardCaption(form->Discarded().has_value()));
+      EXPECT_EQ(form->Result->LabelDiscarded->isVisible(), form->Discarded().has_value());
+      EXPECT_TRUE(std::filesystem::exists(test::U8Path(form->DetailFile()))) << "never deleted";
+    }
+    AnswerYes = true;
+    form->close();
+  }
+}
+
+// The sheet of FixedCode in the fixture's window of 1280 x 800: a unit of
+// 20 px, the sheet between 12 px margins above "Fertig" (top 740 px), so
+// 0.340952 px per sheet unit (716 px / 2100), left edge at 133.686 px.
+TEST_F(SearchWindow, TheSheetLiesWhereItsPixelsSay) {
+  auto form = Started();
+  const struct {
+    std::size_t Symbol;
+    std::int32_t X, Y;  // sheet units
+    QPoint Pixel;
+  } symbols[] = {{0, 121, 2025, {175, 38}}, {98, 1553, 1830, {663, 104}},
+                 {175, 2866, 1453, {1111, 233}}};
+  for (const auto& s : symbols) {
+    SCOPED_TRACE(s.Symbol);
+    ASSERT_EQ(form->Sheet().Symbols[s.Symbol], (TSymbol{TSymbolKind::skComet, s.X, s.Y}));
+    Click(*form, s.Pixel);
+    EXPECT_EQ(form->Record().Clicks.back().Hit, TClickHit::chTarget);
+    EXPECT_EQ(form->Record().Clicks.back().Symbol, s.Symbol);
+    EXPECT_LE(std::abs(form->Record().Clicks.back().X - s.X), 2);
+    EXPECT_LE(std::abs(form->Record().Clicks.back().Y - s.Y), 2);
+  }
+}
+
+// The question before a paper sheet is entered again names the day it was
+// entered; a discarded entry and a screen test of the code do not count.
+TEST(SearchTestOpen, ARepeatedSheetCodeAsksNamingTheDay) {
+  const std::string measures = "-0,4219;0,0500;30;2;2;30;0;0;;;;;;;;;;;";
+  const std::vector<TSummaryRow> tests = ParseSummary({
+      "12.12.2026;10:00:00;Papier;100-000-2D3;" + measures + ";a.csv",
+      "13.12.2026;10:00:00;Papier;100-000-2D3;" + measures +
+          ";b.csv;ja;13.12.2026 10:05:00;falsch eingetragen",
+      "14.12.2026;10:00:00;Bildschirm;100-000-2D3;" + measures + ";c.csv",
+      "15.12.2026;10:00:00;Papier;100-0CY-9J8;" + measures + ";d.csv"});
+  ASSERT_EQ(tests.size(), 4u);
+  EXPECT_EQ(RepeatedSheetQuestion(tests, {CurrentLayoutVersion, 77}),
+            "Der Bogen 100-000-2D3 wurde für diesen Spieler schon am 12.12.2026 eingetragen.\n"
+            "Möchten Sie ihn noch einmal eintragen?");
+  EXPECT_EQ(RepeatedSheetQuestion(tests, {CurrentLayoutVersion, 78}), "");
 }
 
 }  // namespace

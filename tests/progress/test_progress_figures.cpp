@@ -125,12 +125,17 @@ TEST(Period, EndsTodayAndReachesBackFourWeeksOrThreeMonths) {
   EXPECT_EQ(MonthsBefore({2026, 1, 15}, 3), (TDateTime{2025, 10, 15}));
 }
 
+// A discarded test (here the earliest) is no point of the course.
 TEST(TestCourse, OrdersTheTestsByDate) {
+  std::string discarded = test::TestText(2026, 9, 1, -0.9, 2, 30);
+  discarded.replace(discarded.size() - 2, 2, ";ja;01.09.2026 10:20:00;aus Versehen gestartet");
   const std::vector<TSummaryRow> tests = ParseSummary({
       SummaryHeader(),
       test::TestText(2026, 12, 1, 0.25, 30, 32),
       test::TestText(2026, 10, 1, -0.5, 10, 30),
+      discarded,
   });
+  ASSERT_EQ(tests.size(), 3u);
   const std::vector<TTestPoint> course = TestCourse(tests);
   ASSERT_EQ(course.size(), 2u);
   EXPECT_EQ(course[0].When.Month, 10);
@@ -141,6 +146,7 @@ TEST(TestCourse, OrdersTheTestsByDate) {
   const TDateTime today{2026, 12, 17};
   EXPECT_EQ(TestsInPeriod(tests, today, TPeriod::peFourWeeks).size(), 1u);
   EXPECT_EQ(TestsInPeriod(tests, today, TPeriod::peThreeMonths).size(), 2u);
+  EXPECT_EQ(TestsInPeriod(tests, today, TPeriod::peEverything).size(), 3u) << "listed, not counted";
 }
 
 }  // namespace

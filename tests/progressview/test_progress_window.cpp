@@ -10,6 +10,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTableWidget>
 #include <QScreen>
 #include <QTest>
 
@@ -22,6 +23,9 @@
 #include "progressview/UProgressReport.h"
 #include "progressview/UProgressView.h"
 #include "progressview/UProgressWindow.h"
+#include "progressview/UTestList.h"
+#include "progressview/UTestTable.h"
+#include "progress/UOverview.h"
 #include "panel_ink.h"
 #include "ward_fixture.h"
 
@@ -92,6 +96,8 @@ TEST_F(ProgressTest, EveryPanelDrawsInsideItsBoxOnScreensAndPages) {
     const TDateTime day = DateOfDay(DayNumber(WardToday) - 7 * week);
     weekly.push_back(test::TestText(day.Year, day.Month, day.Day, -0.02 * week, 32 - week % 20, 32));
   }
+  // The latest discarded: its line in the table spans the figures' columns.
+  weekly[0].insert(weekly[0].size() - 2, ";ja;17.12.2026 10:05:00;aus Versehen gestartet");
   FWard.TestLines("Viele", weekly);
   // Forty weeks of runs, three on some days: every week's note over its bar.
   std::vector<test::TWard::TRun> runs;
@@ -102,6 +108,7 @@ TEST_F(ProgressTest, EveryPanelDrawsInsideItsBoxOnScreensAndPages) {
   TFormProgress many(Context("Viele"));
   many.SetPeriod(TPeriod::peEverything);
   ASSERT_EQ(many.Course().Tests.size(), 40u);
+  EXPECT_TRUE(many.Course().Tests.back().Discarded);
   TFormProgress nobody(Context("Niemand"));
   std::vector<std::pair<std::string, TProgressLayout>> layouts;
   for (const QSize screen : {QSize(1366, 768), QSize(3840, 2160)})
@@ -230,11 +237,80 @@ TEST_F(ProgressTest, TheWindowIsWholeOnThisScreen) {
     EXPECT_TRUE(QRectF(form.View->rect()).contains(panel.Box));
     EXPECT_EQ(test::InkOutside(panel, layout.Font, form.PageData(), FImages), 0);
   }
-  for (const QPushButton* button : {form.ButtonPrint, form.ButtonClose}) {
+  for (const QPushButton* button : {form.ButtonTests, form.ButtonPrint, form.ButtonClose}) {
     EXPECT_TRUE(form.rect().contains(button->geometry()));
     EXPECT_LE(button->fontMetrics().horizontalAdvance(QString(button->text()).remove(u'&')),
               button->width());
   }
+}
+
+// The list of "Suchtests", driven by its keys: the first test of the
+// course discarded leaves the course, the sheets and the overview's change,
+// stays in the report's table with its reason, and comes back restored.
+TEST_F(ProgressTest, ATestDiscardedInTheListLeavesTheCourseUntilRestored) {
+  TFormProgress form(Context());
+  form.SetPeriod(TPeriod::peEverything);
+  ASSERT_EQ(form.Course().TestPoints.size(), 3u);
+  const auto ScreenChange = [this] {
+    return OverviewRow("Anna", ReadPlayerProgress(FWard.Data(), "Anna"), WardToday).ScreenChange;
+  };
+  ASSERT_TRUE(ScreenChange());
+  TFormTestList list(FWard.Data() + "Suchtests/", "Anna");
+  list.DiscardReason = [] { return TDiscardReason::drInterrupted; };
+  list.show();
+  list.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+  ASSERT_EQ(list.Table->rowCount(), 3);
+  EXPECT_EQ(list.Table->item(0, 0)->text(), "16.12.2026") << "the latest first";
+  QTest::keyClick(list.Table, Qt::Key_Down);
+  QTest::keyClick(list.Table, Qt::Key_Down);
+  EXPECT_EQ(list.Table->item(list.Table->currentRow(), 0)->text(), "18.10.2026");
+  const auto press = [&](Qt::Key AKey) {
+    QTest::keyClick(&list, AKey, Qt::AltModifier);
+    EXPECT_TRUE(list.ButtonDiscard->isDown()) << "no button for the key";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !list.ButtonDiscard->isDown(); }));
+  };
+  press(Qt::Key_V);
+  EXPECT_TRUE(list.Changed());
+  ASSERT_TRUE(list.Tests()[2].Discarded);
+  EXPECT_EQ(list.Tests()[2].Discarded->Reason, TDiscardReason::drInterrupted);
+  EXPECT_EQ(list.Table->item(2, 7)->text(), "Verworfen – unterbrochen");
+  EXPECT_EQ(list.ButtonDiscard->text(), "&Wiederherstellen");
+  form.Reread();
+  const TProgressCourse& course = form.Course();
+  ASSERT_EQ(course.TestPoints.size(), 2u);
+  EXPECT_EQ(course.TestPoints[0].When.Day, 12);
+  ASSERT_TRUE(course.Sheets.First);
+  EXPECT_EQ(MarkedTargets(course.Sheets.First->Record.Clicks).size(), 56u);
+  EXPECT_FALSE(course.Sheets.Latest);
+  const auto cells = TestTableCells(course.Tests);
+  ASSERT_EQ(cells.size(), 4u);
+  EXPECT_EQ(cells[1],
+            (std::vector<QString>{"18.10.2026", "Bildschirm", "Verworfen – unterbrochen"}));
+  // The printed report names it in its table, in one line with the reason.
+  const QString pdf = QString::fromStdString(FWard.Data() + "verworfen.pdf");
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(pdf);
+  PrintProgressReport(printer, form.PageData(), FImages);
+  const QString text = test::RunTool("pdftotext", {"-f", "1", "-l", "1", "-layout", pdf, "-"});
+  EXPECT_TRUE(
+      text.contains(QRegularExpression("18\\.10\\.2026 +Bildschirm +Verworfen – unterbrochen")))
+      << text.toStdString();
+  // KOMETORA_KEEP_PAGE=FOLDER keeps the list and the report's page to look at.
+  if (const QString keep = qEnvironmentVariable("KOMETORA_KEEP_PAGE"); !keep.isEmpty()) {
+    list.grab().save(keep + "/suchtests.png");
+    test::RunTool("pdftoppm", {"-r", "100", "-png", "-singlefile", "-f", "1", "-l", "1", pdf,
+                               keep + "/bericht-verworfen"});
+  }
+  // Of the two screen tests one is left: the overview has no change to show.
+  EXPECT_FALSE(ScreenChange());
+  press(Qt::Key_W);
+  EXPECT_FALSE(list.Tests()[2].Discarded);
+  EXPECT_EQ(list.Table->item(2, 7)->text(), "");
+  form.Reread();
+  EXPECT_EQ(form.Course().TestPoints.size(), 3u);
+  EXPECT_TRUE(ScreenChange());
 }
 
 // ------------------------------------------------------------- printing

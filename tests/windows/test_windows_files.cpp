@@ -18,6 +18,7 @@
 #include "players/UDataFolder.h"
 #include "platform/UFileUtil.h"
 #include "base/UIniFile.h"
+#include "platform/win32/UDataFolderGuard.h"
 #include "platform/win32/UInstallerShared.h"
 #include "platform/UProgramFolder.h"
 #include "protocol/UProtocol.h"
@@ -251,7 +252,7 @@ std::string Narrow(const std::wstring& AText) { return std::string(AText.begin()
 TEST(DataFolderAccess, IsTheListOfTheDataFolderRule) {
   EXPECT_EQ(Narrow(Normalized(DataFolderAccess)),
             Narrow(Normalized(L"D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICIIO;FA;;;CO)"
-                              L"(A;OICI;0x1301bf;;;BU)")));
+                              L"(A;;0x1201bf;;;BU)(A;OICIIO;0x1301bf;;;BU)")));
 }
 
 // Wine (as Debian builds it) keeps no access lists: it answers one made from
@@ -282,6 +283,57 @@ TEST(DataFolderAccess, NewFolderHasTheListAndAnOldOneKeepsItsOwn) {
   const std::wstring before = AccessListOf(old);
   EXPECT_TRUE(CreateSharedFolder(old));
   EXPECT_EQ(Narrow(AccessListOf(old)), Narrow(before));
+}
+
+// ---- links and owners in place of the data folder ----------------------------
+
+using O = TFolderOwner;
+using V = TFolderVerdict;
+
+struct TLevelCase {
+  const char* Found;
+  TFolderFacts Facts;  // Exists, Known, Folder, Link, Owner
+  TFolderVerdict Verdict;
+};
+
+// Wine keeps no owners and makes no junctions, so the decision is tested on
+// what the system would say of a level.
+const TLevelCase LevelCases[] = {
+    {"nothing",                           {false, false, false, false, O::foUnknown},        V::fvMake},
+    {"the installer's folder",            {true,  true,  true,  false, O::foAdministrators}, V::fvTake},
+    {"a folder of the system",            {true,  true,  true,  false, O::foSystem},         V::fvTake},
+    {"a folder this account made",        {true,  true,  true,  false, O::foThisAccount},    V::fvTake},
+    {"a standard user's folder",          {true,  true,  true,  false, O::foOther},          V::fvForeignOwner},
+    {"a folder whose owner is not told",  {true,  true,  true,  false, O::foUnknown},        V::fvUnknown},
+    {"a junction the administrators own", {true,  true,  true,  true,  O::foAdministrators}, V::fvLink},
+    {"a user's junction",                 {true,  true,  true,  true,  O::foOther},          V::fvLink},
+    {"a user's symbolic link to a file",  {true,  true,  false, true,  O::foOther},          V::fvLink},
+    {"a file",                            {true,  true,  false, false, O::foThisAccount},    V::fvLink},
+    {"a level that could not be opened",  {true,  false, false, false, O::foUnknown},        V::fvUnknown},
+};
+
+TEST(DataFolderGuard, RefusesLinksAndForeignOwners) {
+  for (const TLevelCase& level : LevelCases)
+    EXPECT_EQ(JudgeFolderLevel(level.Facts), level.Verdict) << level.Found;
+}
+
+// What Wine can show: both levels made, made again over themselves, and a
+// file in place of either level refused with nothing changed.
+TEST(DataFolderGuard, InstallerMakesBothLevelsAndRefusesAFileInTheirPlace) {
+  TTempFolder root;
+  ASSERT_EQ(SetUpDataFolderAsAdministrator(root.Path()), TDataFolderSetup::dsDone);
+  EXPECT_TRUE(FolderExists(root.Path() + "Velmora/Kometora"));
+  EXPECT_EQ(SetUpDataFolderAsAdministrator(root.Path()), TDataFolderSetup::dsDone);
+
+  TTempFolder planted;
+  WriteFile(planted.Path() + "Velmora", "x");
+  EXPECT_EQ(SetUpDataFolderAsAdministrator(planted.Path()), TDataFolderSetup::dsLink);
+  EXPECT_EQ(ReadFile(planted.Path() + "Velmora"), "x");
+
+  std::filesystem::create_directory(test::U8Path(planted.Path() + "Firma"));
+  WriteFile(planted.Path() + "Firma/Kometora", "y");
+  EXPECT_FALSE(CreateSharedFolder(planted.Path() + "Firma/Kometora"));
+  EXPECT_EQ(ReadFile(planted.Path() + "Firma/Kometora"), "y");
 }
 
 // ---- rights the account may lack ----------------------------------------------

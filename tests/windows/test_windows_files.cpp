@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <future>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -407,11 +408,30 @@ bool MarkSeen() {
   return true;
 }
 
-TEST(RunningMark, SeenWhileHeldAndGoneAfter) {
+// The mutex's list as the system keeps it (Wine keeps lists of its own
+// objects), read through a handle the creator may open for it.
+std::string MarkAccessList() {
+  HANDLE mutex = ::OpenMutexW(READ_CONTROL, FALSE, RunningMutexName);
+  if (mutex == nullptr) return "(not opened)";
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  PACL list = nullptr;
+  const DWORD read = ::GetSecurityInfo(mutex, SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION,
+                                       nullptr, nullptr, &list, nullptr, &descriptor);
+  ::CloseHandle(mutex);
+  return read == ERROR_SUCCESS ? Narrow(DaclTextAndFree(descriptor)) : "(unreadable)";
+}
+
+// A second copy (as another account would) holds the mark too, so that it
+// stays while either runs; users may only wait on it.
+TEST(RunningMark, SeenWhileAnyCopyHoldsItAndUsersMayOnlyWait) {
   ASSERT_FALSE(MarkSeen());
   {
-    const TRunningMark mark;
-    EXPECT_TRUE(mark.Held());
+    auto first = std::make_unique<TRunningMark>();
+    const TRunningMark second;
+    EXPECT_TRUE(first->Held() && second.Held());
+    EXPECT_EQ(MarkAccessList(),
+              Narrow(Normalized(L"D:(A;;GA;;;SY)(A;;GA;;;BA)(A;;0x100000;;;BU)")));
+    first.reset();
     EXPECT_TRUE(MarkSeen());
   }
   EXPECT_FALSE(MarkSeen());

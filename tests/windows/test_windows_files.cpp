@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -37,24 +38,46 @@ using test::WriteFile;
 
 std::wstring Wide(const std::string& AUtf8) { return test::U8Path(AUtf8).make_preferred().wstring(); }
 
+// How the programs of a clinic's PC hold the data files.
+struct THold {
+  DWORD Access;
+  DWORD Share;
+  bool LockAll = false;  // a lock on every byte besides, as an append takes
+};
+constexpr THold Scanner = {GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE};
+constexpr THold BackupAgent = {GENERIC_READ, FILE_SHARE_READ};
+constexpr THold Excel = {GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ};
+constexpr THold Appender = {GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, true};
+
+HANDLE OpenAsHeld(const std::string& AFileName, const THold& AHold) {
+  HANDLE file = ::CreateFileW(Wide(AFileName).c_str(), AHold.Access, AHold.Share, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  OVERLAPPED whole{};
+  if (file != INVALID_HANDLE_VALUE && AHold.LockAll &&
+      !::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole)) {
+    ::CloseHandle(file);
+    return INVALID_HANDLE_VALUE;
+  }
+  return file;
+}
+
 // A handle on AFileName held by a thread of its own for AFor, opened with
 // the access and sharing another program uses; the constructor returns once
 // it is held.
 class THolder {
  public:
-  THolder(const std::string& AFileName, DWORD AAccess, DWORD AShare,
-          std::chrono::milliseconds AFor) {
+  THolder(const std::string& AFileName, const THold& AHold, std::chrono::milliseconds AFor) {
     std::promise<bool> opened;
     FOpened = opened.get_future();
     FThread = std::thread([=, opened = std::move(opened)]() mutable {
-      HANDLE file = ::CreateFileW(Wide(AFileName).c_str(), AAccess, AShare, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+      HANDLE file = OpenAsHeld(AFileName, AHold);
       opened.set_value(file != INVALID_HANDLE_VALUE);
       std::this_thread::sleep_for(AFor);
       if (file != INVALID_HANDLE_VALUE) ::CloseHandle(file);
     });
     FHeld = FOpened.get();
   }
+
   ~THolder() { FThread.join(); }
   bool Held() const { return FHeld; }
 
@@ -64,16 +87,37 @@ class THolder {
   bool FHeld = false;
 };
 
-// How the programs of a clinic's PC hold the data files.
-struct THold {
-  DWORD Access;
-  DWORD Share;
-};
-constexpr THold Scanner = {GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE};
-constexpr THold BackupAgent = {GENERIC_READ, FILE_SHARE_READ};
-constexpr THold Excel = {GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ};
+// The folder lock held by another copy of the program for AFor; the
+// constructor returns once it is held.
+class TLockHolder {
+ public:
+  TLockHolder(const std::string& AFolder, std::chrono::milliseconds AFor) {
+    std::promise<bool> locked;
+    std::future<bool> held = locked.get_future();
+    FThread = std::thread([=, locked = std::move(locked)]() mutable {
+      TFolderLock lock(AFolder);
+      locked.set_value(lock.Locked());
+      std::this_thread::sleep_for(AFor);
+    });
+    FHeld = held.get();
+  }
+  ~TLockHolder() { FThread.join(); }
+  bool Held() const { return FHeld; }
 
-enum class THeld { hdUsersIni, hdPending, hdProtocol, hdProtocolAndPending };
+ private:
+  std::thread FThread;
+  bool FHeld = false;
+};
+
+enum class THeld {
+  hdUsersIni,          // by a scanner, which shares it for deleting
+  hdUsersIniNoDelete,  // by a backup agent, which does not
+  hdPending,
+  hdProtocol,
+  hdProtocolAndPending,
+  hdProtocolAppending,  // by another copy's append, while the overview reads it
+  hdFolderLock,         // by another copy, longer than a write waits for it
+};
 
 struct THeldCase {
   const char* Name;
@@ -90,6 +134,12 @@ const THeldCase HeldCases[] = {
     {"ProtocolLong", THeld::hdProtocol, 5000ms},
     {"ProtocolAndPendingShort", THeld::hdProtocolAndPending, 500ms},
     {"ProtocolAndPendingLong", THeld::hdProtocolAndPending, 5000ms},
+    {"UsersIniNoDeleteShort", THeld::hdUsersIniNoDelete, 500ms},
+    {"ProtocolAppendingShort", THeld::hdProtocolAppending, 500ms},
+    {"ProtocolAppendingLong", THeld::hdProtocolAppending, 5000ms},
+    {"FolderLockShort", THeld::hdFolderLock, 500ms},
+    // Past the ten seconds a write waits for the lock.
+    {"FolderLockLong", THeld::hdFolderLock, 12000ms},
 };
 
 void PrintTo(const THeldCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
@@ -110,6 +160,20 @@ std::size_t Count(const std::string& AText, const std::string& APart) {
   for (auto at = AText.find(APart); at != std::string::npos; at = AText.find(APart, at + 1))
     ++found;
   return found;
+}
+
+// Windows refuses to read bytes that another handle locked; Wine does not.
+bool SystemRefusesLockedReads(const std::string& AFileName) {
+  HANDLE locker = OpenAsHeld(AFileName, Appender);
+  HANDLE reader = ::CreateFileW(Wide(AFileName).c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+  char byte = 0;
+  DWORD got = 0;
+  const bool refused = !::ReadFile(reader, &byte, 1, &got, nullptr);
+  ::CloseHandle(reader);
+  ::CloseHandle(locker);
+  return refused;
 }
 
 class HeldFiles : public ::testing::TestWithParam<THeldCase> {
@@ -159,16 +223,43 @@ void ExpectOptionChange(const std::string& AIni, bool AShort) {
 TEST_P(HeldFiles, NothingIsLostAndNoCopyStays) {
   const THeldCase& held = GetParam();
   switch (held.What) {
-    case THeld::hdUsersIni: {
-      THolder scanner(FIni, Scanner.Access, Scanner.Share, held.For);
-      ASSERT_TRUE(scanner.Held());
+    case THeld::hdUsersIni:
+    case THeld::hdUsersIniNoDelete: {
+      THolder holder(FIni, held.What == THeld::hdUsersIni ? Scanner : BackupAgent, held.For);
+      ASSERT_TRUE(holder.Held());
       ExpectOptionChange(FIni, Short());
+      break;
+    }
+    case THeld::hdProtocolAppending: {
+      if (!SystemRefusesLockedReads(FProtocol))
+        GTEST_SKIP() << "this system reads bytes another handle locked (Wine)";
+      const std::string before = Protocol();
+      THolder appender(FProtocol, Appender, held.For);
+      ASSERT_TRUE(appender.Held());
+      // Read as it is once the append lets go, or not at all: never as empty.
+      const std::optional<std::string> read = ReadWholeFile(FProtocol);
+      EXPECT_EQ(read.has_value(), Short());
+      if (read) {
+        EXPECT_EQ(*read, before);
+      }
+      break;
+    }
+    case THeld::hdFolderLock: {
+      {
+        TLockHolder other(FFolder.Path() + "Protokolle", held.For);
+        ASSERT_TRUE(other.Held());
+        EXPECT_EQ(WriteProtocolFile(RunScoring(3), FProtocol), Short());
+        EXPECT_EQ(Count(Protocol(), Line(3)), Short() ? 1u : 0u);
+        EXPECT_FALSE(EntryExists(PendingFile(FProtocol)));
+      }
+      EXPECT_TRUE(WriteProtocolFile(RunScoring(4), FProtocol));
+      for (int score : {1, 4}) EXPECT_EQ(Count(Protocol(), Line(score)), 1u) << score;
       break;
     }
     case THeld::hdPending: {
       LeaveRunPending();
       {
-        THolder backup(PendingFile(FProtocol), BackupAgent.Access, BackupAgent.Share, held.For);
+        THolder backup(PendingFile(FProtocol), BackupAgent, held.For);
         ASSERT_TRUE(backup.Held());
         EXPECT_TRUE(WriteProtocolFile(RunScoring(3), FProtocol));
         EXPECT_EQ(Count(Protocol(), Line(2)), 1u);
@@ -181,7 +272,7 @@ TEST_P(HeldFiles, NothingIsLostAndNoCopyStays) {
     }
     case THeld::hdProtocol: {
       {
-        THolder excel(FProtocol, Excel.Access, Excel.Share, held.For);
+        THolder excel(FProtocol, Excel, held.For);
         ASSERT_TRUE(excel.Held());
         EXPECT_TRUE(WriteProtocolFile(RunScoring(3), FProtocol));
         EXPECT_EQ(Count(Protocol(), Line(3)), Short() ? 1u : 0u);
@@ -195,8 +286,8 @@ TEST_P(HeldFiles, NothingIsLostAndNoCopyStays) {
     case THeld::hdProtocolAndPending: {
       LeaveRunPending();
       {
-        THolder excel(FProtocol, Excel.Access, Excel.Share, held.For);
-        THolder backup(PendingFile(FProtocol), BackupAgent.Access, BackupAgent.Share, held.For);
+        THolder excel(FProtocol, Excel, held.For);
+        THolder backup(PendingFile(FProtocol), BackupAgent, held.For);
         ASSERT_TRUE(excel.Held() && backup.Held());
         // Refused: the caller tells the user, with the run's figures.
         EXPECT_EQ(WriteProtocolFile(RunScoring(3), FProtocol), Short());
@@ -363,10 +454,22 @@ TEST(DataFolderRights, FolderLockNeedsNoRightToWriteItsFile) {
   { TFolderLock first(folder.Path()); }  // leaves the lock file behind
   const std::string lockFile = folder.Path() + ".kometora-lock";
   ASSERT_TRUE(IsRegularFile(lockFile));
-  THolder reader(lockFile, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, 3000ms);
+  THolder reader(lockFile, THold{GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE}, 3000ms);
   ASSERT_TRUE(reader.Held());
   TFolderLock lock(folder.Path());
   EXPECT_TRUE(lock.Locked());
+  TFolderLock second(folder.Path(), 100);
+  EXPECT_FALSE(second.Locked());
+}
+
+// Held, the lock file cannot be removed: a second copy would otherwise make
+// a new one and lock it beside the first.
+TEST(DataFolderRights, HeldLockFileCannotBeRemoved) {
+  TTempFolder folder;
+  TFolderLock lock(folder.Path());
+  ASSERT_TRUE(lock.Locked());
+  EXPECT_FALSE(::DeleteFileW(Wide(folder.Path() + ".kometora-lock").c_str()));
+  EXPECT_TRUE(IsRegularFile(folder.Path() + ".kometora-lock"));
   TFolderLock second(folder.Path(), 100);
   EXPECT_FALSE(second.Locked());
 }
@@ -394,7 +497,7 @@ TEST(DataFolderRights, AFileTheAccountMayNotRewriteIsFoundAtStart) {
 TEST(DataFolderRights, AHeldFileCountsAsChangeable) {
   TTempFolder folder;
   WriteFile(folder.Path() + "users.ini", "[Anna]\r\n");
-  THolder excel(folder.Path() + "users.ini", Excel.Access, 0, 200ms);
+  THolder excel(folder.Path() + "users.ini", THold{Excel.Access, 0}, 200ms);
   ASSERT_TRUE(excel.Held());
   EXPECT_TRUE(EntryChangeable(folder.Path() + "users.ini"));
 }

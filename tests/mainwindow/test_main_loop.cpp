@@ -267,6 +267,23 @@ TEST_F(LoopTest, ClosingTheWindowAsksFirstAndRecordsTheRunAsAborted) {
   }
 }
 
+// The session ending (Qt announces it as quitting; Windows ends the process
+// right after): the run is in the protocol at once, not only when main()
+// destroys the window, and only once.
+TEST_F(LoopTest, TheSessionsEndStoresTheRunAtOnce) {
+  const std::size_t before = ProtocolRuns(Player).size();
+  Open();
+  Form->show();
+  Driver->StartRun(false);
+  Idle(1000);
+  ASSERT_TRUE(QMetaObject::invokeMethod(qApp, "aboutToQuit", Qt::DirectConnection));
+  auto runs = ProtocolRuns(Player);
+  ASSERT_EQ(runs.size(), before + 1);
+  EXPECT_EQ(CountContaining(runs, ";abgebrochen;"), static_cast<int>(before + 1));
+  Close();
+  EXPECT_EQ(ProtocolRuns(Player).size(), before + 1);
+}
+
 // Inside a nested loop (here a message box) a close request is dropped: no
 // question on top of the dialog, and the program stays.
 TEST_F(LoopTest, ACloseRequestDuringADialogIsDropped) {

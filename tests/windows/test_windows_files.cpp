@@ -22,6 +22,7 @@
 #include "base/UIniFile.h"
 #include "platform/win32/UDataFolderGuard.h"
 #include "platform/win32/UInstallerShared.h"
+#include "platform/win32/UWinText.h"
 #include "platform/UProgramFolder.h"
 #include "protocol/UProtocol.h"
 #include "platform/URunningMark.h"
@@ -304,6 +305,28 @@ TEST_P(HeldFiles, NothingIsLostAndNoCopyStays) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, HeldFiles, ::testing::ValuesIn(HeldCases),
                          [](const auto& AInfo) { return std::string(AInfo.param.Name); });
+
+// ---- long paths ----------------------------------------------------------------
+
+// Wine keeps to no MAX_PATH, so what a long data folder meets on Windows is
+// tested on the path handed to the system.
+TEST(LongPaths, AbsolutePathsPastMaxPathTakeTheLongForm) {
+  const std::string deep = std::string(240, 'x') + "/Protokolle/Anna.csv";
+  const std::wstring deepWide = std::wstring(240, L'x') + L"\\Protokolle\\Anna.csv";
+  struct TCase {
+    std::string Path;
+    std::wstring Wide;
+  } const cases[] = {
+      {"C:/ProgramData/Velmora/Kometora/users.ini",
+       L"C:\\ProgramData\\Velmora\\Kometora\\users.ini"},
+      {"C:/" + deep, L"\\\\?\\C:\\" + deepWide},
+      {"//server/share/" + deep, L"\\\\?\\UNC\\server\\share\\" + deepWide},
+      {"C:/a/../" + deep, L"C:\\a\\..\\" + deepWide},  // folded by the system
+      {"C:/a//" + deep, L"C:\\a\\\\" + deepWide},
+      {deep, deepWide},  // relative
+  };
+  for (const TCase& c : cases) EXPECT_TRUE(WidePath(c.Path) == c.Wide) << c.Path;
+}
 
 // ---- the data folder's access list ------------------------------------------
 

@@ -41,6 +41,8 @@ RequestExecutionLevel admin
 !define EXIT_RUNNING 2
 !define EXIT_OLD_VERSION 3
 !define EXIT_DATA_FOLDER 4
+; The uninstaller's copy that the quiet uninstall command waits for.
+!define UNINSTALL_COPY "Kometora-Deinstallation.exe"
 ; The helper's exit codes (src/platform/win32/UDataFolderGuard.h).
 !define DATA_FOLDER_LINK 10
 !define DATA_FOLDER_FOREIGN 11
@@ -187,8 +189,9 @@ Section "Kometora"
   WriteRegStr HKLM "${APPKEY}" "Publisher" "${PUBLISHER}"
   WriteRegStr HKLM "${APPKEY}" "DisplayIcon" "$INSTDIR\kometora.exe,0"
   WriteRegStr HKLM "${APPKEY}" "InstallLocation" "$INSTDIR"
-  WriteRegStr HKLM "${APPKEY}" "UninstallString" '"$INSTDIR\Uninstall.exe" _?=$INSTDIR'
-  WriteRegStr HKLM "${APPKEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S _?=$INSTDIR'
+  WriteRegStr HKLM "${APPKEY}" "UninstallString" '"$INSTDIR\Uninstall.exe"'
+  WriteRegStr HKLM "${APPKEY}" "QuietUninstallString" \
+    '"$SYSDIR\cmd.exe" /d /s /c "copy /y "$INSTDIR\Uninstall.exe" "%TEMP%\${UNINSTALL_COPY}" >nul && start "" /wait "%TEMP%\${UNINSTALL_COPY}" /S _?=$INSTDIR"'
   WriteRegDWORD HKLM "${APPKEY}" "NoModify" 1
   WriteRegDWORD HKLM "${APPKEY}" "NoRepair" 1
   SectionGetSize 0 $0
@@ -199,21 +202,11 @@ Section "Uninstall"
   Delete "$SMPROGRAMS\Kometora.lnk"
   DeleteRegKey HKLM "${APPKEY}"
   !include "${UNLIST}"
-  Call un.RemoveSelf
+  Delete "$INSTDIR\Uninstall.exe"
   ; Stays where the data lie beside the program (the fallback folder).
   RMDir "$INSTDIR"
-SectionEnd
-
-; Run in place, the uninstaller cannot delete itself: a running program may
-; be renamed but not deleted. It moves to the temporary folder and goes at
-; the next restart; run from a copy, it deletes itself at once.
-Function un.RemoveSelf
-  Delete "$INSTDIR\Uninstall.exe"
-  ${IfNot} ${FileExists} "$INSTDIR\Uninstall.exe"
-    Return
+  ; A copy in the temporary folder goes at the next restart.
+  ${If} $EXEDIR != $INSTDIR
+    Delete /REBOOTOK "$EXEPATH"
   ${EndIf}
-  GetTempFileName $R0
-  Delete $R0
-  Rename "$INSTDIR\Uninstall.exe" $R0
-  Delete /REBOOTOK $R0
-FunctionEnd
+SectionEnd

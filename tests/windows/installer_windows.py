@@ -111,11 +111,14 @@ class Installs:
                         trace=trace)
 
     def uninstall(self):
-        """As the uninstall entry's QuietUninstallString names it."""
+        """As a deployment tool runs it: the uninstall entry's
+        QuietUninstallString, through cmd, from a batch file of its own."""
         command = self.s.reg_values(wine_e2e.UNINSTALL_KEY).get("QuietUninstallString", "")
-        quoted = re.match(r'^"([^"]+)"((?: \S+)*)$', command)
-        check(quoted is not None, f"QuietUninstallString {command!r}")
-        return self.run(quoted.group(1), *quoted.group(2).split())
+        check(command, "no QuietUninstallString")
+        batch = os.path.join(self.s.drive_c, "deinstallieren.bat")
+        with open(batch, "w", encoding="ascii") as f:
+            f.write(command + "\r\nexit /b %errorlevel%\r\n")
+        return self.run("cmd", "/c", r"C:\deinstallieren.bat")
 
     # --- what holds afterwards ---
     def expect_build_installed(self, version):

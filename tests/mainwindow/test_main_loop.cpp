@@ -4,6 +4,9 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <filesystem>
+#include <fstream>
+
 #include "mainwindow_fixture.h"
 
 namespace kometora {
@@ -431,6 +434,30 @@ TEST_F(LoopTest, ARunThatCannotBeStoredIsReportedOnceItHasEnded) {
     const bool onStderr = errors.find(warning.substr(9)) != std::string::npos;
     EXPECT_EQ(onStderr, how == How::Closed) << errors;
   }
+}
+
+// A run that could not be stored is kept and stored with the next one, once
+// the protocol can be written again: no line twice, none lost.
+TEST_F(LoopTest, AnUnstoredRunIsStoredWithTheNext) {
+  std::ofstream(GetDataFolder() + "Protokolle") << "kein Ordner";
+  Open();
+  Infos.clear();
+  Answer = [] { return true; };
+  Driver->StartRun(false);
+  Idle(100);
+  Driver->Key(Qt::Key_Escape);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(Infos.size(), 1u);
+  std::filesystem::remove(GetDataFolder() + "Protokolle");
+  Driver->StartRun(true);
+  Idle(100);
+  Driver->Key(Qt::Key_Escape);
+  const auto runs = ProtocolRuns(Player);
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(CountContaining(runs, ";Neglect links;"), 1);
+  EXPECT_EQ(CountContaining(runs, ";Neglect rechts;"), 1);
+  Close();
+  EXPECT_EQ(ProtocolRuns(Player).size(), 2u);
 }
 
 }  // namespace

@@ -6,8 +6,9 @@
 ;   UNLIST     a generated file with one Delete per installed file and one
 ;              RMDir per folder, deepest first
 ;   SHARED     a generated file with what the program and the installer
-;              agree on: the data folder's access list, the program's mutex
+;              agree on: the program's mutex
 ;   DATA_HELPER the helper that checks, makes and sets up the data folder
+;              with the program's own code and access lists
 ;   ICON       the program's icon
 ;   OUTFILE    the installer to write
 ;
@@ -36,7 +37,8 @@ RequestExecutionLevel admin
 !include "${SHARED}"
 
 !define APPKEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Kometora"
-!define DATA_FOLDER "$APPDATA\Velmora\Kometora"  ; $APPDATA is C:\ProgramData for all users
+!define PUBLISHER_FOLDER "$APPDATA\Velmora"  ; $APPDATA is C:\ProgramData for all users
+!define DATA_FOLDER "${PUBLISHER_FOLDER}\Kometora"
 !define RUNNING_WAIT_S 10
 !define EXIT_RUNNING 2
 !define EXIT_OLD_VERSION 3
@@ -164,11 +166,11 @@ Function ShareDataFolder
   ${If} $R0 == 0
     Return
   ${ElseIf} $R0 == ${DATA_FOLDER_LINK}
-    MessageBox MB_OK|MB_ICONSTOP "An der Stelle des Datenordners $APPDATA\Velmora\Kometora (oder von $APPDATA\Velmora) liegt eine Verknüpfung oder eine Datei. Die Installation wurde abgebrochen, es wurde nichts verändert. Bitte lassen Sie den Ordner von der IT prüfen." /SD IDOK
+    MessageBox MB_OK|MB_ICONSTOP "An der Stelle des Datenordners ${DATA_FOLDER} (oder von ${PUBLISHER_FOLDER}) liegt eine Verknüpfung oder eine Datei. Die Installation wurde abgebrochen, es wurde nichts verändert. Bitte lassen Sie den Ordner von der IT prüfen." /SD IDOK
   ${ElseIf} $R0 == ${DATA_FOLDER_FOREIGN}
-    MessageBox MB_OK|MB_ICONSTOP "Der Ordner $APPDATA\Velmora oder $APPDATA\Velmora\Kometora gehört einem anderen Benutzerkonto. Die Installation wurde abgebrochen, es wurde nichts verändert. Bitte lassen Sie den Ordner von der IT prüfen und den Administratoren übertragen." /SD IDOK
+    MessageBox MB_OK|MB_ICONSTOP "Der Ordner ${PUBLISHER_FOLDER} oder ${DATA_FOLDER} gehört einem anderen Benutzerkonto. Die Installation wurde abgebrochen, es wurde nichts verändert. Bitte lassen Sie den Ordner von der IT prüfen und den Administratoren übertragen." /SD IDOK
   ${Else}
-    MessageBox MB_OK|MB_ICONSTOP "Die Rechte des Datenordners $APPDATA\Velmora\Kometora ließen sich nicht setzen. Die Installation wurde abgebrochen." /SD IDOK
+    MessageBox MB_OK|MB_ICONSTOP "Die Rechte des Datenordners ${DATA_FOLDER} ließen sich nicht setzen. Die Installation wurde abgebrochen." /SD IDOK
   ${EndIf}
   SetErrorLevel ${EXIT_DATA_FOLDER}
   Quit

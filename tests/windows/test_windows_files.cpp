@@ -503,12 +503,14 @@ TEST(DataFolderRights, AFileTheAccountMayNotRewriteIsFoundAtStart) {
     if (!SystemRefusesReadOnlyFiles(probe.Path()))
       GTEST_SKIP() << "this system writes read-only files (Wine as root)";
   }
-  const char* const files[] = {"users.ini", "Protokolle/Anna.csv"};
+  const char* const files[] = {"users.ini", "Protokolle/Anna.csv", "Suchtests/Anna.csv"};
   for (const char* file : files) {
     TTempFolder folder;
     std::filesystem::create_directories(test::U8Path(folder.Path() + "Protokolle"));
+    std::filesystem::create_directories(test::U8Path(folder.Path() + "Suchtests"));
     WriteFile(folder.Path() + "users.ini", "[Anna]\r\n");
     WriteFile(folder.Path() + "Protokolle/Anna.csv", "x\r\n");
+    WriteFile(folder.Path() + "Suchtests/Anna.csv", "x\r\n");
     EXPECT_TRUE(DataFolderChangeable(folder.Path())) << file;
     MakeReadOnly(folder.Path() + file);
     EXPECT_FALSE(DataFolderChangeable(folder.Path())) << file;

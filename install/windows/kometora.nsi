@@ -6,7 +6,9 @@
 ;   UNLIST     a generated file with one Delete per installed file and one
 ;              RMDir per folder, deepest first
 ;   SHARED     a generated file with what the program and the installer
-;              agree on: the data folder's access list, the program's mutex
+;              agree on: the program's mutex
+;   DATA_HELPER the helper that checks, makes and sets up the data folder
+;              with the program's own code and access lists
 ;   ICON       the program's icon
 ;   OUTFILE    the installer to write
 ;
@@ -15,7 +17,9 @@
 ; folder cannot be had, beside the program: the uninstaller never touches
 ; them. The installer makes the data folder and gives it (and everything
 ; already in it) the access list that lets every account of the machine
-; change the players and protocols.
+; change the players and protocols. A link or another account's folder in
+; place of C:\ProgramData\Velmora or of its Kometora is refused before
+; anything is changed: the installer ends with EXIT_DATA_FOLDER.
 ;
 ; Neither installs or uninstalls while Kometora runs: interactively they ask
 ; to close it; silently (/S) they wait RUNNING_WAIT_S seconds and then end
@@ -33,10 +37,17 @@ RequestExecutionLevel admin
 !include "${SHARED}"
 
 !define APPKEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Kometora"
-!define DATA_FOLDER "$APPDATA\Velmora\Kometora"  ; $APPDATA is C:\ProgramData for all users
+!define PUBLISHER_FOLDER "$APPDATA\Velmora"  ; $APPDATA is C:\ProgramData for all users
+!define DATA_FOLDER "${PUBLISHER_FOLDER}\Kometora"
 !define RUNNING_WAIT_S 10
 !define EXIT_RUNNING 2
 !define EXIT_OLD_VERSION 3
+!define EXIT_DATA_FOLDER 4
+; The uninstaller's copy that the quiet uninstall command waits for.
+!define UNINSTALL_COPY "Kometora-Deinstallation.exe"
+; The helper's exit codes (src/platform/win32/UDataFolderGuard.h).
+!define DATA_FOLDER_LINK 10
+!define DATA_FOLDER_FOREIGN 11
 
 Name "Kometora"
 OutFile "${OUTFILE}"
@@ -55,10 +66,9 @@ VIAddVersionKey /LANG=1031 "LegalCopyright" "${PUBLISHER}"
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
-; Started by Explorer, so as the logged-on user and not with the
-; installer's administrator rights.
-!define MUI_FINISHPAGE_RUN
-!define MUI_FINISHPAGE_RUN_FUNCTION StartAsUser
+; The finish page offers no start: the installer runs as the administrator
+; who typed the password, and Windows documents no way to start a program
+; from it as the logged-on user.
 
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_DIRECTORY
@@ -74,11 +84,18 @@ VIAddVersionKey /LANG=1031 "LegalCopyright" "${PUBLISHER}"
 Function ${UN}WaitForProgram
   StrCpy $R1 0
   ${Do}
-    System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "${RUNNING_MUTEX}") p .R0'
+    ; Only a missing mutex means that nothing runs: one that may not be
+    ; opened (access denied) is held by a copy, or by someone who took the
+    ; name first, and is waited for as well.
+    System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "${RUNNING_MUTEX}") p .R0 ?e'
+    Pop $R2
     ${If} $R0 == 0
+    ${AndIf} $R2 == 2  ; ERROR_FILE_NOT_FOUND
       Return
     ${EndIf}
-    System::Call 'kernel32::CloseHandle(p R0)'
+    ${If} $R0 != 0
+      System::Call 'kernel32::CloseHandle(p R0)'
+    ${EndIf}
     ${If} ${Silent}
       ${If} $R1 >= ${RUNNING_WAIT_S}
         SetErrorLevel ${EXIT_RUNNING}
@@ -112,10 +129,6 @@ Function un.onInit
   Call un.WaitForProgram
 FunctionEnd
 
-Function StartAsUser
-  Exec '"$WINDIR\explorer.exe" "$INSTDIR\kometora.exe"'
-FunctionEnd
-
 ; The installed version's uninstaller removes the files it recorded, so that
 ; none of them stays beside the new ones; run in place (_?=) so that it can
 ; be waited for. It never touches the data folder.
@@ -139,24 +152,33 @@ Function RemoveInstalledVersion
 FunctionEnd
 
 ; Made when missing; an existing one (from an older version, a backup, by
-; hand) gets the list too. SetNamedSecurityInfoW carries the list down to
-; every file and folder already inside, as their inherited entries.
+; hand) gets the lists too, carried down to every file and folder already
+; inside. The helper (the program's own code) refuses a link or a folder
+; another account owns at either level, and changes nothing then.
 Function ShareDataFolder
-  CreateDirectory "${DATA_FOLDER}"
-  StrCpy $R0 "${DATA_FOLDER_ACCESS}"
-  System::Call 'advapi32::ConvertStringSecurityDescriptorToSecurityDescriptorW(w R0, i 1, *p .R1, p 0) i .R2'
-  ${If} $R2 == 0
-    Return
+  InitPluginsDir
+  File "/oname=$PLUGINSDIR\kometora-datenordner.exe" "${DATA_HELPER}"
+  ClearErrors
+  ExecWait '"$PLUGINSDIR\kometora-datenordner.exe"' $R0
+  ${If} ${Errors}
+    StrCpy $R0 -1
   ${EndIf}
-  System::Call 'advapi32::GetSecurityDescriptorDacl(p R1, *i .R3, *p .R4, *i .R5) i .R2'
-  ; DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION
-  System::Call 'advapi32::SetNamedSecurityInfoW(w "${DATA_FOLDER}", i 1, i 0x80000004, p 0, p 0, p R4, p 0) i .R2'
-  System::Call 'kernel32::LocalFree(p R1)'
+  ${If} $R0 == 0
+    Return
+  ${ElseIf} $R0 == ${DATA_FOLDER_LINK}
+    MessageBox MB_OK|MB_ICONSTOP "An der Stelle des Datenordners ${DATA_FOLDER} (oder von ${PUBLISHER_FOLDER}) liegt eine Verknüpfung oder eine Datei. Die Installation wurde abgebrochen, es wurde nichts verändert. Bitte lassen Sie den Ordner von der IT prüfen." /SD IDOK
+  ${ElseIf} $R0 == ${DATA_FOLDER_FOREIGN}
+    MessageBox MB_OK|MB_ICONSTOP "Der Ordner ${PUBLISHER_FOLDER} oder ${DATA_FOLDER} gehört einem anderen Benutzerkonto. Die Installation wurde abgebrochen, es wurde nichts verändert. Bitte lassen Sie den Ordner von der IT prüfen und den Administratoren übertragen." /SD IDOK
+  ${Else}
+    MessageBox MB_OK|MB_ICONSTOP "Die Rechte des Datenordners ${DATA_FOLDER} ließen sich nicht setzen. Die Installation wurde abgebrochen." /SD IDOK
+  ${EndIf}
+  SetErrorLevel ${EXIT_DATA_FOLDER}
+  Quit
 FunctionEnd
 
 Section "Kometora"
-  Call RemoveInstalledVersion
   Call ShareDataFolder
+  Call RemoveInstalledVersion
   SetOutPath "$INSTDIR"
   File /r "${STAGE}/*"
   WriteUninstaller "$INSTDIR\Uninstall.exe"
@@ -170,7 +192,8 @@ Section "Kometora"
   WriteRegStr HKLM "${APPKEY}" "DisplayIcon" "$INSTDIR\kometora.exe,0"
   WriteRegStr HKLM "${APPKEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr HKLM "${APPKEY}" "UninstallString" '"$INSTDIR\Uninstall.exe"'
-  WriteRegStr HKLM "${APPKEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S'
+  WriteRegStr HKLM "${APPKEY}" "QuietUninstallString" \
+    '"$SYSDIR\cmd.exe" /d /s /c "copy /y "$INSTDIR\Uninstall.exe" "%TEMP%\${UNINSTALL_COPY}" >nul && start "" /wait "%TEMP%\${UNINSTALL_COPY}" /S _?=$INSTDIR"'
   WriteRegDWORD HKLM "${APPKEY}" "NoModify" 1
   WriteRegDWORD HKLM "${APPKEY}" "NoRepair" 1
   SectionGetSize 0 $0
@@ -184,4 +207,8 @@ Section "Uninstall"
   Delete "$INSTDIR\Uninstall.exe"
   ; Stays where the data lie beside the program (the fallback folder).
   RMDir "$INSTDIR"
+  ; A copy in the temporary folder goes at the next restart.
+  ${If} $EXEDIR != $INSTDIR
+    Delete /REBOOTOK "$EXEPATH"
+  ${EndIf}
 SectionEnd

@@ -71,6 +71,7 @@ class TFormMain : public QWidget {
 
   TLoopHooks LoopHooks(std::function<double()> AClock);
   TRunHooks RunHooks(std::function<bool()> AAppActive);
+  void StoreRunWhenSessionEnds();
   void Execute(TCommand ACommand);
   void Ask(TAskKind AKind);
   bool ChoosePlayer();

@@ -104,6 +104,20 @@ TFormMain::TFormMain(TMainContext AContext)
                                 FSession->Users(), *FAssets);
   FSide = std::make_unique<TSideWindows>(this, std::move(AContext), *FSession,
                                          *FBoxes, *FAssets);
+  StoreRunWhenSessionEnds();
+}
+
+// Log-off, shutdown or an update's restart: Windows ends the process soon
+// after the session's messages are answered, before main() could record a
+// run that is going on, so it is stored as aborted at once, as Esc stores
+// it. Qt asks on Windows (WM_QUERYENDSESSION) and from a desktop's session
+// manager on Linux, and announces the end (WM_ENDSESSION) as quitting.
+void TFormMain::StoreRunWhenSessionEnds() {
+  const auto store = [this] {
+    if (FRun) FRun->AbortRun();
+  };
+  connect(qApp, &QGuiApplication::commitDataRequest, this, store);
+  connect(qApp, &QCoreApplication::aboutToQuit, this, store);
 }
 
 TFormMain::~TFormMain() {

@@ -22,7 +22,10 @@ TRun::TRun(TRunHooks AHooks, TMainLoop& ALoop, TUserManager& AUsers,
     : FHooks(std::move(AHooks)), FLoop(ALoop), FUsers(AUsers),
       FAssets(AAssets) {}
 
-TRun::~TRun() { ProtocolRun(false); }
+TRun::~TRun() {
+  ProtocolRun(false);
+  StoreKeptRuns();
+}
 
 TSoundPlayer& TRun::Audio() const { return FHooks.SoundPlayer(); }
 
@@ -118,7 +121,16 @@ void TRun::ProtocolRun(bool ACompleted) {
   e.Drift = FOpt.Drift;
   e.Diagonal = FOpt.Diagonal;
   e.Stereo = FOpt.Stereo;
-  if (!WriteProtocol(e)) FHooks.OnUnstoredRun(ProtocolFile(e.Player));
+  StoreKeptRuns();
+  if (WriteProtocol(e)) return;
+  FUnstored.push_back(e);
+  FHooks.OnUnstoredRun(ProtocolFile(e.Player));
+}
+
+// A false answer means the run is in neither file: trying again cannot
+// store it twice.
+void TRun::StoreKeptRuns() {
+  std::erase_if(FUnstored, [](const TProtocolEntry& ARun) { return WriteProtocol(ARun); });
 }
 
 void TRun::QuestionOpened() {

@@ -13,9 +13,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/UGame.h"
 #include "mainwindow/UScreenKind.h"
+#include "protocol/UProtocol.h"
 #include "settings/USettings.h"
 
 namespace kometora {
@@ -76,6 +78,7 @@ class TRun {
  private:
   void QuestionDeclined();
   void ProtocolRun(bool ACompleted);
+  void StoreKeptRuns();
   void FinishRun();
   void CountRun();
   void GameSound(TGameSound ASound);
@@ -93,6 +96,10 @@ class TRun {
   TPlayerOptions FOpt;     // the options the run was started with
   std::chrono::system_clock::time_point FGameStarted;
   bool FProtocolPending = false;
+  // Runs stored nowhere (another copy held the folder's lock too long, the
+  // disk was full): tried again before the next run is stored and when the
+  // window goes, so that a passing failure loses no run.
+  std::vector<TProtocolEntry> FUnstored;
 };
 
 }  // namespace kometora

@@ -3,7 +3,9 @@
 // POSIX (posix/USharedFolder.cpp): "/var/lib/", group "users" with a default
 // ACL. Windows (win32/USharedFolder.cpp): the common application data folder
 // (C:\ProgramData) with a protected access list for system, administrators,
-// the creator and all users. Paths are UTF-8 with "/" and end in "/".
+// the creator and all users; a link or another account's folder in its place
+// is refused (win32/UDataFolderGuard.h). Paths are UTF-8 with "/" and end in
+// "/".
 #pragma once
 
 #include <string>
@@ -13,14 +15,11 @@ namespace kometora {
 // The folder, ending in "/"; empty when the system cannot say.
 std::string CommonDataFolder();
 
-// Gives AFolder (without trailing delimiter) the shared rights; failures are
-// ignored.
-void SetSharedFolderAccess(const std::string& AFolder);
-
 // Makes AFolder (without trailing delimiter) with its missing parents; the
 // folder itself gets the shared rights. On Windows it is made with them in
-// one step, so that no crash can leave it without them. True when the
-// folder is there afterwards.
+// one step, so that no crash can leave it without them, and neither it nor
+// its parent may be a link or belong to another account. True when the
+// folder is there afterwards and may be used.
 bool CreateSharedFolder(const std::string& AFolder);
 
 // True when this account may create and delete files in AFolder.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <vector>
 
 #include "platform/UFileUtil.h"
@@ -58,8 +59,6 @@ bool CreateDataFolder(const std::string& AFolder, const std::string& AOldFolder)
 
 }  // namespace
 
-void SetDataFolderAccess(const std::string& AFolder) { SetSharedFolderAccess(AFolder); }
-
 void MigrateFromProgramFolder(const std::string& ADataFolder, const std::string& AOldFolder) {
   try {
     std::error_code error;
@@ -74,15 +73,27 @@ void MigrateFromProgramFolder(const std::string& ADataFolder, const std::string&
   }
 }
 
-bool DataFolderChangeable(const std::string& AFolder) {
-  const std::string protocols = AFolder + "Protokolle";
-  if (!FolderWritable(AFolder) || !EntryChangeable(AFolder + "users.ini") ||
-      !EntryChangeable(protocols))
-    return false;
-  const std::vector<std::string> names = EntryNames(protocols);
+namespace {
+
+// The folders below the data folder that hold files of every player: the
+// run protocols and the search tests (a summary file and a folder of
+// detail files per player).
+const char* const SharedSubfolders[] = {"Protokolle", "Suchtests"};
+
+bool SubfolderChangeable(const std::string& AFolder) {
+  if (!EntryChangeable(AFolder)) return false;
+  const std::vector<std::string> names = EntryNames(AFolder);
   return std::all_of(names.begin(), names.end(), [&](const std::string& AName) {
-    return EntryChangeable(protocols + "/" + AName);
+    return EntryChangeable(AFolder + "/" + AName);
   });
+}
+
+}  // namespace
+
+bool DataFolderChangeable(const std::string& AFolder) {
+  if (!FolderWritable(AFolder) || !EntryChangeable(AFolder + "users.ini")) return false;
+  return std::all_of(std::begin(SharedSubfolders), std::end(SharedSubfolders),
+                     [&](const char* AName) { return SubfolderChangeable(AFolder + AName); });
 }
 
 std::string DecideDataFolder(const std::string& ACommonBase, const std::string& AExeFolder) {

@@ -8,14 +8,11 @@
 
 namespace kometora {
 
-// The rights that let every local user write the folder and what comes into
-// it (SetSharedFolderAccess). Failures are ignored.
-void SetDataFolderAccess(const std::string& AFolder);
-
 // True when this account may change everything the program writes in the
 // data folder AFolder (ending in "/"): make files there, rewrite "users.ini"
-// and the protocols another account made, and add to "Protokolle". An
-// account that may only make new files would lose its option changes and runs.
+// and the protocols and search tests another account made, and add to
+// "Protokolle" and "Suchtests". An account that may only make new files
+// would lose its option changes, runs and tests.
 bool DataFolderChangeable(const std::string& AFolder);
 
 // Copies "users.ini" and the files of "Protokolle" from AOldFolder into

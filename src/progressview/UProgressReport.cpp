@@ -30,7 +30,7 @@ void PrintProgressReport(QPrinter& APrinter, const TProgressPageData& AData,
               const QRectF page(0, 0, APrinter.width(), APrinter.height());
               const std::vector<TProgressLayout> pages = LayoutProgressReport(page);
               for (std::size_t k = 0; k < pages.size(); ++k) {
-                if (k > 0) APrinter.newPage();
+                if (k > 0) NewPage(APainter);
                 DrawProgress(APainter, pages[k], AData, AImages);
               }
             });

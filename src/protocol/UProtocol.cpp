@@ -243,8 +243,11 @@ bool AppendLineOrPending(const std::string& AFile, const std::string& AHeader,
     std::error_code error;
     std::filesystem::create_directories(PathOf(folder), error);
     // Copies of the program take turns, so that no merge of the pending file
-    // crosses another; a hung copy is waited for only so long.
+    // crosses another; a hung copy is waited for only so long. Without the
+    // lock nothing is written: two copies rewriting the pending file at once
+    // would each erase the other's run and both report it stored.
     TFolderLock lock(folder);
+    if (!lock.Locked()) return false;
     return WriteLocked(AFile, AHeader, ALine);
   } catch (...) {
     return false;

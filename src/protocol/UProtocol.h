@@ -111,7 +111,10 @@ bool WriteProtocolFile(const TProtocolEntry& AEntry,
 // The writer under both: appends ALine (ending in CR LF) to AFile, made with
 // a byte order mark and AHeader when new, or keeps it in the pending file
 // (PendingFile) when AFile cannot be written; earlier pending lines go first.
-// Never raises; false when the line could be stored in neither.
+// Only under the lock of AFile's folder (TFolderLock), which other copies
+// of the program honour: when it cannot be had, nothing is written. Never
+// raises; false when the line could be stored in neither, or not under the
+// lock.
 bool AppendLineOrPending(const std::string& AFile, const std::string& AHeader,
                          const std::string& ALine) noexcept;
 

@@ -4,6 +4,9 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <filesystem>
+#include <fstream>
+
 #include "mainwindow_fixture.h"
 
 namespace kometora {
@@ -267,6 +270,23 @@ TEST_F(LoopTest, ClosingTheWindowAsksFirstAndRecordsTheRunAsAborted) {
   }
 }
 
+// The session ending (Qt announces it as quitting; Windows ends the process
+// right after): the run is in the protocol at once, not only when main()
+// destroys the window, and only once.
+TEST_F(LoopTest, TheSessionsEndStoresTheRunAtOnce) {
+  const std::size_t before = ProtocolRuns(Player).size();
+  Open();
+  Form->show();
+  Driver->StartRun(false);
+  Idle(1000);
+  ASSERT_TRUE(QMetaObject::invokeMethod(qApp, "aboutToQuit", Qt::DirectConnection));
+  auto runs = ProtocolRuns(Player);
+  ASSERT_EQ(runs.size(), before + 1);
+  EXPECT_EQ(CountContaining(runs, ";abgebrochen;"), static_cast<int>(before + 1));
+  Close();
+  EXPECT_EQ(ProtocolRuns(Player).size(), before + 1);
+}
+
 // Inside a nested loop (here a message box) a close request is dropped: no
 // question on top of the dialog, and the program stays.
 TEST_F(LoopTest, ACloseRequestDuringADialogIsDropped) {
@@ -414,6 +434,30 @@ TEST_F(LoopTest, ARunThatCannotBeStoredIsReportedOnceItHasEnded) {
     const bool onStderr = errors.find(warning.substr(9)) != std::string::npos;
     EXPECT_EQ(onStderr, how == How::Closed) << errors;
   }
+}
+
+// A run that could not be stored is kept and stored with the next one, once
+// the protocol can be written again: no line twice, none lost.
+TEST_F(LoopTest, AnUnstoredRunIsStoredWithTheNext) {
+  std::ofstream(GetDataFolder() + "Protokolle") << "kein Ordner";
+  Open();
+  Infos.clear();
+  Answer = [] { return true; };
+  Driver->StartRun(false);
+  Idle(100);
+  Driver->Key(Qt::Key_Escape);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(Infos.size(), 1u);
+  std::filesystem::remove(GetDataFolder() + "Protokolle");
+  Driver->StartRun(true);
+  Idle(100);
+  Driver->Key(Qt::Key_Escape);
+  const auto runs = ProtocolRuns(Player);
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(CountContaining(runs, ";Neglect links;"), 1);
+  EXPECT_EQ(CountContaining(runs, ";Neglect rechts;"), 1);
+  Close();
+  EXPECT_EQ(ProtocolRuns(Player).size(), 2u);
 }
 
 }  // namespace

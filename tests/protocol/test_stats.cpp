@@ -13,6 +13,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <utility>
@@ -299,6 +302,34 @@ TEST_F(Stats, AJobThatCannotStartIsReported) {
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName("/proc/no-such-folder/page.pdf");
   EXPECT_THROW(form->PrintTo(printer), std::runtime_error);
+}
+
+// The PDF is written while the disk takes no more (a file-size limit stands
+// in for a full disk): the job is reported as failed, and the file that was
+// there stays as it was.
+TEST_F(Stats, APdfThatCannotBeWrittenWholeIsReported) {
+  const auto form = Open(30);
+  const std::string pdf = File("full.pdf");
+  test::WriteFile(pdf, "vorher");
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(pdf));
+  rlimit before{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+  const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = before;
+  small.rlim_cur = 2000;  // bytes: less than the page needs
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  bool thrown = false;
+  try {
+    form->PrintTo(printer);
+  } catch (const std::runtime_error&) {
+    thrown = true;
+  }
+  ::setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, oldSignal);
+  EXPECT_TRUE(thrown);
+  EXPECT_EQ(test::ReadFile(pdf), "vorher");
 }
 
 }  // namespace

@@ -5,7 +5,7 @@ In a fresh Wine prefix with the same stand-in fonts as on Linux: the
 installer runs silently (/S); the program starts from its installed path on
 a private X server (Xvfb); a player is created in the welcome dialog; one
 run is aborted, another is played to its end with fast-forward; the history
-opens; then the files in C:\\ProgramData\\Velmora\\Kometora are checked
+opens; a third run is going on when the session ends (log-off); then the files in C:\\ProgramData\\Velmora\\Kometora are checked
 against the Linux build's format, and the silent uninstaller must remove the
 program and keep the data. Keys, screenshots and the checks of the start
 screen are those of the Linux end-to-end test (tests/mainwindow).
@@ -312,6 +312,30 @@ def check_users_ini(s, name):
     return data
 
 
+def log_off_during_a_run(s, protocol):
+    """Wine's end of the session sends the program's windows
+    WM_QUERYENDSESSION and WM_ENDSESSION, as Windows does at log-off: the
+    run going on must be in the protocol as aborted, and the program end.
+    Returns the protocol as it is then."""
+    s.start()
+    s.welcome_known_player(PLAYER)
+    time.sleep(0.5)
+    s.key("Right")
+    time.sleep(1.5)
+    subprocess.run(["wine", "wineboot", "--end-session"], env=s.env, timeout=120,
+                   capture_output=True)
+    s.wait_exit(timeout=60)
+    path = os.path.join(s.data, "Kometora", "Protokolle", PLAYER + ".csv")
+    with open(path, "rb") as f:
+        data = f.read()
+    check(data.startswith(protocol), "the protocol lost lines at log-off")
+    added = data[len(protocol):].decode("utf-8").split("\r\n")[:-1]
+    check(len(added) == 1, f"{len(added)} runs added at log-off: {added}")
+    ended = dict(zip([c for c, _ in COLUMNS], added[0].split(";")))
+    check(ended["Ende"] == "abgebrochen", f"the run at log-off: {added[0]}")
+    return data
+
+
 def scenario(s, installer, zip_path):
     t0 = time.time()
     s.boot()
@@ -343,7 +367,10 @@ def scenario(s, installer, zip_path):
     del history
 
     protocol = check_protocol(s, PLAYER)
-    users = check_users_ini(s, PLAYER)
+    check_users_ini(s, PLAYER)
+    protocol = log_off_during_a_run(s, protocol)
+    with open(os.path.join(s.data, "Kometora", "users.ini"), "rb") as f:
+        users = f.read()
 
     # The uninstaller starts a copy of itself from the temporary folder and
     # ends at once, with an exit code of its own: what it did is checked.

@@ -10,7 +10,11 @@ code it must end with and what must hold afterwards:
     version stays, the data stay byte for byte, the data folder gets the
     list again;
   - an install and an uninstall while the program runs: both wait, end with
-    exit code 2 and change nothing.
+    exit code 2 and change nothing; the uninstall is run as the uninstall
+    entry's QuietUninstallString names it, as deployment tools run it;
+  - a file in place of C:\ProgramData\Velmora (Wine makes no junctions, and
+    keeps no owners): the installer ends with exit code 4 and changes
+    nothing.
 Wine keeps no access lists, so the list is checked where the installer
 hands it to Windows (Wine's trace of ConvertStringSecurityDescriptorToSecurity-
 DescriptorW and SetNamedSecurityInfoW).
@@ -40,6 +44,8 @@ from e2e_program import Failure, check  # noqa: E402
 INSTALL_DIR = r"C:\Kometora"
 DATA_DIR = r"C:\ProgramData\Velmora\Kometora"
 EXIT_RUNNING = 2
+EXIT_DATA_FOLDER = 4
+PUBLISHER_DIR = r"C:\ProgramData\Velmora"
 RUNNING_WAIT_S = 10  # kometora.nsi waits this long for the program to end
 PREVIOUS_VERSION = "0.0.1"
 EXTRA_FILE = "Alt-Hinweise.txt"
@@ -105,7 +111,14 @@ class Installs:
                         trace=trace)
 
     def uninstall(self):
-        return self.run(INSTALL_DIR + r"\Uninstall.exe", "/S", "_?=" + INSTALL_DIR)
+        """As a deployment tool runs it: the uninstall entry's
+        QuietUninstallString, through cmd, from a batch file of its own."""
+        command = self.s.reg_values(wine_e2e.UNINSTALL_KEY).get("QuietUninstallString", "")
+        check(command, "no QuietUninstallString")
+        batch = os.path.join(self.s.drive_c, "deinstallieren.bat")
+        with open(batch, "w", encoding="ascii") as f:
+            f.write(command + "\r\nexit /b %errorlevel%\r\n")
+        return self.run("cmd", "/c", r"C:\deinstallieren.bat")
 
     # --- what holds afterwards ---
     def expect_build_installed(self, version):
@@ -121,7 +134,8 @@ class Installs:
     def expect_access_list_applied(self, trace):
         check(f'ConvertStringSecurityDescriptorToSecurityDescriptorW L"{self.sddl}"' in trace,
               "the installer did not convert the data folder's access list")
-        wanted = 'SetNamedSecurityInfoW L"' + DATA_DIR.replace("\\", "\\\\") + '" 1 -2147483644'
+        # OWNER | DACL | PROTECTED_DACL_SECURITY_INFORMATION
+        wanted = 'SetNamedSecurityInfoW L"' + DATA_DIR.replace("\\", "\\\\") + '" 1 -2147483643'
         check(wanted in trace, "the installer did not set the protected list on "
               f"{DATA_DIR}: {[l for l in trace.splitlines() if 'SetNamedSecurity' in l]}")
 
@@ -154,6 +168,19 @@ class Installs:
 
 
 # --- the cases ---------------------------------------------------------------
+
+def data_folder_in_the_way(t):
+    publisher = t.s.win_path(PUBLISHER_DIR)
+    os.makedirs(os.path.dirname(publisher), exist_ok=True)
+    with open(publisher, "wb") as f:
+        f.write(b"planted")
+    rc, _, _ = t.install(t.installer)
+    with open(publisher, "rb") as f:
+        check(f.read() == b"planted", "the file in place of the data folder changed")
+    check(not os.path.exists(t.folder), "files were installed although the installer refused")
+    os.remove(publisher)
+    return rc
+
 
 def fresh_install(t):
     rc, _, trace = t.install(t.installer, trace=True)
@@ -200,6 +227,7 @@ def uninstall_while_running(t):
 
 # name, what it does, whether the program runs meanwhile, exit code
 CASES = [
+    ("a file in place of the data folder", data_folder_in_the_way, False, EXIT_DATA_FOLDER),
     ("fresh install", fresh_install, False, 0),
     ("upgrade from the previous version", upgrade_from_previous, False, 0),
     ("install while the program runs", install_while_running, True, EXIT_RUNNING),
@@ -222,7 +250,7 @@ def scenario(s, args):
     s.proc.terminate()
     s.wineserver("-k")
     rc, _, _ = t.uninstall()
-    left = set(digests(t.folder)) - {"Uninstall.exe"} if os.path.isdir(t.folder) else set()
+    left = set(digests(t.folder)) if os.path.isdir(t.folder) else set()
     check(rc == 0 and not left, f"after the program ended: exit {rc}, left {sorted(left)}")
     t.expect_data_unchanged()
 

@@ -12,13 +12,17 @@
 #include <chrono>
 #include <filesystem>
 #include <future>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "players/UDataFolder.h"
 #include "platform/UFileUtil.h"
 #include "base/UIniFile.h"
+#include "platform/win32/UDataFolderGuard.h"
 #include "platform/win32/UInstallerShared.h"
+#include "platform/win32/UWinText.h"
 #include "platform/UProgramFolder.h"
 #include "protocol/UProtocol.h"
 #include "platform/URunningMark.h"
@@ -35,24 +39,46 @@ using test::WriteFile;
 
 std::wstring Wide(const std::string& AUtf8) { return test::U8Path(AUtf8).make_preferred().wstring(); }
 
+// How the programs of a clinic's PC hold the data files.
+struct THold {
+  DWORD Access;
+  DWORD Share;
+  bool LockAll = false;  // a lock on every byte besides, as an append takes
+};
+constexpr THold Scanner = {GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE};
+constexpr THold BackupAgent = {GENERIC_READ, FILE_SHARE_READ};
+constexpr THold Excel = {GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ};
+constexpr THold Appender = {GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, true};
+
+HANDLE OpenAsHeld(const std::string& AFileName, const THold& AHold) {
+  HANDLE file = ::CreateFileW(Wide(AFileName).c_str(), AHold.Access, AHold.Share, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  OVERLAPPED whole{};
+  if (file != INVALID_HANDLE_VALUE && AHold.LockAll &&
+      !::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole)) {
+    ::CloseHandle(file);
+    return INVALID_HANDLE_VALUE;
+  }
+  return file;
+}
+
 // A handle on AFileName held by a thread of its own for AFor, opened with
 // the access and sharing another program uses; the constructor returns once
 // it is held.
 class THolder {
  public:
-  THolder(const std::string& AFileName, DWORD AAccess, DWORD AShare,
-          std::chrono::milliseconds AFor) {
+  THolder(const std::string& AFileName, const THold& AHold, std::chrono::milliseconds AFor) {
     std::promise<bool> opened;
     FOpened = opened.get_future();
     FThread = std::thread([=, opened = std::move(opened)]() mutable {
-      HANDLE file = ::CreateFileW(Wide(AFileName).c_str(), AAccess, AShare, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+      HANDLE file = OpenAsHeld(AFileName, AHold);
       opened.set_value(file != INVALID_HANDLE_VALUE);
       std::this_thread::sleep_for(AFor);
       if (file != INVALID_HANDLE_VALUE) ::CloseHandle(file);
     });
     FHeld = FOpened.get();
   }
+
   ~THolder() { FThread.join(); }
   bool Held() const { return FHeld; }
 
@@ -62,16 +88,37 @@ class THolder {
   bool FHeld = false;
 };
 
-// How the programs of a clinic's PC hold the data files.
-struct THold {
-  DWORD Access;
-  DWORD Share;
-};
-constexpr THold Scanner = {GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE};
-constexpr THold BackupAgent = {GENERIC_READ, FILE_SHARE_READ};
-constexpr THold Excel = {GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ};
+// The folder lock held by another copy of the program for AFor; the
+// constructor returns once it is held.
+class TLockHolder {
+ public:
+  TLockHolder(const std::string& AFolder, std::chrono::milliseconds AFor) {
+    std::promise<bool> locked;
+    std::future<bool> held = locked.get_future();
+    FThread = std::thread([=, locked = std::move(locked)]() mutable {
+      TFolderLock lock(AFolder);
+      locked.set_value(lock.Locked());
+      std::this_thread::sleep_for(AFor);
+    });
+    FHeld = held.get();
+  }
+  ~TLockHolder() { FThread.join(); }
+  bool Held() const { return FHeld; }
 
-enum class THeld { hdUsersIni, hdPending, hdProtocol, hdProtocolAndPending };
+ private:
+  std::thread FThread;
+  bool FHeld = false;
+};
+
+enum class THeld {
+  hdUsersIni,          // by a scanner, which shares it for deleting
+  hdUsersIniNoDelete,  // by a backup agent, which does not
+  hdPending,
+  hdProtocol,
+  hdProtocolAndPending,
+  hdProtocolAppending,  // by another copy's append, while the overview reads it
+  hdFolderLock,         // by another copy, longer than a write waits for it
+};
 
 struct THeldCase {
   const char* Name;
@@ -88,6 +135,12 @@ const THeldCase HeldCases[] = {
     {"ProtocolLong", THeld::hdProtocol, 5000ms},
     {"ProtocolAndPendingShort", THeld::hdProtocolAndPending, 500ms},
     {"ProtocolAndPendingLong", THeld::hdProtocolAndPending, 5000ms},
+    {"UsersIniNoDeleteShort", THeld::hdUsersIniNoDelete, 500ms},
+    {"ProtocolAppendingShort", THeld::hdProtocolAppending, 500ms},
+    {"ProtocolAppendingLong", THeld::hdProtocolAppending, 5000ms},
+    {"FolderLockShort", THeld::hdFolderLock, 500ms},
+    // Past the ten seconds a write waits for the lock.
+    {"FolderLockLong", THeld::hdFolderLock, 12000ms},
 };
 
 void PrintTo(const THeldCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
@@ -108,6 +161,20 @@ std::size_t Count(const std::string& AText, const std::string& APart) {
   for (auto at = AText.find(APart); at != std::string::npos; at = AText.find(APart, at + 1))
     ++found;
   return found;
+}
+
+// Windows refuses to read bytes that another handle locked; Wine does not.
+bool SystemRefusesLockedReads(const std::string& AFileName) {
+  HANDLE locker = OpenAsHeld(AFileName, Appender);
+  HANDLE reader = ::CreateFileW(Wide(AFileName).c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+  char byte = 0;
+  DWORD got = 0;
+  const bool refused = !::ReadFile(reader, &byte, 1, &got, nullptr);
+  ::CloseHandle(reader);
+  ::CloseHandle(locker);
+  return refused;
 }
 
 class HeldFiles : public ::testing::TestWithParam<THeldCase> {
@@ -157,16 +224,43 @@ void ExpectOptionChange(const std::string& AIni, bool AShort) {
 TEST_P(HeldFiles, NothingIsLostAndNoCopyStays) {
   const THeldCase& held = GetParam();
   switch (held.What) {
-    case THeld::hdUsersIni: {
-      THolder scanner(FIni, Scanner.Access, Scanner.Share, held.For);
-      ASSERT_TRUE(scanner.Held());
+    case THeld::hdUsersIni:
+    case THeld::hdUsersIniNoDelete: {
+      THolder holder(FIni, held.What == THeld::hdUsersIni ? Scanner : BackupAgent, held.For);
+      ASSERT_TRUE(holder.Held());
       ExpectOptionChange(FIni, Short());
+      break;
+    }
+    case THeld::hdProtocolAppending: {
+      if (!SystemRefusesLockedReads(FProtocol))
+        GTEST_SKIP() << "this system reads bytes another handle locked (Wine)";
+      const std::string before = Protocol();
+      THolder appender(FProtocol, Appender, held.For);
+      ASSERT_TRUE(appender.Held());
+      // Read as it is once the append lets go, or not at all: never as empty.
+      const std::optional<std::string> read = ReadWholeFile(FProtocol);
+      EXPECT_EQ(read.has_value(), Short());
+      if (read) {
+        EXPECT_EQ(*read, before);
+      }
+      break;
+    }
+    case THeld::hdFolderLock: {
+      {
+        TLockHolder other(FFolder.Path() + "Protokolle", held.For);
+        ASSERT_TRUE(other.Held());
+        EXPECT_EQ(WriteProtocolFile(RunScoring(3), FProtocol), Short());
+        EXPECT_EQ(Count(Protocol(), Line(3)), Short() ? 1u : 0u);
+        EXPECT_FALSE(EntryExists(PendingFile(FProtocol)));
+      }
+      EXPECT_TRUE(WriteProtocolFile(RunScoring(4), FProtocol));
+      for (int score : {1, 4}) EXPECT_EQ(Count(Protocol(), Line(score)), 1u) << score;
       break;
     }
     case THeld::hdPending: {
       LeaveRunPending();
       {
-        THolder backup(PendingFile(FProtocol), BackupAgent.Access, BackupAgent.Share, held.For);
+        THolder backup(PendingFile(FProtocol), BackupAgent, held.For);
         ASSERT_TRUE(backup.Held());
         EXPECT_TRUE(WriteProtocolFile(RunScoring(3), FProtocol));
         EXPECT_EQ(Count(Protocol(), Line(2)), 1u);
@@ -179,7 +273,7 @@ TEST_P(HeldFiles, NothingIsLostAndNoCopyStays) {
     }
     case THeld::hdProtocol: {
       {
-        THolder excel(FProtocol, Excel.Access, Excel.Share, held.For);
+        THolder excel(FProtocol, Excel, held.For);
         ASSERT_TRUE(excel.Held());
         EXPECT_TRUE(WriteProtocolFile(RunScoring(3), FProtocol));
         EXPECT_EQ(Count(Protocol(), Line(3)), Short() ? 1u : 0u);
@@ -193,8 +287,8 @@ TEST_P(HeldFiles, NothingIsLostAndNoCopyStays) {
     case THeld::hdProtocolAndPending: {
       LeaveRunPending();
       {
-        THolder excel(FProtocol, Excel.Access, Excel.Share, held.For);
-        THolder backup(PendingFile(FProtocol), BackupAgent.Access, BackupAgent.Share, held.For);
+        THolder excel(FProtocol, Excel, held.For);
+        THolder backup(PendingFile(FProtocol), BackupAgent, held.For);
         ASSERT_TRUE(excel.Held() && backup.Held());
         // Refused: the caller tells the user, with the run's figures.
         EXPECT_EQ(WriteProtocolFile(RunScoring(3), FProtocol), Short());
@@ -211,6 +305,28 @@ TEST_P(HeldFiles, NothingIsLostAndNoCopyStays) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, HeldFiles, ::testing::ValuesIn(HeldCases),
                          [](const auto& AInfo) { return std::string(AInfo.param.Name); });
+
+// ---- long paths ----------------------------------------------------------------
+
+// Wine keeps to no MAX_PATH, so what a long data folder meets on Windows is
+// tested on the path handed to the system.
+TEST(LongPaths, AbsolutePathsPastMaxPathTakeTheLongForm) {
+  const std::string deep = std::string(240, 'x') + "/Protokolle/Anna.csv";
+  const std::wstring deepWide = std::wstring(240, L'x') + L"\\Protokolle\\Anna.csv";
+  struct TCase {
+    std::string Path;
+    std::wstring Wide;
+  } const cases[] = {
+      {"C:/ProgramData/Velmora/Kometora/users.ini",
+       L"C:\\ProgramData\\Velmora\\Kometora\\users.ini"},
+      {"C:/" + deep, L"\\\\?\\C:\\" + deepWide},
+      {"//server/share/" + deep, L"\\\\?\\UNC\\server\\share\\" + deepWide},
+      {"C:/a/../" + deep, L"C:\\a\\..\\" + deepWide},  // folded by the system
+      {"C:/a//" + deep, L"C:\\a\\\\" + deepWide},
+      {deep, deepWide},  // relative
+  };
+  for (const TCase& c : cases) EXPECT_TRUE(WidePath(c.Path) == c.Wide) << c.Path;
+}
 
 // ---- the data folder's access list ------------------------------------------
 
@@ -251,7 +367,7 @@ std::string Narrow(const std::wstring& AText) { return std::string(AText.begin()
 TEST(DataFolderAccess, IsTheListOfTheDataFolderRule) {
   EXPECT_EQ(Narrow(Normalized(DataFolderAccess)),
             Narrow(Normalized(L"D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICIIO;FA;;;CO)"
-                              L"(A;OICI;0x1301bf;;;BU)")));
+                              L"(A;;0x1201bf;;;BU)(A;OICIIO;0x1301bf;;;BU)")));
 }
 
 // Wine (as Debian builds it) keeps no access lists: it answers one made from
@@ -284,6 +400,57 @@ TEST(DataFolderAccess, NewFolderHasTheListAndAnOldOneKeepsItsOwn) {
   EXPECT_EQ(Narrow(AccessListOf(old)), Narrow(before));
 }
 
+// ---- links and owners in place of the data folder ----------------------------
+
+using O = TFolderOwner;
+using V = TFolderVerdict;
+
+struct TLevelCase {
+  const char* Found;
+  TFolderFacts Facts;  // Exists, Known, Folder, Link, Owner
+  TFolderVerdict Verdict;
+};
+
+// Wine keeps no owners and makes no junctions, so the decision is tested on
+// what the system would say of a level.
+const TLevelCase LevelCases[] = {
+    {"nothing",                           {false, false, false, false, O::foUnknown},        V::fvMake},
+    {"the installer's folder",            {true,  true,  true,  false, O::foAdministrators}, V::fvTake},
+    {"a folder of the system",            {true,  true,  true,  false, O::foSystem},         V::fvTake},
+    {"a folder this account made",        {true,  true,  true,  false, O::foThisAccount},    V::fvTake},
+    {"a standard user's folder",          {true,  true,  true,  false, O::foOther},          V::fvForeignOwner},
+    {"a folder whose owner is not told",  {true,  true,  true,  false, O::foUnknown},        V::fvUnknown},
+    {"a junction the administrators own", {true,  true,  true,  true,  O::foAdministrators}, V::fvLink},
+    {"a user's junction",                 {true,  true,  true,  true,  O::foOther},          V::fvLink},
+    {"a user's symbolic link to a file",  {true,  true,  false, true,  O::foOther},          V::fvLink},
+    {"a file",                            {true,  true,  false, false, O::foThisAccount},    V::fvLink},
+    {"a level that could not be opened",  {true,  false, false, false, O::foUnknown},        V::fvUnknown},
+};
+
+TEST(DataFolderGuard, RefusesLinksAndForeignOwners) {
+  for (const TLevelCase& level : LevelCases)
+    EXPECT_EQ(JudgeFolderLevel(level.Facts), level.Verdict) << level.Found;
+}
+
+// What Wine can show: both levels made, made again over themselves, and a
+// file in place of either level refused with nothing changed.
+TEST(DataFolderGuard, InstallerMakesBothLevelsAndRefusesAFileInTheirPlace) {
+  TTempFolder root;
+  ASSERT_EQ(SetUpDataFolderAsAdministrator(root.Path()), TDataFolderSetup::dsDone);
+  EXPECT_TRUE(FolderExists(root.Path() + "Velmora/Kometora"));
+  EXPECT_EQ(SetUpDataFolderAsAdministrator(root.Path()), TDataFolderSetup::dsDone);
+
+  TTempFolder planted;
+  WriteFile(planted.Path() + "Velmora", "x");
+  EXPECT_EQ(SetUpDataFolderAsAdministrator(planted.Path()), TDataFolderSetup::dsLink);
+  EXPECT_EQ(ReadFile(planted.Path() + "Velmora"), "x");
+
+  std::filesystem::create_directory(test::U8Path(planted.Path() + "Firma"));
+  WriteFile(planted.Path() + "Firma/Kometora", "y");
+  EXPECT_FALSE(CreateSharedFolder(planted.Path() + "Firma/Kometora"));
+  EXPECT_EQ(ReadFile(planted.Path() + "Firma/Kometora"), "y");
+}
+
 // ---- rights the account may lack ----------------------------------------------
 
 // A read-only file stands in for one another account made: Windows refuses
@@ -310,10 +477,22 @@ TEST(DataFolderRights, FolderLockNeedsNoRightToWriteItsFile) {
   { TFolderLock first(folder.Path()); }  // leaves the lock file behind
   const std::string lockFile = folder.Path() + ".kometora-lock";
   ASSERT_TRUE(IsRegularFile(lockFile));
-  THolder reader(lockFile, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, 3000ms);
+  THolder reader(lockFile, THold{GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE}, 3000ms);
   ASSERT_TRUE(reader.Held());
   TFolderLock lock(folder.Path());
   EXPECT_TRUE(lock.Locked());
+  TFolderLock second(folder.Path(), 100);
+  EXPECT_FALSE(second.Locked());
+}
+
+// Held, the lock file cannot be removed: a second copy would otherwise make
+// a new one and lock it beside the first.
+TEST(DataFolderRights, HeldLockFileCannotBeRemoved) {
+  TTempFolder folder;
+  TFolderLock lock(folder.Path());
+  ASSERT_TRUE(lock.Locked());
+  EXPECT_FALSE(::DeleteFileW(Wide(folder.Path() + ".kometora-lock").c_str()));
+  EXPECT_TRUE(IsRegularFile(folder.Path() + ".kometora-lock"));
   TFolderLock second(folder.Path(), 100);
   EXPECT_FALSE(second.Locked());
 }
@@ -324,12 +503,14 @@ TEST(DataFolderRights, AFileTheAccountMayNotRewriteIsFoundAtStart) {
     if (!SystemRefusesReadOnlyFiles(probe.Path()))
       GTEST_SKIP() << "this system writes read-only files (Wine as root)";
   }
-  const char* const files[] = {"users.ini", "Protokolle/Anna.csv"};
+  const char* const files[] = {"users.ini", "Protokolle/Anna.csv", "Suchtests/Anna.csv"};
   for (const char* file : files) {
     TTempFolder folder;
     std::filesystem::create_directories(test::U8Path(folder.Path() + "Protokolle"));
+    std::filesystem::create_directories(test::U8Path(folder.Path() + "Suchtests"));
     WriteFile(folder.Path() + "users.ini", "[Anna]\r\n");
     WriteFile(folder.Path() + "Protokolle/Anna.csv", "x\r\n");
+    WriteFile(folder.Path() + "Suchtests/Anna.csv", "x\r\n");
     EXPECT_TRUE(DataFolderChangeable(folder.Path())) << file;
     MakeReadOnly(folder.Path() + file);
     EXPECT_FALSE(DataFolderChangeable(folder.Path())) << file;
@@ -341,7 +522,7 @@ TEST(DataFolderRights, AFileTheAccountMayNotRewriteIsFoundAtStart) {
 TEST(DataFolderRights, AHeldFileCountsAsChangeable) {
   TTempFolder folder;
   WriteFile(folder.Path() + "users.ini", "[Anna]\r\n");
-  THolder excel(folder.Path() + "users.ini", Excel.Access, 0, 200ms);
+  THolder excel(folder.Path() + "users.ini", THold{Excel.Access, 0}, 200ms);
   ASSERT_TRUE(excel.Held());
   EXPECT_TRUE(EntryChangeable(folder.Path() + "users.ini"));
 }
@@ -355,11 +536,30 @@ bool MarkSeen() {
   return true;
 }
 
-TEST(RunningMark, SeenWhileHeldAndGoneAfter) {
+// The mutex's list as the system keeps it (Wine keeps lists of its own
+// objects), read through a handle the creator may open for it.
+std::string MarkAccessList() {
+  HANDLE mutex = ::OpenMutexW(READ_CONTROL, FALSE, RunningMutexName);
+  if (mutex == nullptr) return "(not opened)";
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  PACL list = nullptr;
+  const DWORD read = ::GetSecurityInfo(mutex, SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION,
+                                       nullptr, nullptr, &list, nullptr, &descriptor);
+  ::CloseHandle(mutex);
+  return read == ERROR_SUCCESS ? Narrow(DaclTextAndFree(descriptor)) : "(unreadable)";
+}
+
+// A second copy (as another account would) holds the mark too, so that it
+// stays while either runs; users may only wait on it.
+TEST(RunningMark, SeenWhileAnyCopyHoldsItAndUsersMayOnlyWait) {
   ASSERT_FALSE(MarkSeen());
   {
-    const TRunningMark mark;
-    EXPECT_TRUE(mark.Held());
+    auto first = std::make_unique<TRunningMark>();
+    const TRunningMark second;
+    EXPECT_TRUE(first->Held() && second.Held());
+    EXPECT_EQ(MarkAccessList(),
+              Narrow(Normalized(L"D:(A;;GA;;;SY)(A;;GA;;;BA)(A;;0x100000;;;BU)")));
+    first.reset();
     EXPECT_TRUE(MarkSeen());
   }
   EXPECT_FALSE(MarkSeen());

@@ -6,7 +6,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/UProgramArguments.h"
 #include "assessment/UAssessmentStore.h"
 #include "assessment/UCancelMeasures.h"
 #include "assessment/UMeasureTable.h"
@@ -62,7 +64,8 @@ int PrintMeasures(const std::string& AFileName) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::string_view(argv[1]) == "--sheet") return PrintSheet(argv[2]);
-  if (argc == 2 && argv[1][0] != '-') return PrintMeasures(argv[1]);
+  const std::vector<std::string> args = kometora::ProgramArguments(argc, argv);
+  if (args.size() == 2 && args[0] == "--sheet") return PrintSheet(args[1]);
+  if (args.size() == 1 && !args[0].empty() && args[0][0] != '-') return PrintMeasures(args[0]);
   return Usage();
 }

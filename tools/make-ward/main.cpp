@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/UFileUtil.h"
+#include "platform/UProgramArguments.h"
 #include "assessment/UAssessmentStore.h"
 #include "players/UUserManager.h"
 #include "protocol/UProtocol.h"
@@ -71,7 +73,7 @@ TProtocolEntry RunOf(const TPatient& APatient, int ADaysAgo, int AIndex) {
 
 void WriteRuns(const std::string& AData, const TPatient& APatient) {
   if (APatient.EveryDays == 0) return;
-  std::ofstream file(AData + "Protokolle/" + APatient.Name + ".csv", std::ios::binary);
+  std::ofstream file(PathOf(AData + "Protokolle/" + APatient.Name + ".csv"), std::ios::binary);
   file << "\xEF\xBB\xBF" << ProtocolHeader << "\r\n";
   int index = 0;
   for (int day = APatient.Days; day >= 1; day -= APatient.EveryDays)
@@ -126,14 +128,15 @@ void WriteTests(const std::string& AData, const TPatient& APatient) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
+  const std::vector<std::string> args = ProgramArguments(argc, argv);
+  if (args.size() != 1) {
     std::fprintf(stderr, "usage: kometora-make-ward DATAFOLDER\n");
     return 2;
   }
-  std::string data = argv[1];
+  std::string data = args[0];
   if (!data.ends_with('/')) data += '/';
-  std::filesystem::create_directories(data + "Protokolle");
-  std::filesystem::create_directories(data + "Suchtests");
+  std::filesystem::create_directories(PathOf(data + "Protokolle"));
+  std::filesystem::create_directories(PathOf(data + "Suchtests"));
   TUserManager users(data);
   for (const TPatient& patient : Ward) {
     users.SaveUser(patient.Name);

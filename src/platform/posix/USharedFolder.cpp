@@ -14,6 +14,8 @@ namespace kometora {
 
 std::string CommonDataFolder() { return "/var/lib/"; }
 
+namespace {
+
 // Group "users", set-group-id, mode 2775 and a default ACL that keeps new
 // files and folders writable for the group.
 void SetSharedFolderAccess(const std::string& AFolder) {
@@ -27,6 +29,8 @@ void SetSharedFolderAccess(const std::string& AFolder) {
     ::acl_free(acl);
   }
 }
+
+}  // namespace
 
 // POSIX makes a folder without rights of its own and sets them after: a
 // crash in between leaves a folder that the next start takes unchanged.

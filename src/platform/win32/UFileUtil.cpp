@@ -142,6 +142,18 @@ bool Flush(HANDLE AFile) {
   return false;
 }
 
+// A copy appending to the file holds a lock on all of it for a moment, and
+// Windows refuses to read any locked byte meanwhile: the read is tried again
+// as a held file is, so that the file never reads as missing or empty.
+bool ReadChunk(HANDLE AFile, void* ATo, DWORD ACount, DWORD& AGot, OVERLAPPED* AAt) {
+  return RetryWhileHeld(
+      [&] {
+        AGot = 0;
+        return ::ReadFile(AFile, ATo, ACount, &AGot, AAt) != 0;
+      },
+      {ERROR_LOCK_VIOLATION});
+}
+
 bool PreadAll(HANDLE AFile, void* ATo, std::size_t ACount, std::uint64_t AOffset) {
   auto* to = static_cast<char*>(ATo);
   while (ACount > 0) {
@@ -150,7 +162,7 @@ bool PreadAll(HANDLE AFile, void* ATo, std::size_t ACount, std::uint64_t AOffset
     at.OffsetHigh = static_cast<DWORD>(AOffset >> 32);
     DWORD got = 0;
     const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(ACount, ChunkBytes));
-    if (!::ReadFile(AFile, to, chunk, &got, &at)) {
+    if (!ReadChunk(AFile, to, chunk, got, &at)) {
       SetErrnoFromLastError();
       return false;
     }
@@ -234,7 +246,7 @@ std::optional<std::uint64_t> TReadFile::Size() const { return SizeOf(H(FFile)); 
 std::ptrdiff_t TReadFile::Read(void* ATo, std::size_t ACount) {
   DWORD got = 0;
   const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(ACount, ChunkBytes));
-  if (!::ReadFile(H(FFile), ATo, chunk, &got, nullptr)) {
+  if (!ReadChunk(H(FFile), ATo, chunk, got, nullptr)) {
     SetErrnoFromLastError();
     return -1;
   }
@@ -405,10 +417,13 @@ bool ReplaceFileAtomically(const std::string& AFileName, const std::string& AByt
 }
 
 // Opened for reading only: a lock takes no more, and the file made by
-// another account needs no right to write it.
+// another account needs no right to write it. Not shared for deleting:
+// while any copy has it open, nobody removes it and makes a new one that a
+// second copy could lock beside the first.
 TFolderLock::TFolderLock(const std::string& AFolder, int ATimeoutMs) {
-  HANDLE file = OpenFile(AFolder + "/" + FolderLockName, GENERIC_READ, ShareAll, OPEN_ALWAYS,
-                         TLinks::lkRefuse, FILE_ATTRIBUTE_HIDDEN);
+  HANDLE file = OpenFile(AFolder + "/" + FolderLockName, GENERIC_READ,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_ALWAYS, TLinks::lkRefuse,
+                         FILE_ATTRIBUTE_HIDDEN);
   if (file == INVALID_HANDLE_VALUE) return;
   FFile = Native(file);
   const auto deadline =

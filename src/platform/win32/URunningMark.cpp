@@ -10,16 +10,19 @@ namespace kometora {
 
 namespace {
 
-// Every user may open the mutex: a copy started by a second account then
-// holds the same one, and it stays while any copy runs.
-const wchar_t* const MutexAccess = L"D:(A;;GA;;;SY)(A;;GA;;;BA)(A;;GA;;;BU)";
+// Users may only wait on the mutex (SYNCHRONIZE): a copy started by a
+// second account opens the same one with that right and holds it, so that
+// it stays while any copy runs, but no user can change its rights to keep
+// the installer from seeing it.
+const wchar_t* const MutexAccess = L"D:(A;;GA;;;SY)(A;;GA;;;BA)(A;;0x100000;;;BU)";
 
 HANDLE CreateSharedMutex() {
   PSECURITY_DESCRIPTOR descriptor = nullptr;
   ::ConvertStringSecurityDescriptorToSecurityDescriptorW(MutexAccess, SDDL_REVISION_1,
                                                          &descriptor, nullptr);
   SECURITY_ATTRIBUTES attributes{sizeof(SECURITY_ATTRIBUTES), descriptor, FALSE};
-  HANDLE mutex = ::CreateMutexW(descriptor ? &attributes : nullptr, FALSE, RunningMutexName);
+  HANDLE mutex = ::CreateMutexExW(descriptor ? &attributes : nullptr, RunningMutexName, 0,
+                                  SYNCHRONIZE);
   ::LocalFree(descriptor);
   return mutex;
 }

@@ -4,36 +4,17 @@
 #include "platform/USharedFolder.h"
 
 #include <windows.h>
-// after windows.h, which they build on
-#include <sddl.h>
+// after windows.h, which it builds on
 #include <shlobj.h>
 
-#include <filesystem>
 #include <string>
-#include <system_error>
 
-#include "platform/win32/UInstallerShared.h"
+#include "platform/win32/UDataFolderGuard.h"
 #include "platform/win32/UWinText.h"
 
 namespace kometora {
 
 namespace {
-
-// The data folder's access list as a security descriptor, freed with the object.
-class TSharedAccess {
- public:
-  TSharedAccess() {
-    ::ConvertStringSecurityDescriptorToSecurityDescriptorW(DataFolderAccess, SDDL_REVISION_1,
-                                                           &FDescriptor, nullptr);
-  }
-  ~TSharedAccess() { ::LocalFree(FDescriptor); }
-  TSharedAccess(const TSharedAccess&) = delete;
-  TSharedAccess& operator=(const TSharedAccess&) = delete;
-  PSECURITY_DESCRIPTOR Descriptor() const { return FDescriptor; }
-
- private:
-  PSECURITY_DESCRIPTOR FDescriptor = nullptr;
-};
 
 bool IsFolder(const std::wstring& APath) {
   const DWORD attributes = ::GetFileAttributesW(APath.c_str());
@@ -69,23 +50,7 @@ std::string CommonDataFolder() {
   return path;
 }
 
-// Only the access list is set; owner and group stay.
-void SetSharedFolderAccess(const std::string& AFolder) {
-  const TSharedAccess access;
-  if (access.Descriptor() == nullptr) return;
-  ::SetFileSecurityW(WidePath(AFolder).c_str(), DACL_SECURITY_INFORMATION, access.Descriptor());
-}
-
-// The parents (C:\ProgramData\Velmora) take what their own parents give.
-bool CreateSharedFolder(const std::string& AFolder) {
-  const std::wstring folder = WidePath(AFolder);
-  std::error_code error;
-  std::filesystem::create_directories(std::filesystem::path(folder).parent_path(), error);
-  const TSharedAccess access;
-  SECURITY_ATTRIBUTES attributes{sizeof(SECURITY_ATTRIBUTES), access.Descriptor(), FALSE};
-  if (::CreateDirectoryW(folder.c_str(), access.Descriptor() ? &attributes : nullptr)) return true;
-  return ::GetLastError() == ERROR_ALREADY_EXISTS && IsFolder(folder);
-}
+bool CreateSharedFolder(const std::string& AFolder) { return MakeDataFolderAsUser(AFolder); }
 
 // Windows has no cheap answer to "may I make and delete files here": a
 // probe file is made and goes again when its handle closes, also when this

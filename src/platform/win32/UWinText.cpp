@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string_view>
 
 namespace kometora {
 
@@ -26,9 +27,47 @@ std::string Utf8OfWide(const std::wstring& AWide) {
   return text;
 }
 
+namespace {
+
+// Paths from this length on are refused by calls that keep to MAX_PATH
+// (CreateDirectoryW leaves twelve units for a file name in the folder).
+constexpr std::size_t LongPathUnits = MAX_PATH - 12;
+
+bool IsDriveAbsolute(const std::wstring& APath) {
+  return APath.size() >= 3 && APath[1] == L':' && APath[2] == L'\\';
+}
+
+bool IsUnc(const std::wstring& APath) {
+  return APath.size() >= 3 && APath[0] == L'\\' && APath[1] == L'\\' && APath[2] != L'?' &&
+         APath[2] != L'.';
+}
+
+// The system takes a path in the "\\?\" form as it is, without folding "."
+// and ".." or doubled delimiters: a path holding one of them is left to the
+// usual rules.
+bool NeedsFolding(const std::wstring& APath) {
+  if (APath.find(L"\\\\", 1) != std::wstring::npos) return true;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = std::min(APath.find(L'\\', start), APath.size());
+    const std::wstring_view part(APath.data() + start, end - start);
+    if (part == L"." || part == L"..") return true;
+    if (end == APath.size()) return false;
+    start = end + 1;
+  }
+}
+
+}  // namespace
+
+// A long absolute path goes in the "\\?\" form, which reaches 32767 units
+// without the long-path setting of Windows 10 and its manifest entry; a
+// short one stays as it is, for calls that do not take that form.
 std::wstring WidePath(const std::string& AUtf8) {
   std::wstring wide = WideOf(AUtf8);
   std::replace(wide.begin(), wide.end(), L'/', L'\\');
+  if (wide.size() < LongPathUnits || NeedsFolding(wide)) return wide;
+  if (IsDriveAbsolute(wide)) return L"\\\\?\\" + wide;
+  if (IsUnc(wide)) return L"\\\\?\\UNC\\" + wide.substr(2);
   return wide;
 }
 

@@ -10,7 +10,8 @@ namespace kometora {
 std::wstring WideOf(const std::string& AUtf8);
 std::string Utf8OfWide(const std::wstring& AWide);
 
-// A UTF-8 path with "/" as the system takes it: UTF-16 with "\".
+// A UTF-8 path with "/" as the system takes it: UTF-16 with "\", and an
+// absolute path too long for MAX_PATH in the "\\?\" form.
 std::wstring WidePath(const std::string& AUtf8);
 // A path from the system as the program keeps it: UTF-8 with "/".
 std::string PathOfWide(const std::wstring& AWide);

@@ -2,12 +2,15 @@
 
 #include <QMessageBox>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 
+#include <optional>
 #include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "platform/UFileUtil.h"
 
 namespace kometora {
 
@@ -17,9 +20,13 @@ namespace {
   throw std::runtime_error("Beim Drucken ist ein Fehler aufgetreten.");
 }
 
-}  // namespace
-
-namespace {
+// A PDF ends with its end-of-file mark, followed at most by a line end.
+bool IsWholePdf(const std::string& ABytes) {
+  constexpr std::string_view EndMark = "%%EOF";
+  const std::size_t last = ABytes.rfind(EndMark);
+  return last != std::string::npos &&
+         ABytes.find_first_not_of("\r\n", last + EndMark.size()) == std::string::npos;
+}
 
 // Draws on ADevice; AFailed tells whether the device has failed meanwhile,
 // AAbort drops what was drawn. Every result Qt gives is checked.
@@ -39,25 +46,34 @@ void PaintJob(QPaintDevice& ADevice, const std::function<void(QPainter&)>& ADraw
   if (!painter.end() || AFailed()) PrintFailed();
 }
 
-// A PDF file (the print dialog's "print to file") is written by Qt's PDF
-// writer into a file that replaces the target only when all of it was
-// written: QPrinter would report a file it could not write as printed.
-void PrintToPdfFile(QPrinter& APrinter, const QString& ADocName,
-                    const std::function<void(QPainter&)>& ADraw) {
-  QSaveFile file(APrinter.outputFileName());
-  if (!file.open(QIODevice::WriteOnly))
-    throw std::runtime_error("Der Druckauftrag konnte nicht begonnen werden.");
-  {
-    QPdfWriter writer(&file);
-    writer.setPageLayout(APrinter.pageLayout());
-    writer.setResolution(APrinter.resolution());
-    writer.setTitle(ADocName);
-    writer.setCreator(QStringLiteral("Kometora"));
-    PaintJob(
-        writer, ADraw, [&] { return file.error() != QFileDevice::NoError; },
-        [&] { file.cancelWriting(); });
+void PaintOnPrinter(QPrinter& APrinter, const std::function<void(QPainter&)>& ADraw) {
+  PaintJob(
+      APrinter, ADraw, [&] { return APrinter.printerState() == QPrinter::Error; },
+      [&] {
+        if (APrinter.printerState() == QPrinter::Active) APrinter.abort();
+      });
+}
+
+// A PDF file (the print dialog's "print to file") is written beside its
+// target first: QPrinter reports a file it could not write whole (a full
+// disk) as printed. Only a file that ends as every PDF ends replaces the
+// target, which is otherwise left as it was.
+void PrintToPdfFile(QPrinter& APrinter, const std::function<void(QPainter&)>& ADraw) {
+  const QString target = APrinter.outputFileName();
+  const std::string partial = (target + QStringLiteral(".teil")).toStdString();
+  APrinter.setOutputFileName(QString::fromStdString(partial));
+  try {
+    PaintOnPrinter(APrinter, ADraw);
+  } catch (...) {
+    APrinter.setOutputFileName(target);
+    RemoveFile(partial);
+    throw;
   }
-  if (!file.commit()) PrintFailed();
+  APrinter.setOutputFileName(target);
+  const std::optional<std::string> bytes = ReadWholeFile(partial);
+  RemoveFile(partial);
+  if (!bytes || !IsWholePdf(*bytes) || !ReplaceFileAtomically(target.toStdString(), *bytes))
+    PrintFailed();
 }
 
 bool PrintsToFile(const QPrinter& APrinter) {
@@ -70,12 +86,8 @@ void PrintPage(QPrinter& APrinter, QPageLayout::Orientation AOrientation,
                const QString& ADocName, const std::function<void(QPainter&)>& ADraw) {
   APrinter.setPageOrientation(AOrientation);
   APrinter.setDocName(ADocName);
-  if (PrintsToFile(APrinter)) return PrintToPdfFile(APrinter, ADocName, ADraw);
-  PaintJob(
-      APrinter, ADraw, [&] { return APrinter.printerState() == QPrinter::Error; },
-      [&] {
-        if (APrinter.printerState() == QPrinter::Active) APrinter.abort();
-      });
+  if (PrintsToFile(APrinter)) return PrintToPdfFile(APrinter, ADraw);
+  PaintOnPrinter(APrinter, ADraw);
 }
 
 void NewPage(QPainter& APainter) {

@@ -312,19 +312,25 @@ def check_users_ini(s, name):
     return data
 
 
-def log_off_during_a_run(s, protocol):
-    """Wine's end of the session sends the program's windows
-    WM_QUERYENDSESSION and WM_ENDSESSION, as Windows does at log-off: the
-    run going on must be in the protocol as aborted, and the program end.
-    Returns the protocol as it is then."""
+def log_off_during_a_run(s, protocol, end_session):
+    """The messages Windows sends at log-off, WM_QUERYENDSESSION and
+    WM_ENDSESSION, sent to the game's window during a run; then the process
+    is ended, as Windows ends it once they are answered. The run going on
+    must be in the protocol as aborted. Returns the protocol as it is then."""
     s.start()
     s.welcome_known_player(PLAYER)
     time.sleep(0.5)
     s.key("Right")
     time.sleep(1.5)
-    subprocess.run(["wine", "wineboot", "--end-session"], env=s.env, timeout=120,
-                   capture_output=True)
-    s.wait_exit(timeout=60)
+    sent = subprocess.run(["wine", end_session, f"Kometora  -  {PLAYER}"], env=s.env,
+                          timeout=120, capture_output=True)
+    check(sent.returncode == 0, f"the session's end was not agreed: exit {sent.returncode}: "
+          + sent.stderr.decode("utf-8", "replace")[-400:])
+    try:
+        s.proc.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        s.wineserver("-k", timeout=30)  # as Windows ends what is left
+        s.proc.wait(timeout=30)
     path = os.path.join(s.data, "Kometora", "Protokolle", PLAYER + ".csv")
     with open(path, "rb") as f:
         data = f.read()
@@ -336,7 +342,7 @@ def log_off_during_a_run(s, protocol):
     return data
 
 
-def scenario(s, installer, zip_path):
+def scenario(s, installer, zip_path, end_session):
     t0 = time.time()
     s.boot()
     print(f"fresh Wine prefix with fonts: {time.time() - t0:.1f} s")
@@ -368,7 +374,7 @@ def scenario(s, installer, zip_path):
 
     protocol = check_protocol(s, PLAYER)
     check_users_ini(s, PLAYER)
-    protocol = log_off_during_a_run(s, protocol)
+    protocol = log_off_during_a_run(s, protocol, end_session)
     with open(os.path.join(s.data, "Kometora", "users.ini"), "rb") as f:
         users = f.read()
 
@@ -396,6 +402,7 @@ def main():
     parser.add_argument("--installer", required=True)
     parser.add_argument("--zip", required=True)
     parser.add_argument("--artifacts", required=True)
+    parser.add_argument("--end-session", required=True)
     args = parser.parse_args()
     for tool in ("wine", "wineboot", "wineserver", "Xvfb", "xdotool",
                  "import", "convert"):
@@ -405,7 +412,8 @@ def main():
     installer = os.path.abspath(args.installer)
     zip_path = os.path.abspath(args.zip)
     return e2e.run_scenario(WineSession(args.artifacts),
-                            lambda s: scenario(s, installer, zip_path),
+                            lambda s: scenario(s, installer, zip_path,
+                                                     os.path.abspath(args.end_session)),
                             (Failure, subprocess.TimeoutExpired))
 
 

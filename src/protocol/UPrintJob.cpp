@@ -28,30 +28,22 @@ bool IsWholePdf(const std::string& ABytes) {
          ABytes.find_first_not_of("\r\n", last + EndMark.size()) == std::string::npos;
 }
 
-// Draws on ADevice; AFailed tells whether the device has failed meanwhile,
-// AAbort drops what was drawn. Every result Qt gives is checked.
-void PaintJob(QPaintDevice& ADevice, const std::function<void(QPainter&)>& ADraw,
-              const std::function<bool()>& AFailed, const std::function<void()>& AAbort) {
+// Draws on the printer; every result Qt gives is checked, and a job that
+// fails on the way is aborted.
+void PaintOnPrinter(QPrinter& APrinter, const std::function<void(QPainter&)>& ADraw) {
+  const auto failed = [&] { return APrinter.printerState() == QPrinter::Error; };
   QPainter painter;
-  if (!painter.begin(&ADevice))
+  if (!painter.begin(&APrinter))
     throw std::runtime_error("Der Druckauftrag konnte nicht begonnen werden.");
   try {
     ADraw(painter);
-    if (AFailed()) PrintFailed();
+    if (failed()) PrintFailed();
   } catch (...) {
-    AAbort();
+    if (APrinter.printerState() == QPrinter::Active) APrinter.abort();
     painter.end();
     throw;
   }
-  if (!painter.end() || AFailed()) PrintFailed();
-}
-
-void PaintOnPrinter(QPrinter& APrinter, const std::function<void(QPainter&)>& ADraw) {
-  PaintJob(
-      APrinter, ADraw, [&] { return APrinter.printerState() == QPrinter::Error; },
-      [&] {
-        if (APrinter.printerState() == QPrinter::Active) APrinter.abort();
-      });
+  if (!painter.end() || failed()) PrintFailed();
 }
 
 // A PDF file (the print dialog's "print to file") is written beside its

@@ -71,14 +71,16 @@ void PaintLoop(benchmark::State& AState, const char* AKind, QWidget& AWidget,
 // and the button.
 void BM_SheetWithMarks(benchmark::State& AState) {
   const TTest test;
-  TSearchBoard board(test.Sheet, test.Record.Clicks, KOMETORA_ASSETS_DIR);
+  TSearchBoard board(test.Sheet, TSymbolImages(KOMETORA_ASSETS_DIR));
+  board.ShowClicks(test.Record.Clicks);
   PaintLoop(AState, "sheet+button", board);
 }
 
 // The sheet and its marks alone.
 void BM_SheetWithMarksAlone(benchmark::State& AState) {
   const TTest test;
-  TSearchBoard board(test.Sheet, test.Record.Clicks, KOMETORA_ASSETS_DIR);
+  TSearchBoard board(test.Sheet, TSymbolImages(KOMETORA_ASSETS_DIR));
+  board.ShowClicks(test.Record.Clicks);
   PaintLoop(AState, "sheet", board, QWidget::DrawWindowBackground);
 }
 
@@ -89,7 +91,8 @@ void BM_SheetWithMarksAlone(benchmark::State& AState) {
 void BM_ClickAndFrame(benchmark::State& AState) {
   TTest test;
   const std::vector<TClick> before = test.Record.Clicks;
-  TSearchBoard board(test.Sheet, test.Record.Clicks, KOMETORA_ASSETS_DIR);
+  TSearchBoard board(test.Sheet, TSymbolImages(KOMETORA_ASSETS_DIR));
+  board.ShowClicks(test.Record.Clicks);
   std::vector<const TSymbol*> right;
   for (const TSymbol& s : test.Sheet.Symbols)
     if (IsTarget(s) && s.X > SheetWidth / 2) right.push_back(&s);
@@ -102,12 +105,14 @@ void BM_ClickAndFrame(benchmark::State& AState) {
   for (auto _ : AState) {
     if (next == right.size()) {
       test.Record.Clicks = before;
+      board.ShowClicks(test.Record.Clicks);
       board.render(&img);
       next = 0;
     }
     const TSymbol& target = *right[next++];
     const auto t0 = std::chrono::steady_clock::now();
     test.Click(60000, target.X, target.Y);
+    board.ShowClicks(test.Record.Clicks);
     const TPixelPoint at = board.Placement().ToPixels(target.X, target.Y);
     board.render(&img, QPoint(), QRegion(board.ChangedByClick(QPointF(at.X, at.Y))));
     benchmark::DoNotOptimize(img.constBits());
@@ -118,7 +123,8 @@ void BM_ClickAndFrame(benchmark::State& AState) {
 
 void BM_ResultView(benchmark::State& AState) {
   const TTest test;
-  TResultView view({test.Sheet, test.Record, test.Measures, "Benchmark"}, KOMETORA_ASSETS_DIR);
+  TResultView view({test.Sheet, test.Record, test.Measures, "Benchmark"},
+                   TSymbolImages(KOMETORA_ASSETS_DIR));
   PaintLoop(AState, "result", view);
 }
 

@@ -69,14 +69,14 @@ TStoreResult NotStored(const std::string& APath) {
 }
 
 TStoreResult Store(const std::string& AFolder, const std::string& APlayer, const TSheet& ASheet,
-                   const TCancelRecord& ARecord) {
+                   const TCancelRecord& ARecord, const TCancelMeasures& AMeasures) {
   const std::string detailFolder = DetailFolder(AFolder, APlayer);
   if (!MakeFolders(AFolder, detailFolder)) return NotStored(detailFolder);
   const std::optional<std::string> name =
       WriteDetail(detailFolder, ARecord, DetailText(ASheet, ARecord));
   if (!name) return NotStored(detailFolder);
   const std::string summary = SummaryFile(AFolder, APlayer);
-  const std::string line = SummaryLine(ARecord, ComputeMeasures(ASheet, ARecord), *name);
+  const std::string line = SummaryLine(ARecord, AMeasures, *name);
   if (AppendLineOrPending(summary, SummaryHeader(), line))
     return {true, detailFolder + *name, {}};
   RemoveFile(detailFolder + *name);  // a detail without its line would never be listed
@@ -151,10 +151,20 @@ std::string DetailFileName(std::chrono::system_clock::time_point AStarted) {
 }
 
 TStoreResult StoreCancelTest(const std::string& AFolder, const std::string& APlayer,
-                             const TSheet& ASheet, const TCancelRecord& ARecord) noexcept {
+                             const TSheet& ASheet, const TCancelRecord& ARecord,
+                             const TCancelMeasures& AMeasures) noexcept {
   try {
     if (APlayer.empty()) return NotStored(AFolder);
-    return Store(AFolder, APlayer, ASheet, ARecord);
+    return Store(AFolder, APlayer, ASheet, ARecord, AMeasures);
+  } catch (...) {
+    return NotStored(AFolder);
+  }
+}
+
+TStoreResult StoreCancelTest(const std::string& AFolder, const std::string& APlayer,
+                             const TSheet& ASheet, const TCancelRecord& ARecord) noexcept {
+  try {
+    return StoreCancelTest(AFolder, APlayer, ASheet, ARecord, ComputeMeasures(ASheet, ARecord));
   } catch (...) {
     return NotStored(AFolder);
   }

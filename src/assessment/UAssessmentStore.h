@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "assessment/UCancelMeasures.h"
 #include "assessment/UCancelRecord.h"
 #include "assessment/UDetailFile.h"
 #include "assessment/USheet.h"
@@ -41,6 +42,10 @@ struct TStoreResult {
 // Never raises.
 TStoreResult StoreCancelTest(const std::string& AFolder, const std::string& APlayer,
                              const TSheet& ASheet, const TCancelRecord& ARecord) noexcept;
+// The same with the measures the caller computed already from ASheet and ARecord.
+TStoreResult StoreCancelTest(const std::string& AFolder, const std::string& APlayer,
+                             const TSheet& ASheet, const TCancelRecord& ARecord,
+                             const TCancelMeasures& AMeasures) noexcept;
 // The same in AssessmentFolder().
 TStoreResult StoreCancelTest(const std::string& APlayer, const TSheet& ASheet,
                              const TCancelRecord& ARecord) noexcept;

@@ -92,7 +92,7 @@ bool EnterPaperClick(const TSheet& ASheet, std::vector<TClick>& AClicks, std::in
   return true;
 }
 
-std::vector<std::size_t> MarkedTargets(const std::vector<TClick>& AClicks) {
+std::vector<std::size_t> MarkedTargets(std::span<const TClick> AClicks) {
   std::vector<std::size_t> marked;
   for (const TClick& click : AClicks)
     if (click.Hit == TClickHit::chTarget && click.Symbol) marked.push_back(*click.Symbol);

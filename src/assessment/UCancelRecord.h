@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -66,6 +67,6 @@ bool EnterPaperClick(const TSheet& ASheet, std::vector<TClick>& AClicks, std::in
                      std::int32_t AY);
 
 // The indices of the targets marked by AClicks, in the order first marked.
-std::vector<std::size_t> MarkedTargets(const std::vector<TClick>& AClicks);
+std::vector<std::size_t> MarkedTargets(std::span<const TClick> AClicks);
 
 }  // namespace kometora

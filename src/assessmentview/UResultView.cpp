@@ -39,9 +39,9 @@ int DiscardButtonWidth(const QFont& AFont, int AHeight) {
 
 }  // namespace
 
-TResultView::TResultView(const TResultPageData& AData, const std::string& AAssetsFolder,
+TResultView::TResultView(const TResultPageData& AData, const TSymbolImages& AImages,
                          QWidget* AParent)
-    : QWidget(AParent), FData(AData), FImages(AAssetsFolder) {
+    : QWidget(AParent), FData(AData), FImages(AImages) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   ButtonPrint = NewButton(QStringLiteral("Drucken ..."), this);
   ButtonClose = NewButton(QStringLiteral("Schließen"), this);

@@ -22,7 +22,8 @@ class TResultView : public QWidget {
   Q_OBJECT
 
  public:
-  TResultView(const TResultPageData& AData, const std::string& AAssetsFolder,
+  // AImages as loaded; the view scales copies of its own.
+  TResultView(const TResultPageData& AData, const TSymbolImages& AImages,
               QWidget* AParent = nullptr);
 
   std::function<void()> OnPrint;
@@ -33,6 +34,7 @@ class TResultView : public QWidget {
   void ShowDiscarded(const std::optional<TDiscard>& AMark);
 
   const TResultLayout& Layout() const { return FLayout; }
+  const TSymbolImages& Images() const { return FImages; }
   QPushButton* ButtonPrint = nullptr;
   QPushButton* ButtonClose = nullptr;
   QPushButton* ButtonDiscard = nullptr;

@@ -26,9 +26,8 @@ constexpr double Margin = 0.6;
 
 }  // namespace
 
-TSearchBoard::TSearchBoard(const TSheet& ASheet, const std::vector<TClick>& AClicks,
-                           const std::string& AAssetsFolder, QWidget* AParent)
-    : QWidget(AParent), FSheet(ASheet), FClicks(AClicks), FImages(AAssetsFolder) {
+TSearchBoard::TSearchBoard(const TSheet& ASheet, const TSymbolImages& AImages, QWidget* AParent)
+    : QWidget(AParent), FSheet(ASheet), FImages(AImages) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   ButtonDone = new QPushButton(QStringLiteral("Fertig"), this);
   // Enter and Esc belong to the window, never to a focused button.
@@ -42,6 +41,10 @@ void TSearchBoard::SetHint(const QString& AHint) {
   FHint = AHint;
   resizeEvent(nullptr);
   update();
+}
+
+void TSearchBoard::ShowClicks(std::span<const TClick> AClicks) {
+  FMarked = MarkedTargets(AClicks);
 }
 
 int TSearchBoard::Unit() const {
@@ -79,13 +82,12 @@ void TSearchBoard::PrepareGround() {
 
 // Marks mostly join; one taken off (on paper) starts from the bare ground.
 void TSearchBoard::RingNewTargets() {
-  const std::vector<std::size_t> marked = MarkedTargets(FClicks);
   const auto isMarked = [&](std::size_t ATarget) {
-    return std::find(marked.begin(), marked.end(), ATarget) != marked.end();
+    return std::find(FMarked.begin(), FMarked.end(), ATarget) != FMarked.end();
   };
   if (!std::all_of(FRinged.begin(), FRinged.end(), isMarked)) PrepareGround();
   std::vector<std::size_t> fresh;
-  for (std::size_t target : marked)
+  for (std::size_t target : FMarked)
     if (std::find(FRinged.begin(), FRinged.end(), target) == FRinged.end())
       fresh.push_back(target);
   if (fresh.empty()) return;

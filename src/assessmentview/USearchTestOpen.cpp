@@ -20,8 +20,8 @@ void Warn(QWidget* AOwner, const QString& AText) {
 }
 
 // The test needs its pictures: a sheet of stand-ins would measure nothing.
-bool PicturesReady(QWidget* AOwner, const std::string& AAssetsFolder) {
-  const QString missing = MissingPicturesText(AAssetsFolder);
+bool PicturesReady(QWidget* AOwner, const TSymbolImages& AImages) {
+  const QString missing = MissingPicturesText(AImages);
   if (missing.isEmpty()) return true;
   Warn(AOwner, missing);
   return false;
@@ -30,19 +30,18 @@ bool PicturesReady(QWidget* AOwner, const std::string& AAssetsFolder) {
 void RunWindow(QWidget* AOwner, const std::string& APlayer, TTestKind AKind,
                const TSheetCode& ACode) {
   TSearchTestContext context = DefaultSearchContext(APlayer, AOwner);
-  if (!PicturesReady(AOwner, context.AssetsFolder)) return;
+  if (!PicturesReady(AOwner, context.Images)) return;
   TFormSearchTest form(std::move(context), AKind, ACode, AOwner);
   form.exec();
 }
 
 }  // namespace
 
-QString MissingPicturesText(const std::string& AAssetsFolder) {
-  const TSymbolImages images(AAssetsFolder);
-  if (images.Missing().empty()) return {};
+QString MissingPicturesText(const TSymbolImages& AImages) {
+  if (AImages.Missing().empty()) return {};
   QString text = QStringLiteral("Der Suchtest braucht diese Bilder in\n%1:\n")
-                     .arg(QString::fromStdString(AAssetsFolder));
-  for (const std::string& file : images.Missing()) text += QString::fromStdString(file) + "\n";
+                     .arg(QString::fromStdString(AImages.Folder()));
+  for (const std::string& file : AImages.Missing()) text += QString::fromStdString(file) + "\n";
   return text;
 }
 
@@ -85,12 +84,11 @@ std::optional<TSheetCode> AskSheetCode(QWidget* AOwner) {
 
 void PrintSearchSheet(QWidget* AOwner, const std::string& APlayer) {
   const TSearchTestContext context = DefaultSearchContext(APlayer, AOwner);
-  if (!PicturesReady(AOwner, context.AssetsFolder)) return;
+  if (!PicturesReady(AOwner, context.Images)) return;
   const TSheetCode code = NewSheetCode();
   const std::optional<TSheet> sheet = MakeSheet(code.Seed, code.Version);
-  const TSymbolImages images(context.AssetsFolder);
   PrintWithDialog(AOwner, QPageLayout::Landscape, [&](QPrinter& APrinter) {
-    PrintEmptySheet(APrinter, *sheet, code, QString::fromStdString(APlayer), images);
+    PrintEmptySheet(APrinter, *sheet, code, QString::fromStdString(APlayer), context.Images);
   });
 }
 

@@ -15,6 +15,8 @@ class QWidget;
 
 namespace kometora {
 
+class TSymbolImages;
+
 // "Suchtest ..."
 void TakeSearchTest(QWidget* AOwner, const std::string& APlayer);
 // "Suchtest drucken ..."
@@ -32,6 +34,6 @@ std::optional<TSheetCode> AskSheetCode(QWidget* AOwner);
 QString RepeatedSheetQuestion(const std::vector<TSummaryRow>& ATests, const TSheetCode& ACode);
 
 // Why a test cannot start when pictures are missing; empty when none is.
-QString MissingPicturesText(const std::string& AAssetsFolder);
+QString MissingPicturesText(const TSymbolImages& AImages);
 
 }  // namespace kometora

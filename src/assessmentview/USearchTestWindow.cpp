@@ -41,20 +41,18 @@ bool AskNoByDefault(QWidget* AOwner, const QString& AText) {
 
 TSearchTestContext DefaultSearchContext(const std::string& APlayer, QWidget* AOwner) {
   auto stopwatch = std::make_shared<TStopwatch>();
-  const std::string assets = FindAssetsFolder();
   return {
       APlayer,
       AssessmentFolder(),
-      assets,
+      TSymbolImages(FindAssetsFolder()),
       [stopwatch] { return stopwatch->ElapsedMs(); },
       [AOwner](const QString& AText) { return AskNoByDefault(AOwner, AText); },
       [AOwner](const QString& AText) {
         QMessageBox::warning(AOwner, QStringLiteral("Kometora"), AText);
       },
-      [AOwner, assets](const TResultPageData& AData) {
-        const TSymbolImages images(assets);
+      [AOwner](const TResultPageData& AData, const TSymbolImages& AImages) {
         PrintWithDialog(AOwner, QPageLayout::Landscape, [&](QPrinter& APrinter) {
-          PrintResult(APrinter, AData, images);
+          PrintResult(APrinter, AData, AImages);
         });
       },
       [AOwner] { return AskDiscardReason(AOwner); },
@@ -73,10 +71,9 @@ TFormSearchTest::TFormSearchTest(TSearchTestContext AContext, TTestKind AKind,
   FRecord.Code = ACode;
   FPages = new QStackedLayout(this);
   FPages->setContentsMargins(0, 0, 0, 0);
-  const TSymbolImages images(FContext.AssetsFolder);
-  Instruction = new TInstructionPage(images.Original(TSymbolKind::skComet), this);
+  Instruction = new TInstructionPage(FContext.Images.Original(TSymbolKind::skComet), this);
   Instruction->OnStart = [this] { StartSearch(); };
-  Board = new TSearchBoard(FSheet, FRecord.Clicks, FContext.AssetsFolder, this);
+  Board = new TSearchBoard(FSheet, FContext.Images, this);
   Board->OnSheetClick = [this](TSheetPoint APoint) { SheetClick(APoint.X, APoint.Y); };
   Board->OnDone = [this] { FinishSearch(); };
   FPages->addWidget(Instruction);
@@ -135,10 +132,11 @@ void TFormSearchTest::SheetClick(std::int32_t AX, std::int32_t AY) {
   if (FStage != TStage::stSearch || FAsking) return;
   if (FRecord.Kind == TTestKind::tkScreen) {
     FRecord.Clicks.push_back(ClassifyClick(FSheet, FRecord.Clicks, ElapsedMs(), AX, AY));
-    return;
+  } else {
+    std::vector<TClick> before = FRecord.Clicks;
+    if (EnterPaperClick(FSheet, FRecord.Clicks, AX, AY)) FEarlier.push_back(std::move(before));
   }
-  std::vector<TClick> before = FRecord.Clicks;
-  if (EnterPaperClick(FSheet, FRecord.Clicks, AX, AY)) FEarlier.push_back(std::move(before));
+  Board->ShowClicks(FRecord.Clicks);
 }
 
 // Only on paper: a screen test's clicks are the patient's, and stay.
@@ -146,6 +144,7 @@ void TFormSearchTest::TakeBack() {
   if (FStage != TStage::stSearch || FAsking || FEarlier.empty()) return;
   FRecord.Clicks = std::move(FEarlier.back());
   FEarlier.pop_back();
+  Board->ShowClicks(FRecord.Clicks);
   Board->update();
 }
 
@@ -162,7 +161,7 @@ void TFormSearchTest::FinishSearch() {
 
 void TFormSearchTest::Store() {
   const TStoreResult result =
-      StoreCancelTest(FContext.Folder, FContext.Player, FSheet, FRecord);
+      StoreCancelTest(FContext.Folder, FContext.Player, FSheet, FRecord, FMeasures);
   FStored = result.Stored;
   FDetailFile = result.DetailFile;
   if (!FStored) FContext.Inform(QString::fromStdString(result.Message));
@@ -173,7 +172,7 @@ TResultPageData TFormSearchTest::PageData() const {
 }
 
 void TFormSearchTest::ShowResult() {
-  Result = new TResultView(PageData(), FContext.AssetsFolder, this);
+  Result = new TResultView(PageData(), FContext.Images, this);
   Result->OnPrint = [this] { PrintResult(); };
   Result->OnClose = [this] { accept(); };
   Result->OnDiscard = [this] { ToggleDiscard(); };
@@ -183,7 +182,7 @@ void TFormSearchTest::ShowResult() {
 }
 
 void TFormSearchTest::PrintResult() {
-  if (FStage == TStage::stResult) FContext.Print(PageData());
+  if (FStage == TStage::stResult) FContext.Print(PageData(), FContext.Images);
 }
 
 void TFormSearchTest::ToggleDiscard() {

@@ -20,6 +20,7 @@
 #include "assessment/USheet.h"
 #include "assessment/USummaryFile.h"
 #include "assessmentview/UResultPage.h"
+#include "assessmentview/USymbolImages.h"
 
 class QStackedLayout;
 
@@ -32,19 +33,19 @@ class TSearchBoard;
 // What the window needs from outside, so a test can drive it step by step.
 struct TSearchTestContext {
   std::string Player;
-  std::string Folder;        // where tests are stored, ends in "/"
-  std::string AssetsFolder;  // ends in "/"
+  std::string Folder;    // where tests are stored, ends in "/"
+  TSymbolImages Images;  // loaded once; the window's pages share them
   std::function<double()> NowMs;                 // a monotonic clock
   std::function<bool(const QString&)> Confirm;   // a question; true for "Ja"
   std::function<void(const QString&)> Inform;    // a message to read
-  std::function<void(const TResultPageData&)> Print;  // the result page
+  std::function<void(const TResultPageData&, const TSymbolImages&)> Print;  // the result page
   std::function<std::optional<TDiscardReason>()> DiscardReason;  // none: not discarded
 };
 
 // A question box whose default answer (Enter) is "Nein"; true for "Ja".
 bool AskNoByDefault(QWidget* AOwner, const QString& AText);
 
-// The store of the data folder, the program's assets, a stopwatch and boxes.
+// The store of the data folder, the program's pictures, a stopwatch and boxes.
 TSearchTestContext DefaultSearchContext(const std::string& APlayer, QWidget* AOwner);
 
 class TFormSearchTest : public QDialog {
@@ -65,7 +66,9 @@ class TFormSearchTest : public QDialog {
   TStage Stage() const { return FStage; }
   const TSheet& Sheet() const { return FSheet; }
   const TCancelRecord& Record() const { return FRecord; }
+  // Computed once, when the test ends.
   const TCancelMeasures& Measures() const { return FMeasures; }
+  const TSymbolImages& Images() const { return FContext.Images; }
   // Whether the ended test was stored, and where.
   bool Stored() const { return FStored; }
   const std::string& DetailFile() const { return FDetailFile; }

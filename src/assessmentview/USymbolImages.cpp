@@ -14,7 +14,7 @@ std::size_t Slot(TSymbolKind AKind) { return static_cast<std::size_t>(AKind); }
 
 }  // namespace
 
-TSymbolImages::TSymbolImages(const std::string& AAssetsFolder) {
+TSymbolImages::TSymbolImages(const std::string& AAssetsFolder) : FFolder(AAssetsFolder) {
   static_assert(SymbolPictureDefs.size() == KindCount);
   for (const TSymbolPictureDef& def : SymbolPictureDefs) {
     const std::string file = SymbolPictureFile(def.Kind);

@@ -24,7 +24,7 @@ class TSearchWindowFixture {
     TSearchTestContext context;
     context.Player = "Anna";
     context.Folder = FFolder.Path() + "Suchtests/";
-    context.AssetsFolder = std::string(KOMETORA_TEST_ASSETS) + "/";
+    context.Images = TSymbolImages(std::string(KOMETORA_TEST_ASSETS) + "/");
     context.NowMs = [this] { return Now; };
     context.Confirm = [this](const QString& AText) {
       Questions << AText;
@@ -33,7 +33,10 @@ class TSearchWindowFixture {
     };
     context.DiscardReason = [this] { return Reason; };
     context.Inform = [this](const QString& AText) { Messages << AText; };
-    context.Print = [this](const TResultPageData&) { ++Prints; };
+    context.Print = [this](const TResultPageData&, const TSymbolImages& AImages) {
+      ++Prints;
+      PrintedWith = AImages;
+    };
     auto form = std::make_unique<TFormSearchTest>(std::move(context), AKind, FixedCode);
     form->resize(1280, 800);
     form->show();
@@ -61,6 +64,7 @@ class TSearchWindowFixture {
   QStringList Questions;
   QStringList Messages;
   int Prints = 0;
+  TSymbolImages PrintedWith;  // the pictures the last print was handed
 };
 
 }  // namespace kometora::test

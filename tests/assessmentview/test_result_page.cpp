@@ -117,7 +117,7 @@ TEST(ResultPage, EveryTextIsWholeOnALaptopAnd4kAtScaleOneAndOneAndAHalf) {
 // ctest give it 1366x768 and 4K at scale 1 and 1.5).
 TEST(ResultPage, TheResultViewIsWholeOnThisScreen) {
   const TTakenTest taken;
-  TResultView view(taken.Data(), std::string(KOMETORA_TEST_ASSETS) + "/");
+  TResultView view(taken.Data(), TSymbolImages(std::string(KOMETORA_TEST_ASSETS) + "/"));
   view.setGeometry(QGuiApplication::primaryScreen()->geometry());
   view.show();
   // KOMETORA_KEEP_PICTURE=FILE keeps the view as a picture (the README's).
@@ -179,7 +179,7 @@ TEST(ResultPage, ARevisitsNumberLeavesTheFirstFindsNumberVisible) {
 // The result prints from the keyboard as well as by its button.
 TEST(ResultPage, CtrlPPrintsTheResult) {
   const TTakenTest taken;
-  TResultView view(taken.Data(), std::string(KOMETORA_TEST_ASSETS) + "/");
+  TResultView view(taken.Data(), TSymbolImages(std::string(KOMETORA_TEST_ASSETS) + "/"));
   int prints = 0;
   view.OnPrint = [&prints] { ++prints; };
   view.show();

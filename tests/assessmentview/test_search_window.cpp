@@ -229,6 +229,27 @@ TEST_F(SearchWindow, FertigOrEnterEndsTheTestStoresItAndShowsTheResult) {
   }
 }
 
+// The board, the result and the printed page draw from the pictures the
+// window was handed, loaded once: Qt's copies share one image until written.
+// A second window loads its own, so shared data here is not a coincidence.
+TEST_F(SearchWindow, ThePicturesAreLoadedOncePerWindow) {
+  auto form = Started();
+  Click(*form, PixelOfSymbol(*form, *TargetA));
+  QTest::keyClick(form.get(), Qt::Key_Return);
+  ASSERT_NE(form->Result, nullptr);
+  QTest::mouseClick(form->Result->ButtonPrint, Qt::LeftButton);
+  ASSERT_EQ(Prints, 1);
+  const auto other = Open();
+  for (const TSymbolKind kind : {TSymbolKind::skComet, TSymbolKind::skStar, TSymbolKind::skStone}) {
+    const QImage& loaded = form->Images().Original(kind);
+    ASSERT_FALSE(loaded.isNull());
+    const TSymbolImages* pages[] = {&form->Board->Images(), &form->Result->Images(), &PrintedWith};
+    for (const TSymbolImages* page : pages)
+      EXPECT_EQ(page->Original(kind).cacheKey(), loaded.cacheKey());
+    EXPECT_NE(other->Images().Original(kind).cacheKey(), loaded.cacheKey());
+  }
+}
+
 TEST_F(SearchWindow, EscAsksAndOnlyYesCancelsWithoutStoring) {
   auto form = Started();
   Click(*form, PixelOfSymbol(*form, *TargetA));

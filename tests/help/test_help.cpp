@@ -111,13 +111,13 @@ TEST_F(HelpKey, F1InEachWindowShowsThatWindowsPage) {
       {hpHistory, [] { return std::make_unique<TFormStats>(); }},
       {hpSearchTest,
        [&] {
-         TSearchTestContext context{"Anna", FFolder.Path(), assets, [] { return 0.0; }, {}, {}, {}};
+         TSearchTestContext context{"Anna", FFolder.Path(), TSymbolImages(assets), [] { return 0.0; }, {}, {}, {}};
          return std::make_unique<TFormSearchTest>(context, TTestKind::tkScreen,
                                                   TSheetCode{CurrentLayoutVersion, 7});
        }},
       {hpResult,  // the same window once the test has ended
        [&] {
-         TSearchTestContext context{"Anna", FFolder.Path(), assets, [] { return 0.0; },
+         TSearchTestContext context{"Anna", FFolder.Path(), TSymbolImages(assets), [] { return 0.0; },
                                     [](const QString&) { return true; },
                                     [](const QString&) {}, {}};
          auto form = std::make_unique<TFormSearchTest>(context, TTestKind::tkPaper,

@@ -1,6 +1,9 @@
 // The overview of a ward: 300 players with 500 runs and 20 tests each, read
 // into overview rows, against reading the same files' bytes with a plain
-// loop; both in one run, so their ratio is what counts.
+// loop; both in one run, so their ratio is what counts. Beside it, one
+// player's course (500 runs, 20 stored screen tests) shown for each period
+// in turn, from what the window read once, against the same change when it
+// also reads the period's two sheets from their detail files.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -11,6 +14,7 @@
 
 #include "assessment/UAssessmentStore.h"
 #include "progress/UOverview.h"
+#include "progress/UProgressCourse.h"
 #include "protocol/UProtocol.h"
 
 namespace {
@@ -107,12 +111,79 @@ void BM_Overview(benchmark::State& AState, const TWard& AWard) {
   for (auto _ : AState) benchmark::DoNotOptimize(ReadOverview(AWard.Data, AWard.Players, Today));
 }
 
+// A screen test that finds AFound targets, stored with its detail file.
+void StoreTest(const std::string& AData, const std::string& APlayer, int AIndex, int AFound,
+               std::chrono::system_clock::time_point AStarted) {
+  const std::uint32_t seed = 7000u + static_cast<std::uint32_t>(AIndex);
+  const TSheet sheet = *MakeSheet(seed, CurrentLayoutVersion);
+  TCancelRecord record;
+  record.Code = {CurrentLayoutVersion, seed};
+  record.Started = AStarted;
+  std::int32_t ms = 0;
+  for (const TSymbol& s : sheet.Symbols)
+    if (IsTarget(s) && static_cast<int>(record.Clicks.size()) < AFound)
+      record.Clicks.push_back(ClassifyClick(sheet, record.Clicks, ms += 700, s.X, s.Y));
+  record.TotalMs = ms + 1000;
+  StoreCancelTest(AData + "Suchtests/", APlayer, sheet, record);
+}
+
+struct TCoursePlayer {
+  std::string Data;
+  std::string Player = "Verlauf";
+};
+
+TCoursePlayer MakeCoursePlayer(const std::string& AData) {
+  TCoursePlayer course{AData};
+  const auto now = std::chrono::system_clock::now();
+  std::ofstream protocol(AData + "Protokolle/" + course.Player + ".csv", std::ios::binary);
+  protocol << "\xEF\xBB\xBF" << ProtocolHeader << "\r\n";
+  for (int i = 0; i < RunsPerPlayer; ++i)
+    protocol << ProtocolLine(RunOf(i, now - std::chrono::hours(6 * (RunsPerPlayer - i))));
+  for (int i = 0; i < TestsPerPlayer; ++i)
+    StoreTest(AData, course.Player, i, 20 + i,
+              now - std::chrono::hours(24 * 7 * (TestsPerPlayer - i)) + std::chrono::minutes(i));
+  return course;
+}
+
+// Each iteration shows the next period, as the window's choice does.
+template <typename TChange>
+void PeriodLoop(benchmark::State& AState, TChange AChange) {
+  std::size_t next = 0;
+  for (auto _ : AState) {
+    benchmark::DoNotOptimize(AChange(Periods[next]));
+    next = (next + 1) % std::size(Periods);
+  }
+}
+
+void BM_PeriodChange(benchmark::State& AState, const TCoursePlayer& ACourse) {
+  const TPlayerProgress progress = ReadPlayerProgress(ACourse.Data, ACourse.Player);
+  const TDetailsByName sheets =
+      ReadCourseSheets(progress, ACourse.Data + "Suchtests/", ACourse.Player, Today);
+  PeriodLoop(AState, [&](TPeriod APeriod) { return CourseOf(progress, sheets, Today, APeriod); });
+}
+
+// The change as it was when each period read its first and latest sheet.
+void BM_PeriodChangeReadingSheets(benchmark::State& AState, const TCoursePlayer& ACourse) {
+  const TPlayerProgress progress = ReadPlayerProgress(ACourse.Data, ACourse.Player);
+  PeriodLoop(AState, [&](TPeriod APeriod) {
+    const TDetailsByName sheets =
+        ReadDetails(ACourse.Data + "Suchtests/", ACourse.Player,
+                    FirstAndLatestNames(TestsInPeriod(progress.Tests, Today, APeriod)));
+    return CourseOf(progress, sheets, Today, APeriod);
+  });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const TWard ward = MakeWard();
+  const TCoursePlayer course = MakeCoursePlayer(ward.Data);
   benchmark::RegisterBenchmark("PlainRead", BM_PlainRead, ward)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("Overview", BM_Overview, ward)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("PeriodChange", BM_PeriodChange, course)
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("PeriodChangeReadingSheets", BM_PeriodChangeReadingSheets, course)
+      ->Unit(benchmark::kMicrosecond);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

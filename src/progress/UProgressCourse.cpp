@@ -25,8 +25,17 @@ std::int32_t LastDayOf(const TDateTime& AToday, TPeriod APeriod,
 
 }  // namespace
 
-TProgressCourse CourseOf(const TPlayerProgress& AProgress, const std::string& ATestFolder,
-                         const std::string& APlayer, const TDateTime& AToday, TPeriod APeriod) {
+TDetailsByName ReadCourseSheets(const TPlayerProgress& AProgress, const std::string& ATestFolder,
+                                const std::string& APlayer, const TDateTime& AToday) {
+  std::vector<std::string> names;
+  for (const TPeriod period : Periods)
+    for (std::string& name : FirstAndLatestNames(TestsInPeriod(AProgress.Tests, AToday, period)))
+      names.push_back(std::move(name));
+  return ReadDetails(ATestFolder, APlayer, names);
+}
+
+TProgressCourse CourseOf(const TPlayerProgress& AProgress, const TDetailsByName& ASheets,
+                         const TDateTime& AToday, TPeriod APeriod) {
   TProgressCourse course;
   course.Period = APeriod;
   course.Today = AToday;
@@ -40,7 +49,7 @@ TProgressCourse CourseOf(const TPlayerProgress& AProgress, const std::string& AT
   SortByWhen(runs);
   course.Dose = WeeklyDose(runs);
   course.Performance = RunPerformance(runs);
-  course.Sheets = FirstAndLatestSheets(ATestFolder, APlayer, course.Tests);
+  course.Sheets = FirstAndLatestSheets(ASheets, course.Tests);
   return course;
 }
 

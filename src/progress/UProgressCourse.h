@@ -25,9 +25,15 @@ struct TProgressCourse {
   TFirstAndLatest Sheets;
 };
 
-// The course of AProgress in the period up to AToday; the sheets are read
-// from the player's detail files in ATestFolder ("…/Suchtests/").
-TProgressCourse CourseOf(const TPlayerProgress& AProgress, const std::string& ATestFolder,
-                         const std::string& APlayer, const TDateTime& AToday, TPeriod APeriod);
+// The detail files of the sheets that the course of AProgress sets side by
+// side in any period up to AToday, read once from the player's detail
+// folder in ATestFolder ("…/Suchtests/").
+TDetailsByName ReadCourseSheets(const TPlayerProgress& AProgress, const std::string& ATestFolder,
+                                const std::string& APlayer, const TDateTime& AToday);
+
+// The course of AProgress in the period up to AToday, its sheets taken from
+// ASheets: it reads no file, so a change of period only filters.
+TProgressCourse CourseOf(const TPlayerProgress& AProgress, const TDetailsByName& ASheets,
+                         const TDateTime& AToday, TPeriod APeriod);
 
 }  // namespace kometora

@@ -14,6 +14,9 @@
 namespace kometora {
 
 enum class TPeriod { peFourWeeks, peThreeMonths, peEverything };
+// Every period, shortest first, as the course offers them.
+inline constexpr TPeriod Periods[] = {TPeriod::peFourWeeks, TPeriod::peThreeMonths,
+                                      TPeriod::peEverything};
 
 // Whether the day of AWhen lies in the period that ends with the day of
 // AToday: the last 28 days, the days after the same date three months

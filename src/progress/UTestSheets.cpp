@@ -16,16 +16,39 @@ std::vector<TSummaryRow> ScreenTestsByDate(const std::vector<TSummaryRow>& ATest
   return screen;
 }
 
+std::optional<TDetail> Find(const TDetailsByName& ADetails, const std::string& AName) {
+  const auto found = ADetails.find(AName);
+  if (found == ADetails.end()) return std::nullopt;
+  return found->second;
+}
+
 }  // namespace
 
-TFirstAndLatest FirstAndLatestSheets(const std::string& ATestFolder, const std::string& APlayer,
-                                     const std::vector<TSummaryRow>& ATests) {
+std::vector<std::string> FirstAndLatestNames(const std::vector<TSummaryRow>& ATests) {
   const std::vector<TSummaryRow> screen = ScreenTestsByDate(ATests);
-  if (screen.empty()) return {};
+  std::vector<std::string> names;
+  if (!screen.empty()) names.push_back(screen.front().DetailName);
+  if (screen.size() >= 2) names.push_back(screen.back().DetailName);
+  return names;
+}
+
+TDetailsByName ReadDetails(const std::string& ATestFolder, const std::string& APlayer,
+                           const std::vector<std::string>& ANames) {
   const std::string folder = DetailFolder(ATestFolder, APlayer);
+  TDetailsByName details;
+  for (const std::string& name : ANames)
+    if (!details.contains(name))
+      if (std::optional<TDetail> detail = ReadDetailFile(folder + name))
+        details.emplace(name, std::move(*detail));
+  return details;
+}
+
+TFirstAndLatest FirstAndLatestSheets(const TDetailsByName& ADetails,
+                                     const std::vector<TSummaryRow>& ATests) {
+  const std::vector<std::string> names = FirstAndLatestNames(ATests);
   TFirstAndLatest sheets;
-  sheets.First = ReadDetailFile(folder + screen.front().DetailName);
-  if (screen.size() >= 2) sheets.Latest = ReadDetailFile(folder + screen.back().DetailName);
+  if (!names.empty()) sheets.First = Find(ADetails, names.front());
+  if (names.size() >= 2) sheets.Latest = Find(ADetails, names.back());
   return sheets;
 }
 

@@ -26,18 +26,14 @@ constexpr int MinWidth = 760;
 constexpr int MinHeight = 480;
 constexpr int FontPixels = 13;
 constexpr const char* TestSubfolder = "Suchtests/";
-constexpr TPeriod Periods[] = {TPeriod::peFourWeeks, TPeriod::peThreeMonths,
-                               TPeriod::peEverything};
 
 QString TodayText(const TDateTime& AToday) { return QString::fromStdString(FormatDate(AToday)); }
 
 }  // namespace
 
 TFormProgress::TFormProgress(TProgressContext AContext, QWidget* AOwner)
-    : QDialog(AOwner),
-      FContext(std::move(AContext)),
-      FProgress(ReadPlayerProgress(FContext.DataFolder, FContext.Player)),
-      FImages(FContext.AssetsFolder) {
+    : QDialog(AOwner), FContext(std::move(AContext)), FImages(FContext.AssetsFolder) {
+  ReadFiles();
   setWindowTitle(QStringLiteral("Kometora - Fortschritt von %1")
                      .arg(QString::fromStdString(FContext.Player)));
   setWindowFlag(Qt::WindowMaximizeButtonHint, true);
@@ -83,9 +79,8 @@ void TFormProgress::CreateControls() {
 void TFormProgress::SetPeriod(TPeriod APeriod) {
   for (int k = 0; k < ComboPeriod->count(); ++k)
     if (Periods[k] == APeriod) ComboPeriod->setCurrentIndex(k);
-  auto course = std::make_unique<TProgressCourse>(
-      CourseOf(FProgress, FContext.DataFolder + TestSubfolder, FContext.Player, FContext.Today,
-               APeriod));
+  auto course =
+      std::make_unique<TProgressCourse>(CourseOf(FProgress, FSheets, FContext.Today, APeriod));
   auto data = std::make_unique<TProgressPageData>(TProgressPageData{
       QString::fromStdString(FContext.Player), *course, TodayText(FContext.Today)});
   View->Show(data.get());
@@ -99,8 +94,14 @@ void TFormProgress::ShowTests() {
   if (list.Changed()) Reread();
 }
 
-void TFormProgress::Reread() {
+void TFormProgress::ReadFiles() {
   FProgress = ReadPlayerProgress(FContext.DataFolder, FContext.Player);
+  FSheets = ReadCourseSheets(FProgress, FContext.DataFolder + TestSubfolder, FContext.Player,
+                             FContext.Today);
+}
+
+void TFormProgress::Reread() {
+  ReadFiles();
   SetPeriod(FCourse->Period);
 }
 

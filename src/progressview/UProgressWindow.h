@@ -40,7 +40,8 @@ class TFormProgress : public QDialog {
   void SetPeriod(TPeriod APeriod);
   // "Suchtests …": the list of the tests; the course follows what it changed.
   void ShowTests();
-  // Reads the player's files again and shows the same period.
+  // Reads the player's files again and shows the same period; a change of
+  // period alone reads nothing.
   void Reread();
   const TProgressCourse& Course() const { return *FCourse; }
   const TProgressPageData& PageData() const { return *FData; }
@@ -53,10 +54,12 @@ class TFormProgress : public QDialog {
 
  private:
   void CreateControls();
+  void ReadFiles();
   void PrintReport();
 
   TProgressContext FContext;
-  TPlayerProgress FProgress;
+  TPlayerProgress FProgress;  // as read, for every period
+  TDetailsByName FSheets;     // the sheets any period sets side by side
   TSymbolImages FImages;
   std::unique_ptr<TProgressCourse> FCourse;
   std::unique_ptr<TProgressPageData> FData;

@@ -14,6 +14,8 @@
 #include <QScreen>
 #include <QTest>
 
+#include <filesystem>
+
 #include "run_tool.h"
 #include "progressview/UBarChart.h"
 #include "progressview/UChartColours.h"
@@ -83,6 +85,25 @@ TEST_F(ProgressTest, ThePeriodChosenAtTheTopDecidesWhatIsShown) {
   EXPECT_TRUE(avoid.Points[2].Pale);
   EXPECT_DOUBLE_EQ(avoid.Points[2].Value, 15.0 / 20.0);
   EXPECT_EQ(avoid.Faint.size(), 4u);
+}
+
+// The window reads the player's files once: with them gone, every period
+// still shows what was read, down to the sheets; only "Reread" sees the loss.
+TEST_F(ProgressTest, AChangeOfPeriodOnlyFiltersWhatWasRead) {
+  TFormProgress form(Context());
+  std::filesystem::remove_all(test::U8Path(FWard.Data() + "Protokolle"));
+  std::filesystem::remove_all(test::U8Path(FWard.Data() + "Suchtests"));
+  for (const TPeriod period : {TPeriod::peEverything, TPeriod::peThreeMonths}) {
+    form.SetPeriod(period);
+    EXPECT_EQ(form.Course().Tests.size(), 3u);
+    ASSERT_TRUE(form.Course().Sheets.First && form.Course().Sheets.Latest);
+    EXPECT_EQ(MarkedTargets(form.Course().Sheets.First->Record.Clicks).size(), 38u);
+  }
+  EXPECT_EQ(form.Course().Performance.size(), 3u);
+  form.Reread();
+  EXPECT_TRUE(form.Course().Tests.empty());
+  EXPECT_TRUE(form.Course().Performance.empty());
+  EXPECT_FALSE(form.Course().Sheets.First);
 }
 
 // Every panel on the screens the window meets and on the report's pages,

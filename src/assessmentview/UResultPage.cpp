@@ -10,7 +10,7 @@
 
 #include "assessmentview/UResultFigures.h"
 #include "assessment/USheetCode.h"
-#include "platform/UUiFont.h"
+#include "platform/UTextFit.h"
 
 namespace kometora {
 
@@ -54,10 +54,6 @@ const TPageColours& PageColours(TSheetMedium AMedium) {
   return AMedium == TSheetMedium::smPaper ? PaperPage : ScreenPage;
 }
 
-QFont FontOf(double APixels, bool ABold = false) {
-  return UiFont(std::max(MinTextPixels, int(std::floor(APixels))), ABold);
-}
-
 double RowTextWidth(const QFont& AFont, const std::vector<TFigureLine>& ALines) {
   const QFontMetricsF metrics(AFont);
   double widest = 0;
@@ -70,32 +66,14 @@ double RowTextWidth(const QFont& AFont, const std::vector<TFigureLine>& ALines) 
 
 // The largest font up to APixels whose widest row fits AWidth.
 QFont FitFigureFont(double APixels, double AWidth, const std::vector<TFigureLine>& ALines) {
-  QFont font = FontOf(APixels);
-  while (font.pixelSize() > MinTextPixels && RowTextWidth(font, ALines) > AWidth)
-    font = FontOf(font.pixelSize() - 1);
-  return font;
-}
-
-double WrappedHeight(const QFont& AFont, double AWidth, const QString& AText) {
-  return QFontMetricsF(AFont)
-      .boundingRect(QRectF(0, 0, AWidth, 1e6), Qt::TextWordWrap, AText)
-      .height();
+  return ShrinkUntil(TextFont(APixels),
+                     [&](const QFont& AFit) { return RowTextWidth(AFit, ALines) <= AWidth; });
 }
 
 QFont FitCaptionFont(double APixels, const QRectF& ABox, const QString& AText) {
-  QFont font = FontOf(APixels);
-  while (font.pixelSize() > MinTextPixels &&
-         WrappedHeight(font, ABox.width(), AText) > ABox.height())
-    font = FontOf(font.pixelSize() - 1);
-  return font;
-}
-
-QFont FitTitleFont(double APixels, double AWidth, const QString& AText) {
-  QFont font = FontOf(APixels, true);
-  while (font.pixelSize() > MinTextPixels &&
-         QFontMetricsF(font).horizontalAdvance(AText) > AWidth)
-    font = FontOf(font.pixelSize() - 1, true);
-  return font;
+  return ShrinkUntil(TextFont(APixels), [&](const QFont& AFit) {
+    return WrappedHeight(AFit, ABox.width(), AText) <= ABox.height();
+  });
 }
 
 // The legend's rows below the scale, their font as large as the caption's
@@ -103,11 +81,9 @@ QFont FitTitleFont(double APixels, double AWidth, const QString& AText) {
 double LayoutLegend(const QRectF& APanel, double ATop, double AUnit, TResultLayout& L) {
   const double pixels = AUnit * CaptionSize;
   const double row = std::max<double>(MinTextPixels, pixels) * RowHeight;
-  QFont font = FontOf(pixels);
+  QFont font = TextFont(pixels);
   for (const QString& text : LegendTexts())
-    while (font.pixelSize() > MinTextPixels &&
-           QFontMetricsF(font).horizontalAdvance(text) > APanel.width() - row * LegendIndent)
-      font = FontOf(font.pixelSize() - 1);
+    font = FitWidth(font, APanel.width() - row * LegendIndent, text);
   L.LegendFont = font;
   for (std::size_t k = 0; k < std::size(Legend); ++k)
     L.LegendRows.emplace_back(APanel.left(), ATop + k * row, APanel.width(), row);
@@ -246,7 +222,7 @@ TResultLayout LayoutResultPage(const QRectF& AArea, const TResultPageData& AData
   TResultLayout L;
   const double unit = std::min(AArea.width() / UnitsAcross, AArea.height() / UnitsDown);
   const QString title = ResultTitle(AData);
-  L.TitleFont = FitTitleFont(unit * TitleSize, AArea.width(), title);
+  L.TitleFont = FitWidth(TextFont(unit * TitleSize, true), AArea.width(), title);
   L.Title = QRectF(AArea.left(), AArea.top(), AArea.width(), L.TitleFont.pixelSize() * 1.6);
   const double gap = unit * Gap;
   const double panelWidth = AArea.width() * PanelShare;

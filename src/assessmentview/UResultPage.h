@@ -18,6 +18,7 @@
 #include "assessment/USheet.h"
 #include "assessmentview/USheetPainter.h"
 #include "assessmentview/USheetPlacement.h"
+#include "platform/UTextFit.h"
 
 class QPainter;
 
@@ -47,9 +48,6 @@ struct TResultLayout {
   QFont CaptionFont;
   QRectF Printed;                  // empty on the screen
 };
-
-// Fonts shrink until every text fits its box, never below MinTextPixels.
-inline constexpr int MinTextPixels = 9;
 
 QString ResultTitle(const TResultPageData& AData);
 QString ScaleCaptionText();

@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "assessmentview/UDiscardQuestion.h"
-#include "platform/UUiFont.h"
+#include "platform/UTextFit.h"
 
 namespace kometora {
 
@@ -67,7 +67,7 @@ TResultView::TResultView(const TResultPageData& AData, const TSymbolImages& AIma
 void TResultView::resizeEvent(QResizeEvent*) {
   const double u = std::max(1.0, std::min(width(), height()) / UnitsDown);
   const int w = int(u * ButtonWidth), h = int(u * ButtonHeight), m = int(u * Margin);
-  const QFont font = UiFont(std::max(MinTextPixels, int(u * ButtonFont)));
+  const QFont font = TextFont(u * ButtonFont);
   const int top = height() - h - m;
   // "Drucken" and "Schließen" in the middle; the discard button, seldom
   // needed, at the right edge (as wide as its longer caption), the note left.

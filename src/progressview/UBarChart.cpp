@@ -8,7 +8,7 @@
 
 #include "progressview/UChartColours.h"
 #include "progressview/UChartFrame.h"
-#include "progressview/UChartText.h"
+#include "platform/UTextFit.h"
 #include "base/UNumberText.h"
 
 namespace kometora {
@@ -50,9 +50,9 @@ double WidestNote(const QFont& AFont, const TBarChart& AChart) {
 // Every note stands over its bar: smaller where the groups are narrow, and
 // upright where even the smallest font is too wide.
 void FitNotes(TBarArea& A, const QFont& AFont, const TBarChart& AChart) {
-  A.NoteFont = AFont;
-  while (A.NoteFont.pixelSize() > MinChartPixels && WidestNote(A.NoteFont, AChart) > A.GroupWidth)
-    A.NoteFont.setPixelSize(A.NoteFont.pixelSize() - 1);
+  A.NoteFont = ShrinkUntil(AFont, [&](const QFont& AFit) {
+    return WidestNote(AFit, AChart) <= A.GroupWidth;
+  });
   A.NotesUpright = WidestNote(A.NoteFont, AChart) > A.GroupWidth;
   A.NoteRoom = A.NotesUpright ? WidestNote(A.NoteFont, AChart) + Pixels(AFont) * Gutter
                               : Pixels(AFont) * NoteRow;

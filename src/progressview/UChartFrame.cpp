@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "progressview/UChartColours.h"
-#include "progressview/UChartText.h"
+#include "platform/UTextFit.h"
 #include "progressview/UDateChart.h"
 
 namespace kometora {
@@ -21,7 +21,7 @@ TChartFrame FrameChart(const QRectF& ABox, const QFont& AFont, const QString& AT
                        const QString& ALegend) {
   TChartFrame frame;
   frame.Font = AFont;
-  frame.TitleFont = FitWidth(ChartFont(Pixels(AFont), true), ABox.width(), ATitle);
+  frame.TitleFont = FitWidth(TextFont(Pixels(AFont), true), ABox.width(), ATitle);
   frame.Title = QRectF(ABox.left(), ABox.top(), ABox.width(), Pixels(frame.TitleFont) * TitleRows);
   const double legend = ALegend.isEmpty() ? 0 : WrappedHeight(AFont, ABox.width(), ALegend) + 2;
   frame.Legend = QRectF(ABox.left(), ABox.bottom() - legend, ABox.width(), legend);

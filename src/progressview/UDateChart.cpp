@@ -9,7 +9,7 @@
 #include "progress/UCalendar.h"
 #include "progressview/UChartColours.h"
 #include "progressview/UChartFrame.h"
-#include "progressview/UChartText.h"
+#include "platform/UTextFit.h"
 
 namespace kometora {
 

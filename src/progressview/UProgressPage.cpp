@@ -7,7 +7,7 @@
 
 #include "progress/UCalendar.h"
 #include "progressview/UChartColours.h"
-#include "progressview/UChartText.h"
+#include "platform/UTextFit.h"
 #include "progressview/UProgressCharts.h"
 #include "progressview/USheetPair.h"
 #include "progressview/UTestTable.h"
@@ -65,7 +65,7 @@ void DrawHead(QPainter& P, const QRectF& ABox, const QFont& AFont, const TProgre
   const QRectF top(ABox.left(), ABox.top(), ABox.width(), ABox.height() * 0.55);
   const QRectF bottom(ABox.left(), top.bottom(), ABox.width(), ABox.height() - top.height());
   P.setPen(QColor::fromRgb(ChartColours.Text));
-  P.setFont(FitWidth(ChartFont(Pixels(AFont) * 1.4, true), ABox.width(), title));
+  P.setFont(FitWidth(TextFont(Pixels(AFont) * 1.4, true), ABox.width(), title));
   P.drawText(top, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, title);
   P.setFont(FitWidth(AFont, ABox.width(), line));
   P.drawText(bottom, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, line);
@@ -88,7 +88,7 @@ QString PeriodText(const TProgressCourse& ACourse) {
 
 TProgressLayout LayoutProgressScreen(const QRectF& AArea) {
   TProgressLayout L;
-  L.Font = ChartFont(std::min(AArea.width() / ScreenFontAcross, AArea.height() / ScreenFontDown));
+  L.Font = TextFont(std::min(AArea.width() / ScreenFontAcross, AArea.height() / ScreenFontDown));
   const double gap = Pixels(L.Font) * Gap;
   const double half = (AArea.height() - gap) / 2;
   using enum TPanelKind;
@@ -101,7 +101,7 @@ TProgressLayout LayoutProgressScreen(const QRectF& AArea) {
 std::vector<TProgressLayout> LayoutProgressReport(const QRectF& APage) {
   using enum TPanelKind;
   std::vector<TProgressLayout> pages(2);
-  for (TProgressLayout& page : pages) page.Font = ChartFont(APage.height() / PageFontDown);
+  for (TProgressLayout& page : pages) page.Font = TextFont(APage.height() / PageFontDown);
   Stack(pages[0], APage, {{pkHead, 0.06}, {pkCoc, 0.25}, {pkTable, 0.2}, {pkFound, 0.17},
                           {pkSheets, 0.32}});
   Stack(pages[1], APage, {{pkHead, 0.06}, {pkDose, 0.31}, {pkAvoid, 0.31}, {pkPoints, 0.32}});

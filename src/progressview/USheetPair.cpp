@@ -10,7 +10,7 @@
 #include "base/UNumberText.h"
 #include "progressview/UChartColours.h"
 #include "progressview/UChartFrame.h"
-#include "progressview/UChartText.h"
+#include "platform/UTextFit.h"
 #include "progressview/UDateChart.h"
 
 namespace kometora {

@@ -15,7 +15,7 @@
 #include "assessmentview/UDiscardQuestion.h"
 #include "help/UHelp.h"
 #include "progress/UCalendar.h"
-#include "progressview/UChartText.h"
+#include "platform/UTextFit.h"
 
 namespace kometora {
 

@@ -8,7 +8,7 @@
 #include "assessment/UMeasureTable.h"
 #include "assessmentview/UDiscardQuestion.h"
 #include "progressview/UChartColours.h"
-#include "progressview/UChartText.h"
+#include "platform/UTextFit.h"
 #include "progressview/UDateChart.h"
 
 namespace kometora {
@@ -38,13 +38,11 @@ double WidestIn(const QFont& AFont, const std::vector<std::vector<QString>>& ACe
 
 // The font at which the widest cells of all columns fit the width side by side.
 QFont FitColumns(const QFont& AFont, double AWidth, const std::vector<std::vector<QString>>& ACells) {
-  QFont font = AFont;
-  for (;;) {
+  return ShrinkUntil(AFont, [&](const QFont& AFit) {
     double total = 0;
-    for (int c = 0; c < ColumnCount; ++c) total += WidestIn(font, ACells, c) + Pixels(font);
-    if (total <= AWidth || font.pixelSize() <= MinChartPixels) return font;
-    font.setPixelSize(font.pixelSize() - 1);
-  }
+    for (int c = 0; c < ColumnCount; ++c) total += WidestIn(AFit, ACells, c) + Pixels(AFit);
+    return total <= AWidth;
+  });
 }
 
 void DrawRow(QPainter& P, const QRectF& ARow, const std::vector<QString>& ACells) {
@@ -115,7 +113,7 @@ void DrawTestTable(QPainter& APainter, const QRectF& ABox, const QFont& AFont,
   const QRectF title(ABox.left(), ABox.top(), ABox.width(), Pixels(AFont) * TitleRows);
   APainter.save();
   APainter.setPen(QColor::fromRgb(ChartColours.Text));
-  APainter.setFont(FitWidth(ChartFont(Pixels(AFont), true), ABox.width(), TestTableTitle()));
+  APainter.setFont(FitWidth(TextFont(Pixels(AFont), true), ABox.width(), TestTableTitle()));
   APainter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, TestTableTitle());
   APainter.setFont(font);
   DrawRows(APainter, QRectF(QPointF(ABox.left(), title.bottom()), ABox.bottomRight()),

@@ -19,7 +19,7 @@
 #include "run_tool.h"
 #include "progressview/UBarChart.h"
 #include "progressview/UChartColours.h"
-#include "progressview/UChartText.h"
+#include "platform/UTextFit.h"
 #include "progressview/UDateChart.h"
 #include "progressview/UProgressCharts.h"
 #include "progressview/UProgressReport.h"
@@ -176,7 +176,7 @@ TEST(BarChart, EveryBarCarriesItsNoteOnWideAndNarrowCharts) {
     image.fill(Qt::white);
     {
       QPainter painter(&image);
-      DrawBarChart(painter, QRectF(0, 0, 600, 300), chart, ChartFont(13));
+      DrawBarChart(painter, QRectF(0, 0, 600, 300), chart, TextFont(13));
     }
     const auto colour = [&image](int AX, int AY) { return image.pixel(AX, AY) & 0xFFFFFF; };
     int row = image.height() - 1;  // just above the axis: the bars' feet
@@ -216,7 +216,7 @@ TEST(DateChart, TheValuesOfOneDayLieSideBySide) {
   image.fill(Qt::white);
   {
     QPainter painter(&image);
-    DrawDateChart(painter, QRectF(0, 0, 600, 300), chart, ChartFont(13));
+    DrawDateChart(painter, QRectF(0, 0, 600, 300), chart, TextFont(13));
   }
   const auto dark = [&image](int AX, int AY) {  // the dots' own blue, not the line's edges
     const QColor c = image.pixelColor(AX, AY);

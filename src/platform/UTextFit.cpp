@@ -1,4 +1,4 @@
-#include "progressview/UChartText.h"
+#include "platform/UTextFit.h"
 
 #include <QFontMetricsF>
 
@@ -9,15 +9,14 @@
 
 namespace kometora {
 
-QFont ChartFont(double APixels, bool ABold) {
-  return UiFont(std::max(MinChartPixels, int(std::floor(APixels))), ABold);
+QFont TextFont(double APixels, bool ABold) {
+  return UiFont(std::max(MinTextPixels, int(std::floor(APixels))), ABold);
 }
 
 QFont FitWidth(const QFont& AFont, double AWidth, const QString& AText) {
-  QFont font = AFont;
-  while (font.pixelSize() > MinChartPixels && QFontMetricsF(font).horizontalAdvance(AText) > AWidth)
-    font.setPixelSize(font.pixelSize() - 1);
-  return font;
+  return ShrinkUntil(AFont, [&](const QFont& AFit) {
+    return QFontMetricsF(AFit).horizontalAdvance(AText) <= AWidth;
+  });
 }
 
 double WrappedHeight(const QFont& AFont, double AWidth, const QString& AText) {

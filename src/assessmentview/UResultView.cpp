@@ -9,6 +9,7 @@
 
 #include "assessmentview/UDiscardQuestion.h"
 #include "platform/UTextFit.h"
+#include "platform/UWidgetPicture.h"
 
 namespace kometora {
 
@@ -81,9 +82,7 @@ void TResultView::resizeEvent(QResizeEvent*) {
   LabelDiscarded->setGeometry(m, top, std::max(0, left - 2 * m), h);
   FLayout = LayoutResultPage(QRectF(m, m, width() - 2 * m, top - 2 * m), FData);
   FImages.Prepare(FLayout.Sheet.SymbolPixels(), devicePixelRatioF());
-  const qreal ratio = devicePixelRatioF();
-  FPage = QImage((QSizeF(size()) * ratio).toSize(), QImage::Format_RGB32);
-  FPage.setDevicePixelRatio(ratio);
+  FPage = WidgetPicture(*this);
   QPainter painter(&FPage);
   painter.fillRect(rect(), QColor::fromRgb(Background));
   DrawResultPage(painter, FLayout, FImages, FData, TSheetMedium::smScreen);

@@ -9,6 +9,7 @@
 
 #include "assessmentview/USheetPainter.h"
 #include "platform/UUiFont.h"
+#include "platform/UWidgetPicture.h"
 
 namespace kometora {
 
@@ -65,9 +66,7 @@ void TSearchBoard::resizeEvent(QResizeEvent*) {
 }
 
 void TSearchBoard::PrepareGround() {
-  const qreal ratio = devicePixelRatioF();
-  FGround = QImage((QSizeF(size()) * ratio).toSize(), QImage::Format_RGB32);
-  FGround.setDevicePixelRatio(ratio);
+  FGround = WidgetPicture(*this);
   QPainter painter(&FGround);
   painter.fillRect(rect(), QColor::fromRgb(ScreenBackground));
   if (!FHint.isEmpty()) {

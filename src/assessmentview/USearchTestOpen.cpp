@@ -10,6 +10,7 @@
 #include "assessmentview/USearchTestWindow.h"
 #include "assessment/USheet.h"
 #include "assessmentview/USymbolImages.h"
+#include "platform/UQuestionBox.h"
 
 namespace kometora {
 

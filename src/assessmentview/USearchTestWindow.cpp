@@ -19,6 +19,7 @@
 #include "assessmentview/UResultView.h"
 #include "assessmentview/USearchBoard.h"
 #include "assessmentview/USearchPrint.h"
+#include "platform/UQuestionBox.h"
 #include "platform/UStopwatch.h"
 
 namespace kometora {
@@ -31,13 +32,6 @@ QString PaperHint(const TSheetCode& ACode) {
 }
 
 }  // namespace
-
-bool AskNoByDefault(QWidget* AOwner, const QString& AText) {
-  QMessageBox box(QMessageBox::Question, QStringLiteral("Kometora"), AText,
-                  QMessageBox::Yes | QMessageBox::No, AOwner);
-  box.setDefaultButton(QMessageBox::No);
-  return box.exec() == QMessageBox::Yes;
-}
 
 TSearchTestContext DefaultSearchContext(const std::string& APlayer, QWidget* AOwner) {
   auto stopwatch = std::make_shared<TStopwatch>();

@@ -42,9 +42,6 @@ struct TSearchTestContext {
   std::function<std::optional<TDiscardReason>()> DiscardReason;  // none: not discarded
 };
 
-// A question box whose default answer (Enter) is "Nein"; true for "Ja".
-bool AskNoByDefault(QWidget* AOwner, const QString& AText);
-
 // The store of the data folder, the program's pictures, a stopwatch and boxes.
 TSearchTestContext DefaultSearchContext(const std::string& APlayer, QWidget* AOwner);
 

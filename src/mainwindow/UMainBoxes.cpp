@@ -7,6 +7,8 @@
 #include <iostream>
 #include <utility>
 
+#include "platform/UQuestionBox.h"
+
 namespace kometora {
 
 TMainBoxes::TMainBoxes(QWidget* AParent, TConfirm AConfirm, TInform AInform)
@@ -22,10 +24,7 @@ bool TMainBoxes::Ask(const QString& AText) {
     if (FConfirm) {
       yes = FConfirm(AText);
     } else {
-      QMessageBox box(QMessageBox::Question, QStringLiteral("Kometora"), AText,
-                      QMessageBox::Yes | QMessageBox::No, FParent);
-      box.setDefaultButton(QMessageBox::No);
-      yes = box.exec() == QMessageBox::Yes;
+      yes = AskNoByDefault(FParent, AText);
     }
   } catch (...) {
     yes = false;

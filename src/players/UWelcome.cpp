@@ -13,6 +13,7 @@
 
 #include "base/UIniFile.h"
 #include "help/UHelp.h"
+#include "platform/UQuestionBox.h"
 #include "platform/UUiFont.h"
 #include "players/UUserManager.h"
 
@@ -34,13 +35,11 @@ qsizetype Characters(const QString& AText) { return AText.toUcs4().size(); }
 QString Q(const std::string& AText) { return QString::fromStdString(AText); }
 
 // Player names are shown as typed, never read as markup.
-int ShowBox(QWidget* AParent, QMessageBox::Icon AIcon, const QString& AText,
-            QMessageBox::StandardButtons AButtons,
-            QMessageBox::StandardButton ADefault = QMessageBox::NoButton) {
+void ShowBox(QWidget* AParent, QMessageBox::Icon AIcon, const QString& AText,
+            QMessageBox::StandardButtons AButtons) {
   QMessageBox box(AIcon, "Kometora", AText, AButtons, AParent);
   box.setTextFormat(Qt::PlainText);
-  if (ADefault != QMessageBox::NoButton) box.setDefaultButton(ADefault);
-  return box.exec();
+  box.exec();
 }
 
 }  // namespace
@@ -284,10 +283,6 @@ void TFormWelcome::ShowError(const QString& AText) {
 }
 
 // Only a deliberate "Ja" deletes: Enter answers "Nein".
-bool TFormWelcome::AskYesNo(const QString& AText) {
-  return ShowBox(this, QMessageBox::Question, AText,
-                 QMessageBox::Yes | QMessageBox::No,
-                 QMessageBox::No) == QMessageBox::Yes;
-}
+bool TFormWelcome::AskYesNo(const QString& AText) { return AskNoByDefault(this, AText); }
 
 }  // namespace kometora

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "platform/UWidgetPicture.h"
+
 namespace kometora {
 
 TProgressView::TProgressView(const TSymbolImages& AImages, QWidget* AParent)
@@ -18,9 +20,7 @@ void TProgressView::resizeEvent(QResizeEvent*) { Redraw(); }
 
 void TProgressView::Redraw() {
   FLayout = LayoutProgressScreen(QRectF(rect().adjusted(Margin, Margin, -Margin, -Margin)));
-  const qreal ratio = devicePixelRatioF();
-  FPage = QImage((QSizeF(size()) * ratio).toSize(), QImage::Format_RGB32);
-  FPage.setDevicePixelRatio(ratio);
+  FPage = WidgetPicture(*this);
   FPage.fill(Qt::white);
   if (FData != nullptr) {
     QPainter painter(&FPage);

@@ -19,6 +19,7 @@
 #include "assessmentview/UDiscardQuestion.h"
 #include "assessmentview/UResultView.h"
 #include "assessmentview/USearchTestOpen.h"
+#include "platform/UQuestionBox.h"
 #include "search_window_fixture.h"
 
 namespace kometora {

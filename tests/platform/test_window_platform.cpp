@@ -1,5 +1,6 @@
 // The window's platform layer: the idle hook's Done contract, also inside a
-// modal loop, and signals turned into calls on the user-interface thread.
+// modal loop, signals turned into calls on the user-interface thread, and
+// the program's question box.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -7,12 +8,15 @@
 #include <QEventLoop>
 #include <QLocale>
 #include <QMessageBox>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QTimer>
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/UIdleHook.h"
+#include "platform/UQuestionBox.h"
 #include "platform/USignalCloser.h"
 #include "platform/UTranslations.h"
 
@@ -107,6 +111,27 @@ TEST(TranslationsTest, QtsOwnButtonsSpeakGerman) {
                   QStringLiteral("?"), QMessageBox::Yes | QMessageBox::No);
   EXPECT_EQ(box.button(QMessageBox::Yes)->text(), QStringLiteral("&Ja"));
   EXPECT_EQ(box.button(QMessageBox::No)->text(), QStringLiteral("&Nein"));
+}
+
+// The program's question: Enter answers "Nein", and a name with markup signs
+// is shown as written. The box is answered as soon as it is the modal one.
+TEST(QuestionBoxTest, EnterAnswersNeinAndTheTextIsShownAsWritten) {
+  const QString question = QStringLiteral("Spieler \"<b>Anna</b>\" löschen?");
+  QMessageBox* seen = nullptr;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || seen) return;
+    seen = box;
+    EXPECT_EQ(box->text(), question);
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
+    EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(box, &enter);
+  });
+  poll.start(10);
+  EXPECT_FALSE(AskNoByDefault(nullptr, question));
+  EXPECT_NE(seen, nullptr);
 }
 
 }  // namespace

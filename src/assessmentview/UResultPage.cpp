@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "assessmentview/UChartColours.h"
 #include "assessmentview/UResultFigures.h"
 #include "assessment/USheetCode.h"
 #include "platform/UTextFit.h"
@@ -48,7 +49,8 @@ struct TPageColours {
   TRgb Text, Muted, Band, Axis, Marker;
 };
 constexpr TPageColours ScreenPage{0xFFFFFF, 0xB0B8D0, 0x3C6E50, 0xB0B8D0, 0xFFE14A};
-constexpr TPageColours PaperPage{0x000000, 0x505050, 0xBFE0C8, 0x404040, 0x1030B0};
+constexpr TPageColours PaperPage{ChartColours.Text, ChartColours.Muted, ChartColours.Band,
+                                 ChartColours.Axis, ChartColours.Line};
 
 const TPageColours& PageColours(TSheetMedium AMedium) {
   return AMedium == TSheetMedium::smPaper ? PaperPage : ScreenPage;

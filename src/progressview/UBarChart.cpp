@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "progressview/UChartColours.h"
+#include "assessmentview/UChartColours.h"
 #include "progressview/UChartFrame.h"
 #include "platform/UTextFit.h"
 #include "base/UNumberText.h"

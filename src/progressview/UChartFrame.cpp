@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "progressview/UChartColours.h"
+#include "assessmentview/UChartColours.h"
 #include "platform/UTextFit.h"
 #include "progressview/UDateChart.h"
 

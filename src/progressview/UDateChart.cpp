@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "progress/UCalendar.h"
-#include "progressview/UChartColours.h"
+#include "assessmentview/UChartColours.h"
 #include "progressview/UChartFrame.h"
 #include "platform/UTextFit.h"
 

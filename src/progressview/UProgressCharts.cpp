@@ -7,7 +7,7 @@
 #include "assessment/USheet.h"
 #include "assessmentview/UResultFigures.h"
 #include "assessmentview/UResultPage.h"
-#include "progressview/UChartColours.h"
+#include "assessmentview/UChartColours.h"
 
 namespace kometora {
 

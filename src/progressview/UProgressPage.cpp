@@ -6,7 +6,7 @@
 #include <array>
 
 #include "progress/UCalendar.h"
-#include "progressview/UChartColours.h"
+#include "assessmentview/UChartColours.h"
 #include "platform/UTextFit.h"
 #include "progressview/UProgressCharts.h"
 #include "progressview/USheetPair.h"

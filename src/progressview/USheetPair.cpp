@@ -8,7 +8,7 @@
 
 #include "assessmentview/USheetPainter.h"
 #include "base/UNumberText.h"
-#include "progressview/UChartColours.h"
+#include "assessmentview/UChartColours.h"
 #include "progressview/UChartFrame.h"
 #include "platform/UTextFit.h"
 #include "progressview/UDateChart.h"

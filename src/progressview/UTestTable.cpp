@@ -7,7 +7,7 @@
 
 #include "assessment/UMeasureTable.h"
 #include "assessmentview/UDiscardQuestion.h"
-#include "progressview/UChartColours.h"
+#include "assessmentview/UChartColours.h"
 #include "platform/UTextFit.h"
 #include "progressview/UDateChart.h"
 

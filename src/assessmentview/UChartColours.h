@@ -1,5 +1,6 @@
-// The colours of the course's charts, the same on the screen and on paper
-// (both white), so that a printed report reads like the window.
+// The colours of charts on white: the course's charts, the same on the
+// screen and on paper, so that a printed report reads like the window, and
+// the scale of a printed result page, which shows the same CoC and band.
 #pragma once
 
 #include <QColor>

@@ -177,20 +177,28 @@ class Session:
     def key(self, *keys):
         self.xdo("key", "--delay", "60", *keys)
 
-    def key_in(self, wid, key, title, tries=3):
-        """Gives window wid the focus and presses key until a window with
-        this title shows; its id. Without a window manager the focus may
-        still be on its way when the key comes, on a slow (sanitized) build
-        most of all. Once wid has closed, its key was taken, and pressing
-        it again would reach another window: then only the wait goes on."""
-        for _ in range(tries):
-            if wid in self.xdo("search", "--onlyvisible", "--name", "").split():
-                self.xdo("windowfocus", wid)
-                time.sleep(0.5)
-                self.key(key)
-            shown = self.visible_window(title, 8)
-            if shown:
-                return shown
+    def give_focus(self, wid, timeout=10):
+        """Gives the visible window wid the keyboard focus and waits until
+        the X server has it there. Without a window manager nobody else
+        gives or takes it; X then hands the program the focus before any
+        key pressed later."""
+        end = time.time() + timeout
+        while time.time() < end:
+            self.xdo("windowfocus", wid)
+            if self.xdo("getwindowfocus") == wid:
+                return
+            time.sleep(0.1)
+        self.shot("no-focus")
+        raise Failure(f"window {wid} did not get the focus within {timeout} s")
+
+    def key_in(self, wid, key, title, timeout=20):
+        """Presses key once in window wid, once it has the focus, and waits
+        for a window with this title; its id. A key that is lost fails."""
+        self.give_focus(wid)
+        self.key(key)
+        shown = self.visible_window(title, timeout)
+        if shown:
+            return shown
         self.shot("timeout")
         raise Failure(f"{key} did not bring up '{title}'")
 

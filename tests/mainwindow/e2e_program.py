@@ -17,6 +17,7 @@ scenarios: play, abort, sigterm, menu, dialogs, fulldisk (tests); pace, idle
 import argparse
 import glob
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -522,19 +523,37 @@ def menu_key(s, downs):
     time.sleep(0.5)
 
 
-def accept_print_dialog(s):
+PRINT_DIALOG = "(Drucken|Print)"  # Qt's print dialog, in German or not
+
+
+def whole_pdf(path):
+    """Whether the file is a whole PDF: it ends in %%EOF after a startxref
+    that points at its cross-reference table."""
+    with open(path, "rb") as f:
+        data = f.read()
+    end = re.search(rb"startxref\s+(\d+)\s+%%EOF\s*$", data)
+    return bool(end) and data[int(end.group(1)):].startswith(b"xref")
+
+
+def accept_print_dialog(s, timeout=60):
     """With no printer, the print dialog that has just been asked for offers
-    a PDF file in the home folder; Enter accepts it. Returns the PDF."""
-    time.sleep(2)
+    a PDF file in the home folder; Enter accepts it. Returns the PDF once it
+    is whole and stays as it is."""
+    dialog = s.wait_window(PRINT_DIALOG)
     s.shot("print-dialog")
+    s.give_focus(dialog)
     s.key("Return")
-    for _ in range(60):
+    end, seen = time.time() + timeout, None
+    while time.time() < end:
         pdfs = glob.glob(os.path.join(s.home, "*.pdf"))
-        if pdfs and os.path.getsize(pdfs[0]) > 0:
-            time.sleep(0.5)
-            return pdfs[0]
-        time.sleep(0.5)
-    raise Failure("no PDF from the print dialog")
+        if pdfs and whole_pdf(pdfs[0]):
+            now = os.stat(pdfs[0])
+            if seen == (now.st_size, now.st_mtime_ns):
+                return pdfs[0]
+            seen = (now.st_size, now.st_mtime_ns)
+        time.sleep(0.2)
+    s.shot("no-pdf")
+    raise Failure(f"no whole PDF from the print dialog within {timeout} s")
 
 
 def register_csv_handler(s):

@@ -70,15 +70,29 @@ def keep_picture(s, box, name):
                     os.path.join(folder, name)], check=True)
 
 
+def text_lines(screen, box, colour, tolerance):
+    """The lines of text in box: runs of pixel rows that hold the colour,
+    apart by more than three rows."""
+    rows = sorted({y for _, y in screen.find(*box, near(colour, tolerance), step=1)})
+    return sum(1 for i, y in enumerate(rows) if i == 0 or y - rows[i - 1] > 3)
+
+
 def check_overview(s, wid, label):
     box = window_box(s, wid)
     check_on_screen(box, "Übersicht")
     screen = s.shot(label)
     keep_picture(s, box, "overview.png")
-    # The table's text: black on white rows, the five patients' lines.
-    text = count(screen, box, TABLE_TEXT, 40)
-    print(f"{label}: window {box}, {text} dark points of text")
-    check(text > 400, "no table in the overview")
+    # The names of the ward's five patients, one a row, down the table's
+    # first column: below the name field and the column headers (the top
+    # tenth of the window) and above the buttons (its last fifth); the
+    # first column lies within the window's left tenth.
+    left, top, right, bottom = box
+    width, height = right - left, bottom - top
+    names = (left + width // 100, top + height // 10,
+             left + width // 10, top + height * 4 // 5)
+    lines = text_lines(screen, names, TABLE_TEXT, 40)
+    print(f"{label}: window {box}, {lines} lines of names")
+    check(lines == 5, f"not the five patients' rows in the overview: {lines}")
 
 
 def check_progress(s, wid):

@@ -8,10 +8,13 @@
 set -u
 count="$1"
 shift
+raw="$(mktemp)"
 out="$(mktemp)"
-trap 'rm -f "$out"' EXIT
-"$@" >"$out" 2>&1
+trap 'rm -f "$raw" "$out"' EXIT
+"$@" >"$raw" 2>&1
 status=$?
+# A Windows program under Wine ends its lines with CR LF.
+tr -d '\r' <"$raw" >"$out"
 cat "$out"
 [ "$status" -eq 0 ] || exit "$status"
 if grep -q '^\[  SKIPPED \]' "$out"; then

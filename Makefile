@@ -60,8 +60,7 @@ test-windows-units: setup
 # no Qt, the sound output through SDL's disk driver, and the installer end
 # to end. The Windows libraries are built first when the machine has none
 # (scripts/windows-deps.sh, once per machine). The tests run once, the
-# installer end to end after them, a second time when it fails: Wine on a
-# loaded machine can miss a key.
+# installer end to end after them.
 test-windows: setup
 	bash scripts/windows-dist.sh --tests
 	ctest --preset windows -j $(JOBS) $(call JUNIT,$(WIN_BUILD),windows)

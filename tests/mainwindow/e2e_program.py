@@ -273,22 +273,19 @@ class Session:
 
     def welcome_known_player(self, name):
         wid = self.wait_window("Kometora - Willkommen")
-        time.sleep(0.5)
-        self.xdo("windowfocus", wid)
-        self.key("Return")  # the last player is selected
-        return self.wait_window(f"Kometora  -  {name}")
+        # the last player is selected
+        return self.key_in(wid, "Return", f"Kometora  -  {name}")
 
     def answer_yes(self):
         """Answers the question that opens "Ja" (Alt+J); its window."""
         question = self.wait_window("Kometora")
+        self.give_focus(question)
         self.key("Alt+j")
         return question
 
     def quit_with_esc(self):
         self.key("Escape")
-        self.wait_window("Kometora")  # the question
-        time.sleep(0.3)
-        self.key("Alt+j")  # "Ja"
+        self.answer_yes()
         return self.wait_exit()
 
     # --- what the program left ---
@@ -496,7 +493,7 @@ def scenario_fulldisk(s):
     question, _ = abort_a_run(s, "Left", 1.5)
     box = s.wait_other_window("Kometora", [question])
     s.shot("lost-run")
-    s.xdo("windowfocus", box)
+    s.give_focus(box)
     s.key("Return")
     s.window_gone("Kometora")
     s.key("Right")
@@ -653,8 +650,7 @@ def scenario_dialogs(s):
     s.start()
     # At first start the name is typed straight away, without a click.
     wid = s.wait_window("Kometora - Willkommen")
-    time.sleep(0.5)
-    s.xdo("windowfocus", wid)
+    s.give_focus(wid)
     s.xdo("type", "--delay", "60", "Anna")
     s.key("Return")
     s.wait_window("Kometora  -  Anna")
@@ -679,7 +675,7 @@ def scenario_dialogs(s):
     s.key("Return")
     s.window_gone("Kometora")
     check("Anna" in s.users_ini(), "Enter deleted the player")
-    s.xdo("windowfocus", wid)
+    s.give_focus(wid)
     s.key("Escape")
     s.window_gone("Kometora - Willkommen")
     # A known name typed in other letter case is that player, also while

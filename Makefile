@@ -4,6 +4,11 @@ BUILD      := build
 ASAN_BUILD := build-asan
 WIN_BUILD  := build-win
 JOBS       ?= $(shell nproc)
+# CTest counts a skipped test as no failure: each run leaves a JUnit report
+# that fails the target when a test skipped that tests/known-skips.txt does
+# not allow to skip there.
+JUNIT       = --output-junit $(CURDIR)/$(1)/junit-$(2).xml
+CHECK_SKIPS = python3 tests/support/check_skips.py
 
 .PHONY: setup build run test test-main test-asan test-windows-units test-windows bench package windows clean
 
@@ -27,7 +32,8 @@ run: setup
 test: setup test-main test-asan test-windows
 
 test-main: build
-	ctest --preset normal -j $(JOBS)
+	ctest --preset normal -j $(JOBS) $(call JUNIT,$(BUILD),normal)
+	$(CHECK_SKIPS) linux $(BUILD)/junit-normal.xml
 
 # The whole program again with AddressSanitizer and UBSan, window, dialog and
 # end-to-end tests included. Of the tests labelled slow only those run here
@@ -38,8 +44,9 @@ test-main: build
 test-asan: setup
 	cmake --preset sanitizers
 	cmake --build --preset sanitizers -j $(JOBS)
-	ctest --preset sanitizers -j $(JOBS)
-	ctest --preset sanitizers-e2e -j $(JOBS)
+	ctest --preset sanitizers -j $(JOBS) $(call JUNIT,$(ASAN_BUILD),sanitizers)
+	ctest --preset sanitizers-e2e -j $(JOBS) $(call JUNIT,$(ASAN_BUILD),e2e)
+	$(CHECK_SKIPS) asan $(ASAN_BUILD)/junit-sanitizers.xml $(ASAN_BUILD)/junit-e2e.xml
 
 # The Windows test programs that need neither Qt nor the Windows libraries
 # (game, stores, protocol names and odd files, history), cross-built with
@@ -53,12 +60,12 @@ test-windows-units: setup
 # no Qt, the sound output through SDL's disk driver, and the installer end
 # to end. The Windows libraries are built first when the machine has none
 # (scripts/windows-deps.sh, once per machine). The tests run once, the
-# installer end to end after them, a second time when it fails: Wine on a
-# loaded machine can miss a key.
+# installer end to end after them.
 test-windows: setup
 	bash scripts/windows-dist.sh --tests
-	ctest --preset windows -j $(JOBS)
-	ctest --preset windows-e2e
+	ctest --preset windows -j $(JOBS) $(call JUNIT,$(WIN_BUILD),windows)
+	ctest --preset windows-e2e $(call JUNIT,$(WIN_BUILD),e2e)
+	$(CHECK_SKIPS) windows $(WIN_BUILD)/junit-windows.xml $(WIN_BUILD)/junit-e2e.xml
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -f "$$b" ] && [ -x "$$b" ] || continue; \

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointingDevice>
@@ -270,16 +271,30 @@ TEST_F(SearchWindow, EscAsksAndOnlyYesCancelsWithoutStoring) {
   EXPECT_FALSE(std::filesystem::exists(FFolder.Path() + "Suchtests"));
 }
 
-// The question of the real window: Enter on it answers "Nein".
+// The question of the real window: Enter on it answers "Nein". The probe
+// looks for the box until it shows; one that never comes fails the test
+// and any box left is closed, so that the question's loop ends.
 TEST_F(SearchWindow, TheCancelQuestionAnswersNoOnEnter) {
+  constexpr qint64 BoxLimitMs = 10000;
   QString seen;
-  QTimer::singleShot(50, [&seen] {
+  QElapsedTimer waited;
+  waited.start();
+  QTimer probe;
+  QObject::connect(&probe, &QTimer::timeout, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box) return;
-    seen = box->text();
-    EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
-    QTest::keyClick(box, Qt::Key_Return);
+    if (box != nullptr) {
+      probe.stop();
+      seen = box->text();
+      EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
+      QTest::keyClick(box, Qt::Key_Return);
+    } else if (waited.elapsed() > BoxLimitMs) {
+      probe.stop();
+      ADD_FAILURE() << "no question box within " << BoxLimitMs << " ms";
+      for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* left = qobject_cast<QMessageBox*>(widget)) left->reject();
+    }
   });
+  probe.start(10);
   EXPECT_FALSE(AskNoByDefault(nullptr, TFormSearchTest::CancelQuestion()));
   EXPECT_EQ(seen, TFormSearchTest::CancelQuestion());
 }

@@ -103,19 +103,19 @@ TEST_F(HelpKey, F1InEachWindowShowsThatWindowsPage) {
   FUsers.SetCurrentUser("Anna");
   const std::string assets = std::string(KOMETORA_TEST_ASSETS) + "/";
   const struct {
-    THelpPage Page;
+    const char* Address;  // the help page, as the window's F1 must show it
     std::function<std::unique_ptr<QWidget>()> Open;
   } windows[] = {
-      {hpWelcome, [] { return std::make_unique<TFormWelcome>(); }},
-      {hpSettings, [this] { return std::make_unique<TFormSettings>(nullptr, FUsers); }},
-      {hpHistory, [] { return std::make_unique<TFormStats>(); }},
-      {hpSearchTest,
+      {"qrc:/help/willkommen.html", [] { return std::make_unique<TFormWelcome>(); }},
+      {"qrc:/help/einstellungen.html", [this] { return std::make_unique<TFormSettings>(nullptr, FUsers); }},
+      {"qrc:/help/verlauf.html", [] { return std::make_unique<TFormStats>(); }},
+      {"qrc:/help/suchtest.html",
        [&] {
          TSearchTestContext context{"Anna", FFolder.Path(), TSymbolImages(assets), [] { return 0.0; }, {}, {}, {}};
          return std::make_unique<TFormSearchTest>(context, TTestKind::tkScreen,
                                                   TSheetCode{CurrentLayoutVersion, 7});
        }},
-      {hpResult,  // the same window once the test has ended
+      {"qrc:/help/ergebnis.html",  // the same window once the test has ended
        [&] {
          TSearchTestContext context{"Anna", FFolder.Path(), TSymbolImages(assets), [] { return 0.0; },
                                     [](const QString&) { return true; },
@@ -127,19 +127,19 @@ TEST_F(HelpKey, F1InEachWindowShowsThatWindowsPage) {
          EXPECT_EQ(form->Stage(), TFormSearchTest::TStage::stResult);
          return form;
        }},
-      {hpProgress,
+      {"qrc:/help/fortschritt.html",
        [&] {
          return std::make_unique<TFormProgress>(
              TProgressContext{FFolder.Path(), assets, "Anna", {2026, 12, 17}, {}});
        }},
-      {hpOverview,
+      {"qrc:/help/uebersicht.html",
        [&] {
          return std::make_unique<TFormOverview>(
              TOverviewContext{FFolder.Path(), {"Anna"}, {2026, 12, 17}, {}, {}, {}});
        }},
   };
   for (const auto& w : windows) {
-    SCOPED_TRACE(HelpAddress(w.Page).toStdString());
+    SCOPED_TRACE(w.Address);
     const std::unique_ptr<QWidget> window = w.Open();
     window->show();
     QApplication::setActiveWindow(window.get());
@@ -148,7 +148,7 @@ TEST_F(HelpKey, F1InEachWindowShowsThatWindowsPage) {
     QTest::keyClick(focus, Qt::Key_F1);
     const QTextBrowser* help = HelpOf(*window);
     ASSERT_NE(help, nullptr);
-    EXPECT_EQ(help->source().toString(), HelpAddress(w.Page));
+    EXPECT_EQ(help->source().toString(), w.Address);
     EXPECT_TRUE(help->toPlainText().size() > 200);
     // A second F1 shows the same window again, not a second one.
     QTest::keyClick(focus, Qt::Key_F1);

@@ -17,6 +17,7 @@ scenarios: play, abort, sigterm, menu, dialogs, fulldisk (tests); pace, idle
 import argparse
 import glob
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -177,20 +178,28 @@ class Session:
     def key(self, *keys):
         self.xdo("key", "--delay", "60", *keys)
 
-    def key_in(self, wid, key, title, tries=3):
-        """Gives window wid the focus and presses key until a window with
-        this title shows; its id. Without a window manager the focus may
-        still be on its way when the key comes, on a slow (sanitized) build
-        most of all. Once wid has closed, its key was taken, and pressing
-        it again would reach another window: then only the wait goes on."""
-        for _ in range(tries):
-            if wid in self.xdo("search", "--onlyvisible", "--name", "").split():
-                self.xdo("windowfocus", wid)
-                time.sleep(0.5)
-                self.key(key)
-            shown = self.visible_window(title, 8)
-            if shown:
-                return shown
+    def give_focus(self, wid, timeout=10):
+        """Gives the visible window wid the keyboard focus and waits until
+        the X server has it there. Without a window manager nobody else
+        gives or takes it; X then hands the program the focus before any
+        key pressed later."""
+        end = time.time() + timeout
+        while time.time() < end:
+            self.xdo("windowfocus", wid)
+            if self.xdo("getwindowfocus") == wid:
+                return
+            time.sleep(0.1)
+        self.shot("no-focus")
+        raise Failure(f"window {wid} did not get the focus within {timeout} s")
+
+    def key_in(self, wid, key, title, timeout=20):
+        """Presses key once in window wid, once it has the focus, and waits
+        for a window with this title; its id. A key that is lost fails."""
+        self.give_focus(wid)
+        self.key(key)
+        shown = self.visible_window(title, timeout)
+        if shown:
+            return shown
         self.shot("timeout")
         raise Failure(f"{key} did not bring up '{title}'")
 
@@ -264,22 +273,19 @@ class Session:
 
     def welcome_known_player(self, name):
         wid = self.wait_window("Kometora - Willkommen")
-        time.sleep(0.5)
-        self.xdo("windowfocus", wid)
-        self.key("Return")  # the last player is selected
-        return self.wait_window(f"Kometora  -  {name}")
+        # the last player is selected
+        return self.key_in(wid, "Return", f"Kometora  -  {name}")
 
     def answer_yes(self):
         """Answers the question that opens "Ja" (Alt+J); its window."""
         question = self.wait_window("Kometora")
+        self.give_focus(question)
         self.key("Alt+j")
         return question
 
     def quit_with_esc(self):
         self.key("Escape")
-        self.wait_window("Kometora")  # the question
-        time.sleep(0.3)
-        self.key("Alt+j")  # "Ja"
+        self.answer_yes()
         return self.wait_exit()
 
     # --- what the program left ---
@@ -487,7 +493,7 @@ def scenario_fulldisk(s):
     question, _ = abort_a_run(s, "Left", 1.5)
     box = s.wait_other_window("Kometora", [question])
     s.shot("lost-run")
-    s.xdo("windowfocus", box)
+    s.give_focus(box)
     s.key("Return")
     s.window_gone("Kometora")
     s.key("Right")
@@ -514,19 +520,37 @@ def menu_key(s, downs):
     time.sleep(0.5)
 
 
-def accept_print_dialog(s):
+PRINT_DIALOG = "(Drucken|Print)"  # Qt's print dialog, in German or not
+
+
+def whole_pdf(path):
+    """Whether the file is a whole PDF: it ends in %%EOF after a startxref
+    that points at its cross-reference table."""
+    with open(path, "rb") as f:
+        data = f.read()
+    end = re.search(rb"startxref\s+(\d+)\s+%%EOF\s*$", data)
+    return bool(end) and data[int(end.group(1)):].startswith(b"xref")
+
+
+def accept_print_dialog(s, timeout=60):
     """With no printer, the print dialog that has just been asked for offers
-    a PDF file in the home folder; Enter accepts it. Returns the PDF."""
-    time.sleep(2)
+    a PDF file in the home folder; Enter accepts it. Returns the PDF once it
+    is whole and stays as it is."""
+    dialog = s.wait_window(PRINT_DIALOG)
     s.shot("print-dialog")
+    s.give_focus(dialog)
     s.key("Return")
-    for _ in range(60):
+    end, seen = time.time() + timeout, None
+    while time.time() < end:
         pdfs = glob.glob(os.path.join(s.home, "*.pdf"))
-        if pdfs and os.path.getsize(pdfs[0]) > 0:
-            time.sleep(0.5)
-            return pdfs[0]
-        time.sleep(0.5)
-    raise Failure("no PDF from the print dialog")
+        if pdfs and whole_pdf(pdfs[0]):
+            now = os.stat(pdfs[0])
+            if seen == (now.st_size, now.st_mtime_ns):
+                return pdfs[0]
+            seen = (now.st_size, now.st_mtime_ns)
+        time.sleep(0.2)
+    s.shot("no-pdf")
+    raise Failure(f"no whole PDF from the print dialog within {timeout} s")
 
 
 def register_csv_handler(s):
@@ -626,8 +650,7 @@ def scenario_dialogs(s):
     s.start()
     # At first start the name is typed straight away, without a click.
     wid = s.wait_window("Kometora - Willkommen")
-    time.sleep(0.5)
-    s.xdo("windowfocus", wid)
+    s.give_focus(wid)
     s.xdo("type", "--delay", "60", "Anna")
     s.key("Return")
     s.wait_window("Kometora  -  Anna")
@@ -652,7 +675,7 @@ def scenario_dialogs(s):
     s.key("Return")
     s.window_gone("Kometora")
     check("Anna" in s.users_ini(), "Enter deleted the player")
-    s.xdo("windowfocus", wid)
+    s.give_focus(wid)
     s.key("Escape")
     s.window_gone("Kometora - Willkommen")
     # A known name typed in other letter case is that player, also while

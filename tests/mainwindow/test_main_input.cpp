@@ -5,7 +5,6 @@
 #include <QWindow>
 #include <algorithm>
 
-#include "help/UHelp.h"
 #include "mainwindow_fixture.h"
 
 namespace kometora {
@@ -326,7 +325,7 @@ TEST_F(InputTest, F1ShowsTheHelpOfTheGameOutsideARun) {
   Driver->Key(Qt::Key_F1);
   const QTextBrowser* help = Form->findChild<QTextBrowser*>();
   ASSERT_NE(help, nullptr);
-  EXPECT_EQ(help->source().toString(), HelpAddress(THelpPage::hpMain));
+  EXPECT_EQ(help->source().toString(), "qrc:/help/hauptfenster.html");
 }
 
 TEST_F(InputTest, MissingPicturesAreListedOnceAndTheAboutBoxNamesTheFolder) {

@@ -70,29 +70,58 @@ def keep_picture(s, box, name):
                     os.path.join(folder, name)], check=True)
 
 
+def text_lines(screen, box, colour, tolerance):
+    """The lines of text in box: runs of pixel rows that hold the colour,
+    apart by more than three rows."""
+    rows = sorted({y for _, y in screen.find(*box, near(colour, tolerance), step=1)})
+    return sum(1 for i, y in enumerate(rows) if i == 0 or y - rows[i - 1] > 3)
+
+
+def shot_until(s, label, seen, timeout=20):
+    """Screenshots until seen(screen) holds; the last one once timeout
+    seconds have passed. The windows read and draw after they show."""
+    end = time.time() + timeout
+    screen = s.shot(label)
+    while not seen(screen) and time.time() < end:
+        screen = s.shot(label)
+    return screen
+
+
 def check_overview(s, wid, label):
     box = window_box(s, wid)
     check_on_screen(box, "Übersicht")
-    screen = s.shot(label)
+    # The names of the ward's five patients, one a row, down the table's
+    # first column: below the name field and the column headers (the top
+    # tenth of the window) and above the buttons (its last fifth); the
+    # first column lies within the window's left tenth.
+    left, top, right, bottom = box
+    width, height = right - left, bottom - top
+    names = (left + width // 100, top + height // 10,
+             left + width // 10, top + height * 4 // 5)
+    screen = shot_until(s, label, lambda shown: text_lines(shown, names, TABLE_TEXT, 40) == 5)
     keep_picture(s, box, "overview.png")
-    # The table's text: black on white rows, the five patients' lines.
-    text = count(screen, box, TABLE_TEXT, 40)
-    print(f"{label}: window {box}, {text} dark points of text")
-    check(text > 400, "no table in the overview")
+    lines = text_lines(screen, names, TABLE_TEXT, 40)
+    print(f"{label}: window {box}, {lines} lines of names")
+    check(lines == 5, f"not the five patients' rows in the overview: {lines}")
 
 
 def check_progress(s, wid):
     box = window_box(s, wid)
     check_on_screen(box, "Fortschritt")
-    screen = s.shot("fortschritt")
+    least = {"band": 100, "left": 100, "line": 20, "missed": 3}
+
+    def counts(screen):
+        return {name: count(screen, box, colour, tolerance)
+                for name, colour, tolerance in (("band", BAND, 12), ("left", LEFT, 12),
+                                                ("right", RIGHT, 12), ("line", LINE, 12),
+                                                ("missed", MISSED, 40))}
+    screen = shot_until(s, "fortschritt", lambda shown: all(
+        counts(shown)[name] >= n for name, n in least.items()))
     keep_picture(s, box, "progress.png")
-    counts = {name: count(screen, box, colour, tolerance)
-              for name, colour, tolerance in (("band", BAND, 12), ("left", LEFT, 12),
-                                              ("right", RIGHT, 12), ("line", LINE, 12),
-                                              ("missed", MISSED, 40))}
-    print(f"Fortschritt: window {box}, {counts}")
-    for name, least in (("band", 100), ("left", 100), ("line", 20), ("missed", 3)):
-        check(counts[name] >= least, f"no {name} in the course's charts")
+    found = counts(screen)
+    print(f"Fortschritt: window {box}, {found}")
+    for name, n in least.items():
+        check(found[name] >= n, f"no {name} in the course's charts")
 
 
 def print_report(s):
@@ -140,32 +169,27 @@ def scenario(s, make_ward, scale):
     s.env["QT_SCALE_FACTOR"] = scale
     s.start()
     welcome = s.wait_window("Kometora - Willkommen")
-    time.sleep(0.5)
     overview = s.key_in(welcome, "F9", "Kometora - Übersicht")
-    time.sleep(1)
     check_overview(s, overview, "uebersicht-willkommen")
     s.key("Escape")
     s.window_gone("Kometora - Übersicht")
     # the last player, preselected
     game = s.key_in(welcome, "Return", f"Kometora  -  {PATIENT}")
-    time.sleep(1)
     overview = s.key_in(game, "F9", "Kometora - Übersicht")
-    time.sleep(1)
+    s.give_focus(overview)
     s.xdo("type", "--delay", "60", "anna")
     s.key("Tab", "Return")  # the one row left, opened from the keyboard
     progress = s.wait_window(f"Kometora - Fortschritt von {PATIENT}")
-    time.sleep(1)
     check_progress(s, progress)
     check_report(print_report(s), s.tmp)
-    s.xdo("windowfocus", progress)
-    time.sleep(0.5)
+    s.give_focus(progress)
     s.key("Escape")
     s.window_gone(f"Kometora - Fortschritt von {PATIENT}")
     s.key("Escape")
     s.window_gone("Kometora - Übersicht")
     # Without a window manager nobody gives the focus back.
-    s.key_in(game, "Escape", "Kometora")  # the question
-    time.sleep(0.3)
+    question = s.key_in(game, "Escape", "Kometora")
+    s.give_focus(question)
     s.key("Alt+j")  # "Ja"
     check(s.wait_exit() == 0, "unclean exit")
 

@@ -263,7 +263,10 @@ TEST_F(OverviewWindowTest, TheProgressBarShowsOnlyWhenReadingTakesLong) {
     TShowCounter counter;
     const auto form = Open(std::move(context));
     form->BarReading->installEventFilter(&counter);
-    QTest::qWait(TFormOverview::QuietReadingMs + 400);
+    // A timer as long as the window's own, started after it, fires after it.
+    bool quietOver = false;
+    QTimer::singleShot(TFormOverview::QuietReadingMs, [&quietOver] { quietOver = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&quietOver] { return quietOver; }, 10000));
     EXPECT_EQ(form->BarReading->isVisible(), slow);
     if (slow) {
       EXPECT_EQ(form->BarReading->value(), 3);

@@ -497,11 +497,10 @@ int FullDiskScenario(const std::string& AMount) {
 }
 
 TEST_F(ProtocolTest, AFullDiskLeavesTheProtocolAsItWas) {
-  if (!test::IsRoot()) GTEST_SKIP() << "mounting a small tmpfs needs root";
   const std::string mount = FFolder.Path() + "disk";
   fs::create_directories(mount);
   const int result = test::RunOnSmallDisk(mount, [&] { return FullDiskScenario(mount); });
-  if (result == test::NoSmallDisk) GTEST_SKIP() << "no private mount namespace here (unshare -m refused)";
+  ASSERT_NE(result, test::NoSmallDisk) << "no small disk could be mounted: see above why";
   EXPECT_EQ(result, 0) << "see the reason printed above";
 }
 

@@ -16,6 +16,7 @@
 #include "assessment/UDetailFile.h"
 #include "assessment/USheet.h"
 #include "assessment/USummaryFile.h"
+#include "records/UDataLayout.h"
 
 namespace kometora {
 
@@ -25,8 +26,6 @@ std::string AssessmentFolder();
 std::string SummaryFile(const std::string& AFolder, const std::string& APlayer);
 // The player's folder of detail files in AFolder, ending in "/".
 std::string DetailFolder(const std::string& AFolder, const std::string& APlayer);
-// "2026-12-17_10-30-05.csv" for a test started then (local time).
-std::string DetailFileName(std::chrono::system_clock::time_point AStarted);
 
 struct TStoreResult {
   bool Stored = false;      // the detail file and the summary line (or its pending line)

@@ -7,6 +7,7 @@
 #include "base/UIniFile.h"
 #include "platform/UProgramFolder.h"
 #include "platform/UTextLocale.h"
+#include "records/UDataLayout.h"
 
 namespace kometora {
 
@@ -81,7 +82,7 @@ std::string GetDataFolder(const std::string& ACommonBase, const std::string& AEx
 TUserManager::TUserManager() : TUserManager(GetDataFolder()) {}
 
 TUserManager::TUserManager(const std::string& ADataFolder)
-    : FIni(std::make_unique<TIniFile>(ADataFolder + "users.ini")) {}
+    : FIni(std::make_unique<TIniFile>(InDataFolder(ADataFolder, TDataName::dnPlayers))) {}
 
 TUserManager::~TUserManager() = default;
 

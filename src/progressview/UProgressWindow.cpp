@@ -15,6 +15,7 @@
 #include "progressview/UProgressView.h"
 #include "platform/UUiFont.h"
 #include "protocol/UPrintJob.h"
+#include "records/UDataLayout.h"
 
 namespace kometora {
 
@@ -25,7 +26,6 @@ constexpr int DesignHeight = 760;
 constexpr int MinWidth = 760;
 constexpr int MinHeight = 480;
 constexpr int FontPixels = 13;
-constexpr const char* TestSubfolder = "Suchtests/";
 constexpr TPeriod Periods[] = {TPeriod::peFourWeeks, TPeriod::peThreeMonths,
                                TPeriod::peEverything};
 
@@ -84,7 +84,7 @@ void TFormProgress::SetPeriod(TPeriod APeriod) {
   for (int k = 0; k < ComboPeriod->count(); ++k)
     if (Periods[k] == APeriod) ComboPeriod->setCurrentIndex(k);
   auto course = std::make_unique<TProgressCourse>(
-      CourseOf(FProgress, FContext.DataFolder + TestSubfolder, FContext.Player, FContext.Today,
+      CourseOf(FProgress, InDataFolder(FContext.DataFolder, TDataName::dnSearchTests), FContext.Player, FContext.Today,
                APeriod));
   auto data = std::make_unique<TProgressPageData>(TProgressPageData{
       QString::fromStdString(FContext.Player), *course, TodayText(FContext.Today)});
@@ -94,7 +94,7 @@ void TFormProgress::SetPeriod(TPeriod APeriod) {
 }
 
 void TFormProgress::ShowTests() {
-  TFormTestList list(FContext.DataFolder + TestSubfolder, FContext.Player, this);
+  TFormTestList list(InDataFolder(FContext.DataFolder, TDataName::dnSearchTests), FContext.Player, this);
   list.exec();
   if (list.Changed()) Reread();
 }

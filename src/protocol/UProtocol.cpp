@@ -11,6 +11,7 @@
 #include "base/UNumberText.h"
 #include "settings/USettings.h"
 #include "players/UUserManager.h"
+#include "records/UDataLayout.h"
 
 namespace kometora {
 
@@ -102,11 +103,10 @@ namespace {
 // ---- the protocol file ----------------------------------------------------
 
 // A spreadsheet program that has the file open would later save over lines
-// appended meanwhile: LibreOffice leaves ".~lock.<name>#" beside the file,
+// appended meanwhile: LibreOffice leaves its lock file beside the file,
 // other programs hold a lock on it.
 bool OpenInLibreOffice(const std::string& AFile) {
-  const std::string name = AFile.substr(AFile.find_last_of('/') + 1);
-  return EntryExists(FolderOf(AFile) + "/.~lock." + name + "#", TLinks::lkFollow);
+  return EntryExists(SpreadsheetLockOf(AFile), TLinks::lkFollow);
 }
 
 // A last line without its line end (a file saved by a spreadsheet or an

@@ -14,15 +14,14 @@
 #include "protocol/UProtocol.h"
 #include "base/UTextEncoding.h"
 #include "players/UUserManager.h"
+#include "records/UDataLayout.h"
 
 namespace kometora {
 
 namespace {
 
-const std::string ProtocolExtension = ".csv";
-const std::string PendingSuffix = "_ausstehend.txt";
 // A stem this long still leaves room for the longer of the two endings.
-constexpr std::size_t StemMaxBytes = FileNameMaxBytes - 15;  // 15: "_ausstehend.txt"
+constexpr std::size_t StemMaxBytes = FileNameMaxBytes - LongestEnding();
 constexpr std::size_t HashChars = 16;
 
 // FNV-1a, 64 bits: stable across versions and machines, unlike std::hash.
@@ -73,7 +72,7 @@ std::string CutAtCharacter(const std::string& AText, std::size_t AMaxBytes,
 // path of the pending file must stay within what programs open.
 std::size_t StemMaxUnits(const std::string& AFolder, TFileNameRules ARules) {
   if (ARules == TFileNameRules::fnPosix) return StemMaxBytes;  // bytes are the limit
-  const std::size_t taken = Utf16Units(AFolder) + PendingSuffix.size();
+  const std::size_t taken = Utf16Units(AFolder) + LongestEnding();
   return taken + HashChars + 2 < WindowsPathMaxUnits ? WindowsPathMaxUnits - taken
                                                      : HashChars + 2;
 }
@@ -123,7 +122,8 @@ std::string ExistingSpelling(const std::string& AFolder, const std::string& ANam
 // two names never share a file unless the nine characters above or letter
 // case (which names one player) already join them. A name ending in a dot
 // or a blank needs nothing: Windows drops those only at the end of a file
-// name, and ".csv" or "_ausstehend.txt" always follows the player's name.
+// name, and an extension or the pending file's ending always follows the
+// player's name.
 
 const char* const DeviceNames[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
 const char* const NumberedDevices[] = {"COM", "LPT"};
@@ -176,7 +176,7 @@ std::string EscapedForWindows(const std::string& AName) {
 
 }  // namespace
 
-std::string ProtocolFolder() { return GetDataFolder() + "Protokolle/"; }
+std::string ProtocolFolder() { return InDataFolder(GetDataFolder(), TDataName::dnProtocols); }
 
 std::string SafeFileName(const std::string& AName) {
   return SafeFileName(AName, SystemFileNameRules());
@@ -201,19 +201,16 @@ namespace {
 
 // The folder of the protocol file and the pending file's name in it.
 std::pair<std::string, std::string> PendingName(const std::string& AProtocolFile) {
-  std::string base = AProtocolFile;
-  if (base.size() >= 4 && base.compare(base.size() - 4, 4, ProtocolExtension) == 0)
-    base.resize(base.size() - 4);
-  const std::size_t slash = base.find_last_of('/') + 1;
-  return {base.substr(0, slash), base.substr(slash) + PendingSuffix};
+  const std::string pending = PendingFileName(AProtocolFile);
+  const std::size_t slash = pending.find_last_of('/') + 1;
+  return {pending.substr(0, slash), pending.substr(slash)};
 }
 
 }  // namespace
 
 std::string ProtocolFile(const std::string& APlayer) {
   const std::string folder = ProtocolFolder();
-  return ExistingSpelling(
-      folder, ProtocolStem(folder, APlayer, SystemFileNameRules()) + ProtocolExtension);
+  return ExistingSpelling(folder, RecordFile("", ProtocolStem(folder, APlayer, SystemFileNameRules())));
 }
 
 std::string PendingFile(const std::string& AProtocolFile) {

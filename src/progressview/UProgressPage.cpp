@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 
-#include "progress/UCalendar.h"
+#include "records/UCalendar.h"
 #include "progressview/UChartColours.h"
 #include "progressview/UChartText.h"
 #include "progressview/UProgressCharts.h"

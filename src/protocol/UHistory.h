@@ -9,23 +9,9 @@
 #include <vector>
 
 #include "protocol/UChartCanvas.h"
+#include "records/UDateTime.h"
 
 namespace kometora {
-
-// A local date and time as read from a protocol line.
-struct TDateTime {
-  int Year = 0;
-  int Month = 0;
-  int Day = 0;
-  int Hour = 0;
-  int Minute = 0;
-  int Second = 0;
-  bool operator==(const TDateTime&) const = default;
-};
-
-// "dd.mm.yyyy" and "dd.mm.".
-std::string FormatDate(const TDateTime& AWhen);
-std::string FormatDayMonth(const TDateTime& AWhen);
 
 struct TRunRec {
   TDateTime When;
@@ -61,12 +47,6 @@ std::vector<std::string> LinesWithPending(const std::string& AFile,
 // The fields of such a line: separated by ";" (or "," or a tab in a line
 // without ";", as a spreadsheet saves it), double quotes removed.
 std::vector<std::string> SplitFields(const std::string& ALine);
-
-// Day, month, year from ADate and hour, minute, second from ATime at fixed
-// character positions; fails without a valid calendar date; an invalid time
-// of day gives midnight. A date of 8 characters has a two-digit year
-// (30..99: 19xx, 00..29: 20xx), missing seconds count as 0.
-bool ParseWhen(std::string_view ADate, std::string_view ATime, TDateTime& AWhen);
 
 // The runs of the protocol lines, in order; lines that are too short or
 // carry no valid date are skipped. Fields are separated by ";", or by "," or

@@ -7,11 +7,11 @@
 #include <unordered_set>
 
 #include "platform/UFileUtil.h"
-#include "platform/ULocalTime.h"
 #include "base/UNumberText.h"
 #include "settings/USettings.h"
 #include "players/UUserManager.h"
 #include "records/UDataLayout.h"
+#include "records/UDateTime.h"
 
 namespace kometora {
 
@@ -37,8 +37,8 @@ struct TColumnDef {
 
 constexpr TColumnDef Columns[] = {
     // Column          Header                     Text
-    {C::pcDate,        "Datum",                   [](TRun R) { return FormatLocalTime(R.Started, "%d.%m.%Y"); }},
-    {C::pcTime,        "Uhrzeit",                 [](TRun R) { return FormatLocalTime(R.Started, "%H:%M:%S"); }},
+    {C::pcDate,        "Datum",                   [](TRun R) { return StoredDate(R.Started); }},
+    {C::pcTime,        "Uhrzeit",                 [](TRun R) { return StoredTime(R.Started); }},
     {C::pcSide,        "Seite",                   [](TRun R) { return std::string(R.Reverse ? SideRightText : SideLeftText); }},
     {C::pcMinutes,     "Spieldauer (min)",        [](TRun R) { return Decimal(R.Minutes); }},
     {C::pcPlayed,      "Gespielt",                [](TRun R) { return FormatMinSec(R.PlayedSec); }},

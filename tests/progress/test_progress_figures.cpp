@@ -3,7 +3,7 @@
 // runs, cells a spreadsheet dropped, and the periods.
 #include <gtest/gtest.h>
 
-#include "progress/UCalendar.h"
+#include "records/UCalendar.h"
 #include "progress/UProgressFigures.h"
 #include "progress_fixture.h"
 

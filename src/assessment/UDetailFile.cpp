@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <ctime>
 
-#include "protocol/UHistory.h"
+#include "records/UDateTime.h"
+#include "records/UFields.h"
 #include "base/UNumberText.h"
 
 namespace kometora {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "assessment/UMeasureTable.h"
+#include "records/UFields.h"
 
 namespace kometora {
 

@@ -10,6 +10,8 @@
 #include "platform/UFileUtil.h"
 #include "base/UNumberText.h"
 #include "protocol/UProtocol.h"
+#include "records/UFields.h"
+#include "records/UPendingLines.h"
 
 namespace kometora {
 
@@ -35,104 +37,9 @@ std::string_view Trim(std::string_view AText) {
   return AText;
 }
 
-// The program writes ";"; a spreadsheet that saved the file again may have
-// used "," or a tab instead.
-char FieldSeparator(std::string_view ALine) {
-  if (ALine.find(';') != std::string_view::npos) return ';';
-  if (ALine.find('\t') != std::string_view::npos) return '\t';
-  return ',';
-}
-
-// The fields of a line that a spreadsheet wrapped in double quotes,
-// doubling quotes inside.
-std::vector<std::string> SplitQuoted(std::string_view ALine, char ASeparator) {
-  std::vector<std::string> fields(1);
-  bool quoted = false, atStart = true;
-  for (std::size_t i = 0; i < ALine.size(); ++i) {
-    const char c = ALine[i];
-    if (quoted && c == '"' && i + 1 < ALine.size() && ALine[i + 1] == '"') {
-      fields.back() += '"';
-      ++i;
-    } else if (c == '"' && (quoted || atStart)) {
-      quoted = !quoted;
-    } else if (c == ASeparator && !quoted) {
-      fields.emplace_back();
-      atStart = true;
-      continue;
-    } else {
-      fields.back() += c;
-    }
-    atStart = false;
-  }
-  return fields;
-}
-
-// Cuts lines into their fields, one line at a time. The program's own lines
-// hold no quotes: their fields are views into the line, and reading a whole
-// protocol makes no text of its own.
-class TFieldCutter {
- public:
-  // Valid until the next call, and as long as ALine. Past AUpTo fields the
-  // rest of the line is left whole, as one more field.
-  const std::vector<std::string_view>& Cut(
-      std::string_view ALine, std::size_t AUpTo = std::numeric_limits<std::size_t>::max()) {
-    const char separator = FieldSeparator(ALine);
-    FFields.clear();
-    if (ALine.find('"') != std::string_view::npos) {
-      FUnquoted = SplitQuoted(ALine, separator);
-      FFields.assign(FUnquoted.begin(), FUnquoted.end());
-      return FFields;
-    }
-    // A plain loop: a search per field costs more than the short fields.
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < ALine.size(); ++i) {
-      if (ALine[i] != separator) continue;
-      FFields.push_back(ALine.substr(start, i - start));
-      start = i + 1;
-      if (FFields.size() == AUpTo) break;
-    }
-    FFields.push_back(ALine.substr(start));
-    return FFields;
-  }
-
- private:
-  std::vector<std::string_view> FFields;
-  std::vector<std::string> FUnquoted;
-};
-
 int Half(int AValue) { return AValue / 2; }
 
-// Hands each line of a UTF-8 text to AOnLine (a leading byte order mark
-// skipped; CR LF, LF or CR end a line).
-template <class TOnLine>
-void ForEachTextLine(std::string_view AText, TOnLine&& AOnLine) {
-  if (AText.rfind("\xEF\xBB\xBF", 0) == 0) AText.remove_prefix(3);
-  std::size_t start = 0;
-  while (start < AText.size()) {
-    // A plain search: find_first_of asks memchr once per character.
-    const auto at = std::find_if(AText.begin() + static_cast<std::ptrdiff_t>(start), AText.end(),
-                                 [](char c) { return c == '\r' || c == '\n'; });
-    const std::size_t end =
-        at == AText.end() ? std::string_view::npos : static_cast<std::size_t>(at - AText.begin());
-    if (end == std::string_view::npos) {
-      AOnLine(AText.substr(start));
-      return;
-    }
-    AOnLine(AText.substr(start, end - start));
-    start = end + (AText.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-  }
-}
-
-void AppendTextLines(std::vector<std::string>& AList, std::string_view AText) {
-  ForEachTextLine(AText, [&](std::string_view ALine) { AList.emplace_back(ALine); });
-}
-
 }  // namespace
-
-void AppendFileLines(std::vector<std::string>& AList,
-                     const std::string& AFileName) {
-  if (const auto bytes = ReadWholeFile(AFileName)) AppendTextLines(AList, *bytes);
-}
 
 namespace {
 
@@ -182,17 +89,6 @@ std::optional<TRunRec> ParseRun(std::string_view ALine, TFieldCutter& ACutter) {
   return run;
 }
 
-// Hands AOnLine each line of a file written like the protocol, then each
-// line of its pending file that the file does not hold yet.
-template <class TOnLine>
-void ForEachLineWithPending(const std::string& AFile, const std::string& APendingFile,
-                            TOnLine&& AOnLine) {
-  const std::string protocol = ReadWholeFile(AFile).value_or("");
-  ForEachTextLine(protocol, AOnLine);
-  if (const auto pending = ReadWholeFile(APendingFile))
-    ForEachTextLine(UnmergedPendingText(protocol, *pending), AOnLine);
-}
-
 }  // namespace
 
 std::vector<TRunRec> ParseRuns(const std::vector<std::string>& ALines) {
@@ -201,26 +97,6 @@ std::vector<TRunRec> ParseRuns(const std::vector<std::string>& ALines) {
   for (const std::string& line : ALines)
     if (const std::optional<TRunRec> run = ParseRun(line, cutter)) runs.push_back(*run);
   return runs;
-}
-
-// Pending lines that a crash left in the protocol too are read once, as
-// the next write will merge them.
-std::vector<std::string> LinesWithPending(const std::string& AFile) {
-  return LinesWithPending(AFile, PendingFile(AFile));
-}
-
-std::vector<std::string> LinesWithPending(const std::string& AFile,
-                                          const std::string& APendingFile) {
-  std::vector<std::string> lines;
-  ForEachLineWithPending(AFile, APendingFile,
-                         [&](std::string_view ALine) { lines.emplace_back(ALine); });
-  return lines;
-}
-
-std::vector<std::string> SplitFields(const std::string& ALine) {
-  TFieldCutter cutter;
-  const std::vector<std::string_view>& fields = cutter.Cut(ALine);
-  return {fields.begin(), fields.end()};
 }
 
 std::vector<TRunRec> ReadRunsFile(const std::string& AProtocolFile) {

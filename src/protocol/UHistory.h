@@ -33,21 +33,6 @@ inline constexpr const char* ExplodedChartTitle =
     "Explosionen je Durchgang - weniger ist besser";
 inline constexpr const char* NoRunsText = "Noch keine Durchgänge protokolliert.";
 
-// Appends the lines of a UTF-8 text file (byte order mark skipped; CR LF, LF
-// or CR end a line). A missing or unreadable file leaves AList as it was.
-void AppendFileLines(std::vector<std::string>& AList,
-                     const std::string& AFileName);
-
-// The lines of a file written like the protocol, followed by those of its
-// pending file that the file does not hold yet.
-std::vector<std::string> LinesWithPending(const std::string& AFile);
-// The same with the pending file's name already known.
-std::vector<std::string> LinesWithPending(const std::string& AFile,
-                                          const std::string& APendingFile);
-// The fields of such a line: separated by ";" (or "," or a tab in a line
-// without ";", as a spreadsheet saves it), double quotes removed.
-std::vector<std::string> SplitFields(const std::string& ALine);
-
 // The runs of the protocol lines, in order; lines that are too short or
 // carry no valid date are skipped. Fields are separated by ";", or by "," or
 // a tab in a line without ";" (as a spreadsheet saves it), and may be

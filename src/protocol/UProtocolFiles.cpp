@@ -88,25 +88,6 @@ std::string FittingStem(const std::string& AStem, std::size_t AMaxUnits) {
          "~" + hash;
 }
 
-// AFolder + AName, or the spelling of an existing entry in AFolder whose name
-// matches AName without regard to letter case: the same player's file, kept
-// in whatever case it was first written.
-// The same among the names of a listing already taken.
-std::string SpellingAmong(const std::string& AFolder, const std::string& AName,
-                          const std::vector<std::string>& ANames) {
-  std::string found;
-  for (const std::string& name : ANames) {
-    if (name == AName) return AFolder + AName;
-    if (IniSameText(name, AName) && (found.empty() || name < found)) found = name;
-  }
-  return AFolder + (found.empty() ? AName : found);
-}
-
-std::string ExistingSpelling(const std::string& AFolder, const std::string& AName) {
-  if (EntryExists(AFolder + AName)) return AFolder + AName;
-  return SpellingAmong(AFolder, AName, EntryNames(AFolder));
-}
-
 // ---- names that Windows refuses or changes ---------------------------------
 //
 // On Windows a name is escaped where the system would refuse it or open
@@ -197,31 +178,9 @@ std::string ProtocolStem(const std::string& AFolder, const std::string& APlayer,
   return FittingStem(SafeFileName(APlayer, ARules), StemMaxUnits(AFolder, ARules));
 }
 
-namespace {
-
-// The folder of the protocol file and the pending file's name in it.
-std::pair<std::string, std::string> PendingName(const std::string& AProtocolFile) {
-  const std::string pending = PendingFileName(AProtocolFile);
-  const std::size_t slash = pending.find_last_of('/') + 1;
-  return {pending.substr(0, slash), pending.substr(slash)};
-}
-
-}  // namespace
-
 std::string ProtocolFile(const std::string& APlayer) {
   const std::string folder = ProtocolFolder();
   return ExistingSpelling(folder, RecordFile("", ProtocolStem(folder, APlayer, SystemFileNameRules())));
-}
-
-std::string PendingFile(const std::string& AProtocolFile) {
-  const auto [folder, name] = PendingName(AProtocolFile);
-  return ExistingSpelling(folder, name);
-}
-
-std::string PendingFile(const std::string& AProtocolFile,
-                        const std::vector<std::string>& AFolderNames) {
-  const auto [folder, name] = PendingName(AProtocolFile);
-  return SpellingAmong(folder, name, AFolderNames);
 }
 
 }  // namespace kometora

@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "base/UIniFile.h"
+#include "platform/UFileUtil.h"
 #include "platform/ULocalTime.h"
 
 namespace kometora {
@@ -47,6 +49,21 @@ std::string PendingFileName(const std::string& ARecordFile) {
 std::string DetailFileName(std::chrono::system_clock::time_point AStarted, int ANumber) {
   const std::string number = ANumber > 1 ? "_" + std::to_string(ANumber) : "";
   return FormatLocalTime(AStarted, DetailStamp) + number + Text(TDataName::dnRecordExtension);
+}
+
+std::string SpellingAmong(const std::string& AFolder, const std::string& AName,
+                          const std::vector<std::string>& ANames) {
+  std::string found;
+  for (const std::string& name : ANames) {
+    if (name == AName) return AFolder + AName;
+    if (IniSameText(name, AName) && (found.empty() || name < found)) found = name;
+  }
+  return AFolder + (found.empty() ? AName : found);
+}
+
+std::string ExistingSpelling(const std::string& AFolder, const std::string& AName) {
+  if (EntryExists(AFolder + AName)) return AFolder + AName;
+  return SpellingAmong(AFolder, AName, EntryNames(AFolder));
 }
 
 std::string SpreadsheetLockOf(const std::string& AFile) {

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kometora {
 
@@ -65,6 +66,14 @@ constexpr std::size_t LongestEnding() {
 // "2026-12-17_10-30-05.csv" for a test started then (local time); the
 // second test of the same second is "_2" before the extension, and so on.
 std::string DetailFileName(std::chrono::system_clock::time_point AStarted, int ANumber = 1);
+
+// AFolder + AName, or the spelling of an existing entry in AFolder whose name
+// matches AName without regard to letter case (IniSameText): the same
+// player's file, kept in whatever case it was first written.
+std::string ExistingSpelling(const std::string& AFolder, const std::string& AName);
+// The same among ANames, a listing of AFolder already taken.
+std::string SpellingAmong(const std::string& AFolder, const std::string& AName,
+                          const std::vector<std::string>& ANames);
 
 // The file a spreadsheet (LibreOffice) leaves beside AFile while it has it
 // open: ".~lock.<name>#".

@@ -8,7 +8,6 @@
 #include "records/UPendingLines.h"
 #include "records/URecordAppend.h"
 #include "protocol/UProtocol.h"
-#include "players/UUserManager.h"
 #include "records/UDataLayout.h"
 
 namespace kometora {
@@ -127,7 +126,9 @@ TStoreResult Mark(const std::string& AFolder, const std::string& APlayer,
 
 }  // namespace
 
-std::string AssessmentFolder() { return InDataFolder(GetDataFolder(), TDataName::dnSearchTests); }
+std::string AssessmentFolder(const std::string& ADataFolder) {
+  return InDataFolder(ADataFolder, TDataName::dnSearchTests);
+}
 
 std::string SummaryFile(const std::string& AFolder, const std::string& APlayer) {
   return RecordFile(AFolder, PlayerStem(AFolder, APlayer));
@@ -144,15 +145,6 @@ TStoreResult StoreCancelTest(const std::string& AFolder, const std::string& APla
     return Store(AFolder, APlayer, ASheet, ARecord);
   } catch (...) {
     return NotStored(AFolder);
-  }
-}
-
-TStoreResult StoreCancelTest(const std::string& APlayer, const TSheet& ASheet,
-                             const TCancelRecord& ARecord) noexcept {
-  try {
-    return StoreCancelTest(AssessmentFolder(), APlayer, ASheet, ARecord);
-  } catch (...) {
-    return NotStored(FolderEntry("", TDataName::dnSearchTests));
   }
 }
 

@@ -20,8 +20,8 @@
 
 namespace kometora {
 
-// GetDataFolder() + "Suchtests/".
-std::string AssessmentFolder();
+// The folder of the search tests in ADataFolder (ending in "/").
+std::string AssessmentFolder(const std::string& ADataFolder);
 // The player's summary file in AFolder (which ends in "/").
 std::string SummaryFile(const std::string& AFolder, const std::string& APlayer);
 // The player's folder of detail files in AFolder, ending in "/".
@@ -40,9 +40,6 @@ struct TStoreResult {
 // Never raises.
 TStoreResult StoreCancelTest(const std::string& AFolder, const std::string& APlayer,
                              const TSheet& ASheet, const TCancelRecord& ARecord) noexcept;
-// The same in AssessmentFolder().
-TStoreResult StoreCancelTest(const std::string& APlayer, const TSheet& ASheet,
-                             const TCancelRecord& ARecord) noexcept;
 
 // Marks the test ATest of APlayer in AFolder as discarded by AMark, or
 // restores it when there is none. Only the summary's line changes (its

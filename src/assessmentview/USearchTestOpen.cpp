@@ -10,6 +10,7 @@
 #include "assessmentview/USearchTestWindow.h"
 #include "assessment/USheet.h"
 #include "assessmentview/USymbolImages.h"
+#include "assets/UAssets.h"
 
 namespace kometora {
 
@@ -27,9 +28,9 @@ bool PicturesReady(QWidget* AOwner, const std::string& AAssetsFolder) {
   return false;
 }
 
-void RunWindow(QWidget* AOwner, const std::string& APlayer, TTestKind AKind,
-               const TSheetCode& ACode) {
-  TSearchTestContext context = DefaultSearchContext(APlayer, AOwner);
+void RunWindow(QWidget* AOwner, const std::string& ADataFolder, const std::string& APlayer,
+               TTestKind AKind, const TSheetCode& ACode) {
+  TSearchTestContext context = DefaultSearchContext(ADataFolder, APlayer, AOwner);
   if (!PicturesReady(AOwner, context.AssetsFolder)) return;
   TFormSearchTest form(std::move(context), AKind, ACode, AOwner);
   form.exec();
@@ -46,17 +47,17 @@ QString MissingPicturesText(const std::string& AAssetsFolder) {
   return text;
 }
 
-void TakeSearchTest(QWidget* AOwner, const std::string& APlayer) {
-  RunWindow(AOwner, APlayer, TTestKind::tkScreen, NewSheetCode());
+void TakeSearchTest(QWidget* AOwner, const std::string& ADataFolder, const std::string& APlayer) {
+  RunWindow(AOwner, ADataFolder, APlayer, TTestKind::tkScreen, NewSheetCode());
 }
 
-void EnterPaperSheet(QWidget* AOwner, const std::string& APlayer) {
+void EnterPaperSheet(QWidget* AOwner, const std::string& ADataFolder, const std::string& APlayer) {
   const std::optional<TSheetCode> code = AskSheetCode(AOwner);
   if (!code) return;
   const QString question =
-      RepeatedSheetQuestion(ReadCancelTests(AssessmentFolder(), APlayer), *code);
+      RepeatedSheetQuestion(ReadCancelTests(AssessmentFolder(ADataFolder), APlayer), *code);
   if (!question.isEmpty() && !AskNoByDefault(AOwner, question)) return;
-  RunWindow(AOwner, APlayer, TTestKind::tkPaper, *code);
+  RunWindow(AOwner, ADataFolder, APlayer, TTestKind::tkPaper, *code);
 }
 
 QString RepeatedSheetQuestion(const std::vector<TSummaryRow>& ATests, const TSheetCode& ACode) {
@@ -84,11 +85,11 @@ std::optional<TSheetCode> AskSheetCode(QWidget* AOwner) {
 }
 
 void PrintSearchSheet(QWidget* AOwner, const std::string& APlayer) {
-  const TSearchTestContext context = DefaultSearchContext(APlayer, AOwner);
-  if (!PicturesReady(AOwner, context.AssetsFolder)) return;
+  const std::string assets = FindAssetsFolder();
+  if (!PicturesReady(AOwner, assets)) return;
   const TSheetCode code = NewSheetCode();
   const std::optional<TSheet> sheet = MakeSheet(code.Seed, code.Version);
-  const TSymbolImages images(context.AssetsFolder);
+  const TSymbolImages images(assets);
   PrintWithDialog(AOwner, QPageLayout::Landscape, [&](QPrinter& APrinter) {
     PrintEmptySheet(APrinter, *sheet, code, QString::fromStdString(APlayer), images);
   });

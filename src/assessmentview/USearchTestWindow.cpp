@@ -39,12 +39,13 @@ bool AskNoByDefault(QWidget* AOwner, const QString& AText) {
   return box.exec() == QMessageBox::Yes;
 }
 
-TSearchTestContext DefaultSearchContext(const std::string& APlayer, QWidget* AOwner) {
+TSearchTestContext DefaultSearchContext(const std::string& ADataFolder, const std::string& APlayer,
+                                        QWidget* AOwner) {
   auto stopwatch = std::make_shared<TStopwatch>();
   const std::string assets = FindAssetsFolder();
   return {
       APlayer,
-      AssessmentFolder(),
+      AssessmentFolder(ADataFolder),
       assets,
       [stopwatch] { return stopwatch->ElapsedMs(); },
       [AOwner](const QString& AText) { return AskNoByDefault(AOwner, AText); },

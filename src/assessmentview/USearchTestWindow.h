@@ -45,7 +45,8 @@ struct TSearchTestContext {
 bool AskNoByDefault(QWidget* AOwner, const QString& AText);
 
 // The store of the data folder, the program's assets, a stopwatch and boxes.
-TSearchTestContext DefaultSearchContext(const std::string& APlayer, QWidget* AOwner);
+TSearchTestContext DefaultSearchContext(const std::string& ADataFolder, const std::string& APlayer,
+                                        QWidget* AOwner);
 
 class TFormSearchTest : public QDialog {
   Q_OBJECT

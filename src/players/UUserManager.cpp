@@ -79,8 +79,6 @@ std::string GetDataFolder(const std::string& ACommonBase, const std::string& AEx
   return GDataFolder;
 }
 
-TUserManager::TUserManager() : TUserManager(GetDataFolder()) {}
-
 TUserManager::TUserManager(const std::string& ADataFolder)
     : FIni(std::make_unique<TIniFile>(InDataFolder(ADataFolder, TDataName::dnPlayers))) {}
 

@@ -114,8 +114,8 @@ std::vector<TRunRec> ReadRunsFile(const std::string& AProtocolFile,
   return runs;
 }
 
-std::vector<TRunRec> ReadRuns(const std::string& APlayer) {
-  return ReadRunsFile(ProtocolFile(APlayer));
+std::vector<TRunRec> ReadRuns(const std::string& ADataFolder, const std::string& APlayer) {
+  return ReadRunsFile(ProtocolFile(ADataFolder, APlayer));
 }
 
 std::string SummaryText(const std::vector<TRunRec>& ARuns) {

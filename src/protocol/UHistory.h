@@ -38,8 +38,9 @@ inline constexpr const char* NoRunsText = "Noch keine Durchgänge protokolliert.
 // a tab in a line without ";" (as a spreadsheet saves it), and may be
 // wrapped in double quotes.
 std::vector<TRunRec> ParseRuns(const std::vector<std::string>& ALines);
-// The runs of ProtocolFile(APlayer) followed by those of its pending file.
-std::vector<TRunRec> ReadRuns(const std::string& APlayer);
+// The runs of ProtocolFile(ADataFolder, APlayer) followed by those of its
+// pending file.
+std::vector<TRunRec> ReadRuns(const std::string& ADataFolder, const std::string& APlayer);
 // The same for an explicit protocol file.
 std::vector<TRunRec> ReadRunsFile(const std::string& AProtocolFile);
 // The same with the pending file's name already known.

@@ -9,7 +9,6 @@
 #include "platform/UFileUtil.h"
 #include "base/UNumberText.h"
 #include "settings/USettings.h"
-#include "players/UUserManager.h"
 #include "records/URecordAppend.h"
 #include "records/UDateTime.h"
 
@@ -104,10 +103,10 @@ std::string ProtocolLine(const TProtocolEntry& AEntry) {
   return line + LineEnd;
 }
 
-bool WriteProtocol(const TProtocolEntry& AEntry) noexcept {
+bool WriteProtocol(const std::string& ADataFolder, const TProtocolEntry& AEntry) noexcept {
   if (AEntry.Player.empty()) return false;
   try {
-    return WriteProtocolFile(AEntry, ProtocolFile(AEntry.Player));
+    return WriteProtocolFile(AEntry, ProtocolFile(ADataFolder, AEntry.Player));
   } catch (...) {
     return false;  // the run ends normally; the caller tells the user
   }

@@ -65,8 +65,8 @@ inline constexpr std::string_view CompletedStem =
 // headers joined by ";".
 extern const char* const ProtocolHeader;
 
-// GetDataFolder() + "Protokolle/".
-std::string ProtocolFolder();
+// The folder of the run protocols in ADataFolder (ending in "/").
+std::string ProtocolFolder(const std::string& ADataFolder);
 // The player's name with the characters "*/:<>?\| replaced by "_";
 // "Spieler" when nothing but blanks and control characters remain. Under
 // Windows rules, what Windows would refuse or change is escaped besides, so
@@ -78,17 +78,17 @@ std::string SafeFileName(const std::string& AName, TFileNameRules ARules);
 // path of the pending file) would be too long.
 std::string ProtocolStem(const std::string& AFolder, const std::string& APlayer,
                          TFileNameRules ARules);
-// ProtocolFolder() + SafeFileName(APlayer) + ".csv". A name too long for the
-// file system is cut and gets a hash of the whole name; an existing file
-// whose name differs only in letter case is the player's file.
-std::string ProtocolFile(const std::string& APlayer);
+// ProtocolFolder(ADataFolder) + SafeFileName(APlayer) + ".csv". A name too
+// long for the file system is cut and gets a hash of the whole name; an
+// existing file whose name differs only in letter case is the player's file.
+std::string ProtocolFile(const std::string& ADataFolder, const std::string& APlayer);
 // The run's ProtocolColumnCount fields joined by ";", ending in CR LF.
 std::string ProtocolLine(const TProtocolEntry& AEntry);
 
-// Appends the run to ProtocolFile(AEntry.Player), or keeps it in the pending
-// file when the protocol cannot be written. Never raises; false when the run
-// could be stored in neither (or names no player).
-bool WriteProtocol(const TProtocolEntry& AEntry) noexcept;
+// Appends the run to ProtocolFile(ADataFolder, AEntry.Player), or keeps it in
+// the pending file when the protocol cannot be written. Never raises; false
+// when the run could be stored in neither (or names no player).
+bool WriteProtocol(const std::string& ADataFolder, const TProtocolEntry& AEntry) noexcept;
 // The same for an explicit protocol file (its folder is created as needed).
 bool WriteProtocolFile(const TProtocolEntry& AEntry,
                        const std::string& AProtocolFile) noexcept;

@@ -13,7 +13,6 @@
 #include "base/UIniFile.h"
 #include "protocol/UProtocol.h"
 #include "base/UTextEncoding.h"
-#include "players/UUserManager.h"
 #include "records/UDataLayout.h"
 
 namespace kometora {
@@ -157,7 +156,9 @@ std::string EscapedForWindows(const std::string& AName) {
 
 }  // namespace
 
-std::string ProtocolFolder() { return InDataFolder(GetDataFolder(), TDataName::dnProtocols); }
+std::string ProtocolFolder(const std::string& ADataFolder) {
+  return InDataFolder(ADataFolder, TDataName::dnProtocols);
+}
 
 std::string SafeFileName(const std::string& AName) {
   return SafeFileName(AName, SystemFileNameRules());
@@ -178,8 +179,8 @@ std::string ProtocolStem(const std::string& AFolder, const std::string& APlayer,
   return FittingStem(SafeFileName(APlayer, ARules), StemMaxUnits(AFolder, ARules));
 }
 
-std::string ProtocolFile(const std::string& APlayer) {
-  const std::string folder = ProtocolFolder();
+std::string ProtocolFile(const std::string& ADataFolder, const std::string& APlayer) {
+  const std::string folder = ProtocolFolder(ADataFolder);
   return ExistingSpelling(folder, RecordFile("", ProtocolStem(folder, APlayer, SystemFileNameRules())));
 }
 

@@ -25,15 +25,15 @@ class TSilentMedia : public IMediaControl {
   bool Send(const std::string&) override { return true; }
 };
 
-// The data folder of this test program, decided once per process.
+// The data folder of this test program, handed to the run.
 const std::string& DataFolder() {
   static const test::TTempFolder Folder;
-  static const std::string Data = GetDataFolder(Folder.Path() + "common/", Folder.Path());
+  static const std::string Data = Folder.Path();
   return Data;
 }
 
 std::vector<std::string> ProtocolRuns(const std::string& APlayer) {
-  std::ifstream in(ProtocolFile(APlayer), std::ios::binary);
+  std::ifstream in(ProtocolFile(DataFolder(), APlayer), std::ios::binary);
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   if (!lines.empty()) lines.erase(lines.begin());  // the header
@@ -70,7 +70,7 @@ class RunControllerTest : public ::testing::Test {
     h.OnPointer = [this](bool AShown) { PointerShown = AShown; };
     h.OnUnstoredRun = [this](const std::string& AFile) { Unstored.push_back(AFile); };
     h.SoundPlayer = [this]() -> TSoundPlayer& { return Sound; };
-    Run = std::make_unique<TRun>(std::move(h), *Loop, *Users, Assets);
+    Run = std::make_unique<TRun>(std::move(h), *Loop, *Users, DataFolder(), Assets);
   }
 
   bool Idle(double AMs) {
@@ -212,7 +212,7 @@ TEST_F(RunControllerTest, ARunThatCannotBeStoredIsReportedOnce) {
   Idle(100);
   Run->AbortRun();
   Run.reset();
-  EXPECT_EQ(Unstored, std::vector<std::string>{ProtocolFile(Player)});
+  EXPECT_EQ(Unstored, std::vector<std::string>{ProtocolFile(DataFolder(), Player)});
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <QPrinter>
 
 #include "assessment/UAssessmentStore.h"
-#include "protocol/UPrintJob.h"
+#include "printing/UPrintJob.h"
 #include "assessmentview/USearchPrint.h"
 #include "assessmentview/USearchTestWindow.h"
 #include "assessment/USheet.h"

@@ -15,7 +15,7 @@
 #include "assets/UAssets.h"
 #include "assessmentview/UDiscardQuestion.h"
 #include "assessmentview/UInstructionPage.h"
-#include "protocol/UPrintJob.h"
+#include "printing/UPrintJob.h"
 #include "assessmentview/UResultView.h"
 #include "assessmentview/USearchBoard.h"
 #include "assessmentview/USearchPrint.h"

@@ -14,7 +14,7 @@
 #include "progressview/UTestList.h"
 #include "progressview/UProgressView.h"
 #include "platform/UUiFont.h"
-#include "protocol/UPrintJob.h"
+#include "printing/UPrintJob.h"
 #include "records/UDataLayout.h"
 
 namespace kometora {

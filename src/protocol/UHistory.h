@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "protocol/UChartCanvas.h"
+#include "printing/UChartCanvas.h"
 #include "records/UDateTime.h"
 
 namespace kometora {

@@ -11,9 +11,9 @@
 #include <memory>
 
 #include "help/UHelp.h"
-#include "protocol/UPainterCanvas.h"
+#include "printing/UPainterCanvas.h"
 #include "protocol/UProtocol.h"
-#include "protocol/UPrintJob.h"
+#include "printing/UPrintJob.h"
 #include "protocol/UProtocolOpen.h"
 #include "platform/UUiFont.h"
 

@@ -13,7 +13,7 @@
 
 #include "assessment/UAssessmentStore.h"
 #include "assessment/UCancelMeasures.h"
-#include "protocol/UHistory.h"
+#include "records/UPendingLines.h"
 
 namespace {
 

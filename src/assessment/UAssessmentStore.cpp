@@ -5,25 +5,20 @@
 #include "assessment/UCancelMeasures.h"
 #include "platform/UFileNames.h"
 #include "platform/UFileUtil.h"
-#include "protocol/UHistory.h"
-#include "platform/ULocalTime.h"
+#include "records/UPendingLines.h"
+#include "records/URecordAppend.h"
 #include "protocol/UProtocol.h"
-#include "players/UUserManager.h"
+#include "records/UDataLayout.h"
 
 namespace kometora {
 
 namespace {
 
-const std::string Extension = ".csv";
 // A detail file's name ("2026-12-17_10-30-05_99.csv" and "/") is at most
 // this much longer than the pending file's ending that the protocol's name
 // rule leaves room for; the stem is cut as if the folder were longer by it.
 constexpr std::size_t DetailPathExtra = 12;
 constexpr int MaxTestsPerSecond = 99;  // "_2" .. "_99" after the first
-
-std::string DetailStem(std::chrono::system_clock::time_point AStarted) {
-  return FormatLocalTime(AStarted, "%Y-%m-%d_%H-%M-%S");
-}
 
 std::string PlayerStem(const std::string& AFolder, const std::string& APlayer) {
   return ProtocolStem(AFolder + std::string(DetailPathExtra, '_'), APlayer,
@@ -45,17 +40,12 @@ bool MakeFolders(const std::string& AFolder, const std::string& ADetailFolder) {
   return IsRealFolder(AFolder) && IsRealFolder(ADetailFolder);
 }
 
-std::string Numbered(const std::string& AStem, int ANumber) {
-  return AStem + (ANumber > 1 ? "_" + std::to_string(ANumber) : "") + Extension;
-}
-
 // The name of the new detail file in AFolder, or nothing when none could
 // be made; an entry of the name (a file, a link) is never written over.
 std::optional<std::string> WriteDetail(const std::string& AFolder, const TCancelRecord& ARecord,
                                        const std::string& AText) {
-  const std::string stem = DetailStem(ARecord.Started);
   for (int number = 1; number <= MaxTestsPerSecond; ++number) {
-    const std::string name = Numbered(stem, number);
+    const std::string name = DetailFileName(ARecord.Started, number);
     if (EntryExists(AFolder + name)) continue;
     if (WriteNewFile(AFolder + name, AText)) return name;
     if (EntryExists(AFolder + name)) continue;  // made by another copy meanwhile
@@ -136,18 +126,16 @@ TStoreResult Mark(const std::string& AFolder, const std::string& APlayer,
 
 }  // namespace
 
-std::string AssessmentFolder() { return GetDataFolder() + "Suchtests/"; }
+std::string AssessmentFolder(const std::string& ADataFolder) {
+  return InDataFolder(ADataFolder, TDataName::dnSearchTests);
+}
 
 std::string SummaryFile(const std::string& AFolder, const std::string& APlayer) {
-  return AFolder + PlayerStem(AFolder, APlayer) + Extension;
+  return RecordFile(AFolder, PlayerStem(AFolder, APlayer));
 }
 
 std::string DetailFolder(const std::string& AFolder, const std::string& APlayer) {
   return AFolder + PlayerStem(AFolder, APlayer) + "/";
-}
-
-std::string DetailFileName(std::chrono::system_clock::time_point AStarted) {
-  return DetailStem(AStarted) + Extension;
 }
 
 TStoreResult StoreCancelTest(const std::string& AFolder, const std::string& APlayer,
@@ -167,15 +155,6 @@ TStoreResult StoreCancelTest(const std::string& AFolder, const std::string& APla
     return StoreCancelTest(AFolder, APlayer, ASheet, ARecord, ComputeMeasures(ASheet, ARecord));
   } catch (...) {
     return NotStored(AFolder);
-  }
-}
-
-TStoreResult StoreCancelTest(const std::string& APlayer, const TSheet& ASheet,
-                             const TCancelRecord& ARecord) noexcept {
-  try {
-    return StoreCancelTest(AssessmentFolder(), APlayer, ASheet, ARecord);
-  } catch (...) {
-    return NotStored("Suchtests");
   }
 }
 

@@ -17,17 +17,16 @@
 #include "assessment/UDetailFile.h"
 #include "assessment/USheet.h"
 #include "assessment/USummaryFile.h"
+#include "records/UDataLayout.h"
 
 namespace kometora {
 
-// GetDataFolder() + "Suchtests/".
-std::string AssessmentFolder();
+// The folder of the search tests in ADataFolder (ending in "/").
+std::string AssessmentFolder(const std::string& ADataFolder);
 // The player's summary file in AFolder (which ends in "/").
 std::string SummaryFile(const std::string& AFolder, const std::string& APlayer);
 // The player's folder of detail files in AFolder, ending in "/".
 std::string DetailFolder(const std::string& AFolder, const std::string& APlayer);
-// "2026-12-17_10-30-05.csv" for a test started then (local time).
-std::string DetailFileName(std::chrono::system_clock::time_point AStarted);
 
 struct TStoreResult {
   bool Stored = false;      // the detail file and the summary line (or its pending line)
@@ -46,9 +45,6 @@ TStoreResult StoreCancelTest(const std::string& AFolder, const std::string& APla
 TStoreResult StoreCancelTest(const std::string& AFolder, const std::string& APlayer,
                              const TSheet& ASheet, const TCancelRecord& ARecord,
                              const TCancelMeasures& AMeasures) noexcept;
-// The same in AssessmentFolder().
-TStoreResult StoreCancelTest(const std::string& APlayer, const TSheet& ASheet,
-                             const TCancelRecord& ARecord) noexcept;
 
 // Marks the test ATest of APlayer in AFolder as discarded by AMark, or
 // restores it when there is none. Only the summary's line changes (its

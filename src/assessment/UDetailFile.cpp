@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <ctime>
 
-#include "protocol/UHistory.h"
-#include "platform/ULocalTime.h"
+#include "records/UDateTime.h"
+#include "records/UFields.h"
 #include "base/UNumberText.h"
 
 namespace kometora {
@@ -52,20 +52,6 @@ std::optional<std::int32_t> Whole(const std::string& AText) {
   const std::int32_t value = StrToIntDef(AText, NotANumber);
   if (value == NotANumber) return std::nullopt;
   return value;
-}
-
-// The moment of a local date and time read back (the system's rules for
-// summer time decide the hour that occurs twice).
-std::chrono::system_clock::time_point MomentOf(const TDateTime& AWhen) {
-  std::tm local{};
-  local.tm_year = AWhen.Year - 1900;
-  local.tm_mon = AWhen.Month - 1;
-  local.tm_mday = AWhen.Day;
-  local.tm_hour = AWhen.Hour;
-  local.tm_min = AWhen.Minute;
-  local.tm_sec = AWhen.Second;
-  local.tm_isdst = -1;
-  return std::chrono::system_clock::from_time_t(std::mktime(&local));
 }
 
 // The second field of a header line ("Symbol;Nr;…", "Klick;Nr;…").
@@ -196,8 +182,8 @@ std::string SymbolLines(const TSheet& ASheet) {
 std::string DetailText(const TSheet& ASheet, const TCancelRecord& ARecord) {
   std::string text = Utf8Bom + Line(KindTag, std::string(TestKindName(ARecord.Kind))) +
                      Line(CodeTag, FormatSheetCode(ARecord.Code)) +
-                     Line(DateTag, FormatLocalTime(ARecord.Started, "%d.%m.%Y")) +
-                     Line(TimeTag, FormatLocalTime(ARecord.Started, "%H:%M:%S")) +
+                     Line(DateTag, StoredDate(ARecord.Started)) +
+                     Line(TimeTag, StoredTime(ARecord.Started)) +
                      Line(TotalTag, ARecord.TotalMs ? std::to_string(*ARecord.TotalMs) : "");
   text += SymbolLines(ASheet) + ClickHeader + LineEnd;
   for (std::size_t i = 0; i < ARecord.Clicks.size(); ++i) text += ClickLine(i + 1, ARecord.Clicks[i]);

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <utility>
 
-#include "platform/ULocalTime.h"
 #include "assessment/UMeasureTable.h"
+#include "records/UFields.h"
 
 namespace kometora {
 
@@ -141,8 +141,7 @@ std::string SummaryHeader() {
 
 std::string SummaryLine(const TCancelRecord& ARecord, const TCancelMeasures& AMeasures,
                         const std::string& ADetailName) {
-  std::string line = FormatLocalTime(ARecord.Started, "%d.%m.%Y") + ";" +
-                     FormatLocalTime(ARecord.Started, "%H:%M:%S") + ";" +
+  std::string line = StoredDate(ARecord.Started) + ";" + StoredTime(ARecord.Started) + ";" +
                      std::string(TestKindName(ARecord.Kind)) + ";" + FormatSheetCode(ARecord.Code);
   for (const TMeasureDef& def : MeasureDefs())
     line += ";" + MeasureText(def, AMeasures, TDecimalMark::dmComma);

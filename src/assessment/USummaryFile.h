@@ -17,7 +17,7 @@
 
 #include "assessment/UCancelMeasures.h"
 #include "assessment/UCancelRecord.h"
-#include "protocol/UHistory.h"
+#include "records/UDateTime.h"
 
 namespace kometora {
 

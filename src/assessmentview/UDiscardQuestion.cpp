@@ -3,7 +3,7 @@
 #include <QInputDialog>
 #include <QStringList>
 
-#include "platform/ULocalTime.h"
+#include "records/UDateTime.h"
 
 namespace kometora {
 
@@ -36,10 +36,7 @@ std::optional<TDiscardReason> AskDiscardReason(QWidget* AOwner) {
 }
 
 TDiscard DiscardedAt(std::chrono::system_clock::time_point AWhen, TDiscardReason AReason) {
-  const std::tm local = LocalTime(std::chrono::system_clock::to_time_t(AWhen));
-  return {{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-           local.tm_sec},
-          AReason};
+  return {LocalDateTime(AWhen), AReason};
 }
 
 }  // namespace kometora

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "protocol/UPrintJob.h"
+#include "printing/UPrintJob.h"
 #include "assessmentview/USheetPainter.h"
 #include "platform/UUiFont.h"
 

@@ -5,11 +5,12 @@
 #include <QPrinter>
 
 #include "assessment/UAssessmentStore.h"
-#include "protocol/UPrintJob.h"
+#include "printing/UPrintJob.h"
 #include "assessmentview/USearchPrint.h"
 #include "assessmentview/USearchTestWindow.h"
 #include "assessment/USheet.h"
 #include "assessmentview/USymbolImages.h"
+#include "assets/UAssets.h"
 #include "platform/UQuestionBox.h"
 
 namespace kometora {
@@ -28,9 +29,9 @@ bool PicturesReady(QWidget* AOwner, const TSymbolImages& AImages) {
   return false;
 }
 
-void RunWindow(QWidget* AOwner, const std::string& APlayer, TTestKind AKind,
-               const TSheetCode& ACode) {
-  TSearchTestContext context = DefaultSearchContext(APlayer, AOwner);
+void RunWindow(QWidget* AOwner, const std::string& ADataFolder, const std::string& APlayer,
+               TTestKind AKind, const TSheetCode& ACode) {
+  TSearchTestContext context = DefaultSearchContext(ADataFolder, APlayer, AOwner);
   if (!PicturesReady(AOwner, context.Images)) return;
   TFormSearchTest form(std::move(context), AKind, ACode, AOwner);
   form.exec();
@@ -46,17 +47,17 @@ QString MissingPicturesText(const TSymbolImages& AImages) {
   return text;
 }
 
-void TakeSearchTest(QWidget* AOwner, const std::string& APlayer) {
-  RunWindow(AOwner, APlayer, TTestKind::tkScreen, NewSheetCode());
+void TakeSearchTest(QWidget* AOwner, const std::string& ADataFolder, const std::string& APlayer) {
+  RunWindow(AOwner, ADataFolder, APlayer, TTestKind::tkScreen, NewSheetCode());
 }
 
-void EnterPaperSheet(QWidget* AOwner, const std::string& APlayer) {
+void EnterPaperSheet(QWidget* AOwner, const std::string& ADataFolder, const std::string& APlayer) {
   const std::optional<TSheetCode> code = AskSheetCode(AOwner);
   if (!code) return;
   const QString question =
-      RepeatedSheetQuestion(ReadCancelTests(AssessmentFolder(), APlayer), *code);
+      RepeatedSheetQuestion(ReadCancelTests(AssessmentFolder(ADataFolder), APlayer), *code);
   if (!question.isEmpty() && !AskNoByDefault(AOwner, question)) return;
-  RunWindow(AOwner, APlayer, TTestKind::tkPaper, *code);
+  RunWindow(AOwner, ADataFolder, APlayer, TTestKind::tkPaper, *code);
 }
 
 QString RepeatedSheetQuestion(const std::vector<TSummaryRow>& ATests, const TSheetCode& ACode) {
@@ -84,12 +85,12 @@ std::optional<TSheetCode> AskSheetCode(QWidget* AOwner) {
 }
 
 void PrintSearchSheet(QWidget* AOwner, const std::string& APlayer) {
-  const TSearchTestContext context = DefaultSearchContext(APlayer, AOwner);
-  if (!PicturesReady(AOwner, context.Images)) return;
+  const TSymbolImages images(FindAssetsFolder());
+  if (!PicturesReady(AOwner, images)) return;
   const TSheetCode code = NewSheetCode();
   const std::optional<TSheet> sheet = MakeSheet(code.Seed, code.Version);
   PrintWithDialog(AOwner, QPageLayout::Landscape, [&](QPrinter& APrinter) {
-    PrintEmptySheet(APrinter, *sheet, code, QString::fromStdString(APlayer), context.Images);
+    PrintEmptySheet(APrinter, *sheet, code, QString::fromStdString(APlayer), images);
   });
 }
 

@@ -17,12 +17,12 @@ namespace kometora {
 
 class TSymbolImages;
 
-// "Suchtest ..."
-void TakeSearchTest(QWidget* AOwner, const std::string& APlayer);
+// "Suchtest ..."; ADataFolder ends in "/".
+void TakeSearchTest(QWidget* AOwner, const std::string& ADataFolder, const std::string& APlayer);
 // "Suchtest drucken ..."
 void PrintSearchSheet(QWidget* AOwner, const std::string& APlayer);
 // "Papierbogen eintragen ..."
-void EnterPaperSheet(QWidget* AOwner, const std::string& APlayer);
+void EnterPaperSheet(QWidget* AOwner, const std::string& ADataFolder, const std::string& APlayer);
 
 // Asks for the code printed on a paper sheet until it is a valid one;
 // nothing when the user gives up.

@@ -15,7 +15,7 @@
 #include "assets/UAssets.h"
 #include "assessmentview/UDiscardQuestion.h"
 #include "assessmentview/UInstructionPage.h"
-#include "protocol/UPrintJob.h"
+#include "printing/UPrintJob.h"
 #include "assessmentview/UResultView.h"
 #include "assessmentview/USearchBoard.h"
 #include "assessmentview/USearchPrint.h"
@@ -33,11 +33,12 @@ QString PaperHint(const TSheetCode& ACode) {
 
 }  // namespace
 
-TSearchTestContext DefaultSearchContext(const std::string& APlayer, QWidget* AOwner) {
+TSearchTestContext DefaultSearchContext(const std::string& ADataFolder, const std::string& APlayer,
+                                        QWidget* AOwner) {
   auto stopwatch = std::make_shared<TStopwatch>();
   return {
       APlayer,
-      AssessmentFolder(),
+      AssessmentFolder(ADataFolder),
       TSymbolImages(FindAssetsFolder()),
       [stopwatch] { return stopwatch->ElapsedMs(); },
       [AOwner](const QString& AText) { return AskNoByDefault(AOwner, AText); },

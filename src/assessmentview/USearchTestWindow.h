@@ -43,7 +43,8 @@ struct TSearchTestContext {
 };
 
 // The store of the data folder, the program's pictures, a stopwatch and boxes.
-TSearchTestContext DefaultSearchContext(const std::string& APlayer, QWidget* AOwner);
+TSearchTestContext DefaultSearchContext(const std::string& ADataFolder, const std::string& APlayer,
+                                        QWidget* AOwner);
 
 class TFormSearchTest : public QDialog {
   Q_OBJECT

@@ -20,7 +20,7 @@ class TUserManager;
 
 struct TMainContext {
   std::string AssetsFolder;  // empty: FindAssetsFolder()
-  std::string DataFolder;    // empty: GetDataFolder(); else ends in "/"
+  std::string DataFolder;    // ends in "/"; empty: GetDataFolder(), decided once
   std::string SoundFolder;   // empty: FindSoundFolder()
   IMediaControl* Media = nullptr;   // null: the program's media control
   std::function<double()> Clock;    // ms, monotonic; empty: the stopwatch

@@ -94,6 +94,9 @@ TFormMain::TFormMain(TMainContext AContext)
       AContext.InstallSignals ? std::function<void()>([this] { CloseProgram(); })
                               : std::function<void()>());
   FAssets = LoadAssets(AContext.AssetsFolder, *FBoxes);
+  // The one place that decides which data folder the program uses; below
+  // the window every store is handed it.
+  if (AContext.DataFolder.empty()) AContext.DataFolder = GetDataFolder();
   FSession = std::make_unique<TPlayerSession>(AContext.DataFolder,
                                               AContext.SoundFolder, AContext.Media);
   FSession->SetOnOptions([this] {
@@ -101,7 +104,7 @@ TFormMain::TFormMain(TMainContext AContext)
   });
   FLoop = std::make_unique<TMainLoop>(LoopHooks(AContext.Clock));
   FRun = std::make_unique<TRun>(RunHooks(AContext.AppActive), *FLoop,
-                                FSession->Users(), *FAssets);
+                                FSession->Users(), FSession->DataFolder(), *FAssets);
   FSide = std::make_unique<TSideWindows>(this, std::move(AContext), *FSession,
                                          *FBoxes, *FAssets);
   StoreRunWhenSessionEnds();

@@ -41,8 +41,7 @@ TPlayerSession::TPlayerSession(std::string ADataFolder, std::string ASoundFolder
     : FDataFolder(std::move(ADataFolder)),
       FSoundFolder(std::move(ASoundFolder)),
       FMedia(AMedia),
-      FUsers(FDataFolder.empty() ? std::make_unique<TUserManager>()
-                                 : std::make_unique<TUserManager>(FDataFolder)),
+      FUsers(std::make_unique<TUserManager>(FDataFolder)),
       FOpt{.Sound = true, .Engine = true, .Wide = true, .Minutes = 10,
            .Tempo = 0, .Drift = 0, .Diagonal = false, .Emergency = false,
            .Stereo = false, .Hunter = false} {}
@@ -51,10 +50,6 @@ TPlayerSession::~TPlayerSession() = default;
 
 const std::string& TPlayerSession::PlayerName() const {
   return FUsers->CurrentUser();
-}
-
-std::string TPlayerSession::DataFolder() const {
-  return FDataFolder.empty() ? GetDataFolder() : FDataFolder;
 }
 
 std::int32_t TPlayerSession::RoomWidthFor(float AWidth, float AHeight) const {

@@ -19,8 +19,7 @@ class TUserManager;
 
 class TPlayerSession {
  public:
-  // ADataFolder empty: the shared data folder; else it ends in "/".
-  // ASoundFolder empty: the program's sound folder. AMedia null: the
+  // ADataFolder ends in "/". ASoundFolder empty: the program's sound folder. AMedia null: the
   // program's media control.
   TPlayerSession(std::string ADataFolder, std::string ASoundFolder,
                  IMediaControl* AMedia);
@@ -31,7 +30,7 @@ class TPlayerSession {
   TUserManager& Users() { return *FUsers; }
   const std::string& PlayerName() const;  // empty before a player is chosen
   const TPlayerOptions& Options() const { return FOpt; }
-  std::string DataFolder() const;  // ends in "/"
+  const std::string& DataFolder() const { return FDataFolder; }  // ends in "/"
   // The room width for a client area of AWidth x AHeight pixels.
   std::int32_t RoomWidthFor(float AWidth, float AHeight) const;
 

@@ -17,10 +17,10 @@ constexpr std::int32_t FastForwardSec = 60;
 
 }  // namespace
 
-TRun::TRun(TRunHooks AHooks, TMainLoop& ALoop, TUserManager& AUsers,
+TRun::TRun(TRunHooks AHooks, TMainLoop& ALoop, TUserManager& AUsers, std::string ADataFolder,
            const TAssets& AAssets)
     : FHooks(std::move(AHooks)), FLoop(ALoop), FUsers(AUsers),
-      FAssets(AAssets) {}
+      FDataFolder(std::move(ADataFolder)), FAssets(AAssets) {}
 
 TRun::~TRun() {
   ProtocolRun(false);
@@ -122,15 +122,16 @@ void TRun::ProtocolRun(bool ACompleted) {
   e.Diagonal = FOpt.Diagonal;
   e.Stereo = FOpt.Stereo;
   StoreKeptRuns();
-  if (WriteProtocol(e)) return;
+  if (WriteProtocol(FDataFolder, e)) return;
   FUnstored.push_back(e);
-  FHooks.OnUnstoredRun(ProtocolFile(e.Player));
+  FHooks.OnUnstoredRun(ProtocolFile(FDataFolder, e.Player));
 }
 
 // A false answer means the run is in neither file: trying again cannot
 // store it twice.
 void TRun::StoreKeptRuns() {
-  std::erase_if(FUnstored, [](const TProtocolEntry& ARun) { return WriteProtocol(ARun); });
+  std::erase_if(FUnstored,
+                [this](const TProtocolEntry& ARun) { return WriteProtocol(FDataFolder, ARun); });
 }
 
 void TRun::QuestionOpened() {

@@ -41,8 +41,9 @@ struct TRunHooks {
 
 class TRun {
  public:
-  // ALoop, AUsers and AAssets must outlive the run.
-  TRun(TRunHooks AHooks, TMainLoop& ALoop, TUserManager& AUsers,
+  // ALoop, AUsers and AAssets must outlive the run; the runs are stored
+  // in ADataFolder (ending in "/").
+  TRun(TRunHooks AHooks, TMainLoop& ALoop, TUserManager& AUsers, std::string ADataFolder,
        const TAssets& AAssets);
   // A run still going on reaches the protocol as not completed.
   ~TRun();
@@ -88,6 +89,7 @@ class TRun {
   TRunHooks FHooks;
   TMainLoop& FLoop;
   TUserManager& FUsers;
+  const std::string FDataFolder;
   const TAssets& FAssets;
 
   TScreenKind FScreen = TScreenKind::scStart;

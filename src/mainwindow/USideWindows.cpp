@@ -55,24 +55,24 @@ void TSideWindows::Open(TCommand ACommand) {
       if (FContext.Stats)
         FContext.Stats(player);
       else
-        TFormStats::Execute(FOwner, player);
+        TFormStats::Execute(FOwner, FSession.DataFolder(), player);
       break;
     case cmProtocol:
       if (FContext.Protocol)
         FContext.Protocol(player);
       else
-        OpenProtocol(FOwner, player);
+        OpenProtocol(FOwner, FSession.DataFolder(), player);
       break;
     case cmSearchTest: case cmPrintSearchSheet: case cmEnterPaperSheet:
       if (player.empty()) return;
       if (FContext.SearchTest)
         FContext.SearchTest(ACommand, player);
       else if (ACommand == cmSearchTest)
-        TakeSearchTest(FOwner, player);
+        TakeSearchTest(FOwner, FSession.DataFolder(), player);
       else if (ACommand == cmPrintSearchSheet)
         PrintSearchSheet(FOwner, player);
       else
-        EnterPaperSheet(FOwner, player);
+        EnterPaperSheet(FOwner, FSession.DataFolder(), player);
       break;
     case cmProgress: case cmOverview:
       if (player.empty()) return;

@@ -9,6 +9,7 @@
 #include "platform/UProgramFolder.h"
 #include "platform/USharedFolder.h"
 #include "players/UUserManager.h"
+#include "records/UDataLayout.h"
 
 namespace kometora {
 
@@ -35,16 +36,17 @@ std::vector<std::string> FilesIn(const fs::path& AFolder) {
 }
 
 bool MigrateProtocols(const std::string& ADataFolder, const std::string& AOldFolder) {
-  const fs::path oldProtocols = PathOf(AOldFolder + "Protokolle");
+  const fs::path oldProtocols = PathOf(FolderEntry(AOldFolder, TDataName::dnProtocols));
   std::error_code error;
   if (!fs::is_directory(oldProtocols, error)) return true;
-  const std::string newProtocols = ADataFolder + "Protokolle/";
+  const std::string newProtocols = InDataFolder(ADataFolder, TDataName::dnProtocols);
   fs::create_directories(PathOf(newProtocols), error);
   if (error) return false;
   for (const std::string& name : FilesIn(oldProtocols)) {
     const std::string target = newProtocols + name;
     if (EntryExists(target)) continue;
-    if (!CopyFileNoOverwrite(AOldFolder + "Protokolle/" + name, target)) return false;
+    if (!CopyFileNoOverwrite(InDataFolder(AOldFolder, TDataName::dnProtocols) + name, target))
+      return false;
   }
   return true;
 }
@@ -62,8 +64,8 @@ bool CreateDataFolder(const std::string& AFolder, const std::string& AOldFolder)
 void MigrateFromProgramFolder(const std::string& ADataFolder, const std::string& AOldFolder) {
   try {
     std::error_code error;
-    const std::string oldIni = AOldFolder + "users.ini";
-    const std::string newIni = ADataFolder + "users.ini";
+    const std::string oldIni = InDataFolder(AOldFolder, TDataName::dnPlayers);
+    const std::string newIni = InDataFolder(ADataFolder, TDataName::dnPlayers);
     if (EntryExists(oldIni, TLinks::lkFollow) && !EntryExists(newIni) &&
         !CopyFileNoOverwrite(oldIni, newIni))
       return;
@@ -74,11 +76,6 @@ void MigrateFromProgramFolder(const std::string& ADataFolder, const std::string&
 }
 
 namespace {
-
-// The folders below the data folder that hold files of every player: the
-// run protocols and the search tests (a summary file and a folder of
-// detail files per player).
-const char* const SharedSubfolders[] = {"Protokolle", "Suchtests"};
 
 bool SubfolderChangeable(const std::string& AFolder) {
   if (!EntryChangeable(AFolder)) return false;
@@ -91,9 +88,11 @@ bool SubfolderChangeable(const std::string& AFolder) {
 }  // namespace
 
 bool DataFolderChangeable(const std::string& AFolder) {
-  if (!FolderWritable(AFolder) || !EntryChangeable(AFolder + "users.ini")) return false;
-  return std::all_of(std::begin(SharedSubfolders), std::end(SharedSubfolders),
-                     [&](const char* AName) { return SubfolderChangeable(AFolder + AName); });
+  if (!FolderWritable(AFolder) || !EntryChangeable(InDataFolder(AFolder, TDataName::dnPlayers)))
+    return false;
+  return std::all_of(std::begin(PlayerFolders), std::end(PlayerFolders), [&](TDataName AName) {
+    return SubfolderChangeable(FolderEntry(AFolder, AName));
+  });
 }
 
 std::string DecideDataFolder(const std::string& ACommonBase, const std::string& AExeFolder) {

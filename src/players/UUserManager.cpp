@@ -7,6 +7,7 @@
 #include "base/UIniFile.h"
 #include "platform/UProgramFolder.h"
 #include "platform/UTextLocale.h"
+#include "records/UDataLayout.h"
 
 namespace kometora {
 
@@ -78,10 +79,8 @@ std::string GetDataFolder(const std::string& ACommonBase, const std::string& AEx
   return GDataFolder;
 }
 
-TUserManager::TUserManager() : TUserManager(GetDataFolder()) {}
-
 TUserManager::TUserManager(const std::string& ADataFolder)
-    : FIni(std::make_unique<TIniFile>(ADataFolder + "users.ini")) {}
+    : FIni(std::make_unique<TIniFile>(InDataFolder(ADataFolder, TDataName::dnPlayers))) {}
 
 TUserManager::~TUserManager() = default;
 

@@ -44,8 +44,6 @@ std::string DecideDataFolder(const std::string& ACommonBase,
 
 class TUserManager {
  public:
-  // Opens "users.ini" in GetDataFolder().
-  TUserManager();
   // Opens "users.ini" in the given folder (ending in "/").
   explicit TUserManager(const std::string& ADataFolder);
   ~TUserManager();

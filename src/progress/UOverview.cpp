@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "progress/UCalendar.h"
+#include "records/UCalendar.h"
 #include "progress/UProgressFigures.h"
 
 namespace kometora {

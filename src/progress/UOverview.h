@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "protocol/UHistory.h"
+#include "records/UDateTime.h"
 #include "progress/UPlayerProgress.h"
 
 namespace kometora {

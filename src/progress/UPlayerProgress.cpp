@@ -3,17 +3,22 @@
 #include "assessment/UAssessmentStore.h"
 #include "platform/UFileUtil.h"
 #include "protocol/UProtocol.h"
+#include "records/UDataLayout.h"
 
 namespace kometora {
 
 namespace {
 
-constexpr const char* ProtocolSubfolder = "Protokolle/";
-constexpr const char* AssessmentSubfolder = "Suchtests/";
-constexpr const char* ProtocolExtension = ".csv";
-
 std::string ProtocolFileIn(const std::string& AFolder, const std::string& APlayer) {
-  return AFolder + ProtocolStem(AFolder, APlayer, SystemFileNameRules()) + ProtocolExtension;
+  return RecordFile(AFolder, ProtocolStem(AFolder, APlayer, SystemFileNameRules()));
+}
+
+std::string ProtocolsIn(const std::string& ADataFolder) {
+  return InDataFolder(ADataFolder, TDataName::dnProtocols);
+}
+
+std::string TestsIn(const std::string& ADataFolder) {
+  return InDataFolder(ADataFolder, TDataName::dnSearchTests);
 }
 
 // Whether the text holds a line after its header (when it has one) that is
@@ -64,20 +69,20 @@ bool IsPossibleRun(const TRunRec& ARun) {
 }
 
 TPlayerProgress ReadPlayerProgress(const std::string& ADataFolder, const std::string& APlayer) {
-  const std::string protocol = ProtocolFileIn(ADataFolder + ProtocolSubfolder, APlayer);
-  const std::string summary = SummaryFile(ADataFolder + AssessmentSubfolder, APlayer);
+  const std::string protocol = ProtocolFileIn(ProtocolsIn(ADataFolder), APlayer);
+  const std::string summary = SummaryFile(TestsIn(ADataFolder), APlayer);
   return ReadFiles(protocol, PendingFile(protocol), summary, PendingFile(summary));
 }
 
 TWardListing ListWard(const std::string& ADataFolder) {
-  return {EntryNames(ADataFolder + ProtocolSubfolder),
-          EntryNames(ADataFolder + AssessmentSubfolder)};
+  return {EntryNames(ProtocolsIn(ADataFolder)),
+          EntryNames(TestsIn(ADataFolder))};
 }
 
 TPlayerProgress ReadPlayerProgress(const std::string& ADataFolder, const std::string& APlayer,
                                    const TWardListing& AListing) {
-  const std::string protocol = ProtocolFileIn(ADataFolder + ProtocolSubfolder, APlayer);
-  const std::string summary = SummaryFile(ADataFolder + AssessmentSubfolder, APlayer);
+  const std::string protocol = ProtocolFileIn(ProtocolsIn(ADataFolder), APlayer);
+  const std::string summary = SummaryFile(TestsIn(ADataFolder), APlayer);
   return ReadFiles(protocol, PendingFile(protocol, AListing.Protocols), summary,
                    PendingFile(summary, AListing.Tests));
 }

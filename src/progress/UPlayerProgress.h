@@ -33,7 +33,8 @@ inline constexpr std::int32_t ImpossibleRunSec = 24 * 60 * 60;
 // played time below ImpossibleRunSec.
 bool IsPossibleRun(const TRunRec& ARun);
 
-// The files below ADataFolder (ending in "/"): "Protokolle/" and "Suchtests/".
+// The files below ADataFolder (ending in "/"): the player's protocol and
+// search tests.
 TPlayerProgress ReadPlayerProgress(const std::string& ADataFolder, const std::string& APlayer);
 
 // The names in both folders, listed once for a whole ward: a player without

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "progress/UCalendar.h"
+#include "records/UCalendar.h"
 
 namespace kometora {
 

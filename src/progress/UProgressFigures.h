@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "progress/UCalendar.h"
+#include "records/UCalendar.h"
 #include "protocol/UHistory.h"
 #include "assessment/USummaryFile.h"
 

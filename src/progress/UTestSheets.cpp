@@ -1,7 +1,7 @@
 #include "progress/UTestSheets.h"
 
 #include "assessment/UAssessmentStore.h"
-#include "progress/UCalendar.h"
+#include "records/UCalendar.h"
 
 namespace kometora {
 

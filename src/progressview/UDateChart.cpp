@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "progress/UCalendar.h"
+#include "records/UCalendar.h"
 #include "assessmentview/UChartColours.h"
 #include "progressview/UChartFrame.h"
 #include "platform/UTextFit.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <limits>
 
-#include "progress/UCalendar.h"
+#include "records/UCalendar.h"
 #include "progress/UOverviewExport.h"
 #include "assessment/UMeasureTable.h"
 #include "base/UNumberText.h"

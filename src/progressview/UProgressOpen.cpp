@@ -1,17 +1,11 @@
 #include "progressview/UProgressOpen.h"
 
-#include <QDate>
-
 #include "assets/UAssets.h"
 #include "progressview/UOverviewWindow.h"
 #include "progressview/UProgressWindow.h"
+#include "records/UDateTime.h"
 
 namespace kometora {
-
-TDateTime TodayLocal() {
-  const QDate today = QDate::currentDate();
-  return TDateTime{today.year(), today.month(), today.day()};
-}
 
 void ShowProgress(QWidget* AOwner, const std::string& ADataFolder, const std::string& APlayer) {
   TFormProgress form({ADataFolder, FindAssetsFolder(), APlayer, TodayLocal(), {}}, AOwner);

@@ -6,14 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "protocol/UHistory.h"
 
 class QWidget;
 
 namespace kometora {
-
-// Today's local date.
-TDateTime TodayLocal();
 
 // "Fortschritt ..."; ADataFolder ends in "/".
 void ShowProgress(QWidget* AOwner, const std::string& ADataFolder, const std::string& APlayer);

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 
-#include "progress/UCalendar.h"
+#include "records/UCalendar.h"
 #include "assessmentview/UChartColours.h"
 #include "platform/UTextFit.h"
 #include "progressview/UProgressCharts.h"

@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QPrinter>
 
-#include "protocol/UPrintJob.h"
+#include "printing/UPrintJob.h"
 
 namespace kometora {
 

@@ -14,7 +14,8 @@
 #include "progressview/UTestList.h"
 #include "progressview/UProgressView.h"
 #include "platform/UUiFont.h"
-#include "protocol/UPrintJob.h"
+#include "printing/UPrintJob.h"
+#include "records/UDataLayout.h"
 
 namespace kometora {
 
@@ -25,7 +26,6 @@ constexpr int DesignHeight = 760;
 constexpr int MinWidth = 760;
 constexpr int MinHeight = 480;
 constexpr int FontPixels = 13;
-constexpr const char* TestSubfolder = "Suchtests/";
 
 QString TodayText(const TDateTime& AToday) { return QString::fromStdString(FormatDate(AToday)); }
 
@@ -89,14 +89,14 @@ void TFormProgress::SetPeriod(TPeriod APeriod) {
 }
 
 void TFormProgress::ShowTests() {
-  TFormTestList list(FContext.DataFolder + TestSubfolder, FContext.Player, this);
+  TFormTestList list(InDataFolder(FContext.DataFolder, TDataName::dnSearchTests), FContext.Player, this);
   list.exec();
   if (list.Changed()) Reread();
 }
 
 void TFormProgress::ReadFiles() {
   FProgress = ReadPlayerProgress(FContext.DataFolder, FContext.Player);
-  FSheets = ReadCourseSheets(FProgress, FContext.DataFolder + TestSubfolder, FContext.Player,
+  FSheets = ReadCourseSheets(FProgress, InDataFolder(FContext.DataFolder, TDataName::dnSearchTests), FContext.Player,
                              FContext.Today);
 }
 

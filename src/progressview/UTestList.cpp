@@ -14,7 +14,7 @@
 #include "assessment/UMeasureTable.h"
 #include "assessmentview/UDiscardQuestion.h"
 #include "help/UHelp.h"
-#include "progress/UCalendar.h"
+#include "records/UCalendar.h"
 #include "platform/UTextFit.h"
 
 namespace kometora {

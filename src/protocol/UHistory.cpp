@@ -10,6 +10,8 @@
 #include "platform/UFileUtil.h"
 #include "base/UNumberText.h"
 #include "protocol/UProtocol.h"
+#include "records/UFields.h"
+#include "records/UPendingLines.h"
 
 namespace kometora {
 
@@ -35,176 +37,9 @@ std::string_view Trim(std::string_view AText) {
   return AText;
 }
 
-// Byte offset of the character ACharacter (counted from 0) of a UTF-8 text,
-// or the text's size when it has fewer characters.
-std::size_t CharacterOffset(std::string_view AText, std::size_t ACharacter) {
-  std::size_t pos = 0;
-  for (std::size_t seen = 0; pos < AText.size(); ++pos) {
-    if ((static_cast<unsigned char>(AText[pos]) & 0xC0) == 0x80) continue;
-    if (seen++ == ACharacter) return pos;
-  }
-  return AText.size();
-}
-
-// Characters AStart..AStart+ACount-1 (counted from 1), as far as present;
-// a separator of several bytes still counts as one character.
-int Part(std::string_view AText, std::size_t AStart, std::size_t ACount) {
-  // In the usual date or time, all ASCII, a character is a byte.
-  const bool ascii = std::none_of(AText.begin(), AText.end(),
-                                  [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-  if (ascii) return StrToIntDef(AText.substr(std::min(AStart - 1, AText.size()), ACount), 0);
-  const std::size_t from = CharacterOffset(AText, AStart - 1);
-  const std::size_t to = CharacterOffset(AText, AStart - 1 + ACount);
-  return StrToIntDef(AText.substr(from, to - from), 0);
-}
-
-// The program writes ";"; a spreadsheet that saved the file again may have
-// used "," or a tab instead.
-char FieldSeparator(std::string_view ALine) {
-  if (ALine.find(';') != std::string_view::npos) return ';';
-  if (ALine.find('\t') != std::string_view::npos) return '\t';
-  return ',';
-}
-
-// The fields of a line that a spreadsheet wrapped in double quotes,
-// doubling quotes inside.
-std::vector<std::string> SplitQuoted(std::string_view ALine, char ASeparator) {
-  std::vector<std::string> fields(1);
-  bool quoted = false, atStart = true;
-  for (std::size_t i = 0; i < ALine.size(); ++i) {
-    const char c = ALine[i];
-    if (quoted && c == '"' && i + 1 < ALine.size() && ALine[i + 1] == '"') {
-      fields.back() += '"';
-      ++i;
-    } else if (c == '"' && (quoted || atStart)) {
-      quoted = !quoted;
-    } else if (c == ASeparator && !quoted) {
-      fields.emplace_back();
-      atStart = true;
-      continue;
-    } else {
-      fields.back() += c;
-    }
-    atStart = false;
-  }
-  return fields;
-}
-
-// Cuts lines into their fields, one line at a time. The program's own lines
-// hold no quotes: their fields are views into the line, and reading a whole
-// protocol makes no text of its own.
-class TFieldCutter {
- public:
-  // Valid until the next call, and as long as ALine. Past AUpTo fields the
-  // rest of the line is left whole, as one more field.
-  const std::vector<std::string_view>& Cut(
-      std::string_view ALine, std::size_t AUpTo = std::numeric_limits<std::size_t>::max()) {
-    const char separator = FieldSeparator(ALine);
-    FFields.clear();
-    if (ALine.find('"') != std::string_view::npos) {
-      FUnquoted = SplitQuoted(ALine, separator);
-      FFields.assign(FUnquoted.begin(), FUnquoted.end());
-      return FFields;
-    }
-    // A plain loop: a search per field costs more than the short fields.
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < ALine.size(); ++i) {
-      if (ALine[i] != separator) continue;
-      FFields.push_back(ALine.substr(start, i - start));
-      start = i + 1;
-      if (FFields.size() == AUpTo) break;
-    }
-    FFields.push_back(ALine.substr(start));
-    return FFields;
-  }
-
- private:
-  std::vector<std::string_view> FFields;
-  std::vector<std::string> FUnquoted;
-};
-
-int FullYear(std::string_view ADate, int AYear) {
-  const std::size_t at = CharacterOffset(ADate, 6);  // the seventh character
-  const auto digit = [&](std::size_t i) { return std::isdigit(static_cast<unsigned char>(ADate[i])); };
-  if (at + 2 != ADate.size() || !digit(at) || !digit(at + 1)) return AYear;
-  return AYear + (AYear < 30 ? 2000 : 1900);
-}
-
-bool IsLeapYear(int AYear) {
-  return (AYear % 4 == 0 && AYear % 100 != 0) || AYear % 400 == 0;
-}
-
-int DaysInMonth(int AYear, int AMonth) {
-  static constexpr int Days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return AMonth == 2 && IsLeapYear(AYear) ? 29 : Days[AMonth - 1];
-}
-
-std::string TwoDigits(int AValue) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%.2d", AValue);
-  return buffer;
-}
-
 int Half(int AValue) { return AValue / 2; }
 
-// Hands each line of a UTF-8 text to AOnLine (a leading byte order mark
-// skipped; CR LF, LF or CR end a line).
-template <class TOnLine>
-void ForEachTextLine(std::string_view AText, TOnLine&& AOnLine) {
-  if (AText.rfind("\xEF\xBB\xBF", 0) == 0) AText.remove_prefix(3);
-  std::size_t start = 0;
-  while (start < AText.size()) {
-    // A plain search: find_first_of asks memchr once per character.
-    const auto at = std::find_if(AText.begin() + static_cast<std::ptrdiff_t>(start), AText.end(),
-                                 [](char c) { return c == '\r' || c == '\n'; });
-    const std::size_t end =
-        at == AText.end() ? std::string_view::npos : static_cast<std::size_t>(at - AText.begin());
-    if (end == std::string_view::npos) {
-      AOnLine(AText.substr(start));
-      return;
-    }
-    AOnLine(AText.substr(start, end - start));
-    start = end + (AText.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-  }
-}
-
-void AppendTextLines(std::vector<std::string>& AList, std::string_view AText) {
-  ForEachTextLine(AText, [&](std::string_view ALine) { AList.emplace_back(ALine); });
-}
-
 }  // namespace
-
-std::string FormatDayMonth(const TDateTime& AWhen) {
-  return TwoDigits(AWhen.Day) + "." + TwoDigits(AWhen.Month) + ".";
-}
-
-std::string FormatDate(const TDateTime& AWhen) {
-  char year[16];
-  std::snprintf(year, sizeof year, "%.4d", AWhen.Year);
-  return FormatDayMonth(AWhen) + year;
-}
-
-void AppendFileLines(std::vector<std::string>& AList,
-                     const std::string& AFileName) {
-  if (const auto bytes = ReadWholeFile(AFileName)) AppendTextLines(AList, *bytes);
-}
-
-bool ParseWhen(std::string_view ADate, std::string_view ATime, TDateTime& AWhen) {
-  const int day = Part(ADate, 1, 2);
-  const int month = Part(ADate, 4, 2);
-  const int year = FullYear(ADate, Part(ADate, 7, 4));
-  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 ||
-      day > DaysInMonth(year, month))
-    return false;
-  int hour = Part(ATime, 1, 2);
-  int minute = Part(ATime, 4, 2);
-  int second = Part(ATime, 7, 2);
-  if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 ||
-      second > 59)
-    hour = minute = second = 0;
-  AWhen = TDateTime{year, month, day, hour, minute, second};
-  return true;
-}
 
 namespace {
 
@@ -254,17 +89,6 @@ std::optional<TRunRec> ParseRun(std::string_view ALine, TFieldCutter& ACutter) {
   return run;
 }
 
-// Hands AOnLine each line of a file written like the protocol, then each
-// line of its pending file that the file does not hold yet.
-template <class TOnLine>
-void ForEachLineWithPending(const std::string& AFile, const std::string& APendingFile,
-                            TOnLine&& AOnLine) {
-  const std::string protocol = ReadWholeFile(AFile).value_or("");
-  ForEachTextLine(protocol, AOnLine);
-  if (const auto pending = ReadWholeFile(APendingFile))
-    ForEachTextLine(UnmergedPendingText(protocol, *pending), AOnLine);
-}
-
 }  // namespace
 
 std::vector<TRunRec> ParseRuns(const std::vector<std::string>& ALines) {
@@ -273,26 +97,6 @@ std::vector<TRunRec> ParseRuns(const std::vector<std::string>& ALines) {
   for (const std::string& line : ALines)
     if (const std::optional<TRunRec> run = ParseRun(line, cutter)) runs.push_back(*run);
   return runs;
-}
-
-// Pending lines that a crash left in the protocol too are read once, as
-// the next write will merge them.
-std::vector<std::string> LinesWithPending(const std::string& AFile) {
-  return LinesWithPending(AFile, PendingFile(AFile));
-}
-
-std::vector<std::string> LinesWithPending(const std::string& AFile,
-                                          const std::string& APendingFile) {
-  std::vector<std::string> lines;
-  ForEachLineWithPending(AFile, APendingFile,
-                         [&](std::string_view ALine) { lines.emplace_back(ALine); });
-  return lines;
-}
-
-std::vector<std::string> SplitFields(const std::string& ALine) {
-  TFieldCutter cutter;
-  const std::vector<std::string_view>& fields = cutter.Cut(ALine);
-  return {fields.begin(), fields.end()};
 }
 
 std::vector<TRunRec> ReadRunsFile(const std::string& AProtocolFile) {
@@ -310,8 +114,8 @@ std::vector<TRunRec> ReadRunsFile(const std::string& AProtocolFile,
   return runs;
 }
 
-std::vector<TRunRec> ReadRuns(const std::string& APlayer) {
-  return ReadRunsFile(ProtocolFile(APlayer));
+std::vector<TRunRec> ReadRuns(const std::string& ADataFolder, const std::string& APlayer) {
+  return ReadRunsFile(ProtocolFile(ADataFolder, APlayer));
 }
 
 std::string SummaryText(const std::vector<TRunRec>& ARuns) {

@@ -1,6 +1,7 @@
 // The run protocol: one semicolon-separated UTF-8 line per run appended to
 // the player's protocol file, with a pending file beside it for lines that
-// could not be appended at the time.
+// could not be appended at the time (records/UPendingLines.h,
+// records/URecordAppend.h).
 #pragma once
 
 #include <chrono>
@@ -12,6 +13,8 @@
 
 #include "platform/UFileNames.h"
 #include "game/report/URunFigures.h"
+#include "records/UPendingLines.h"
+#include "records/URecordAppend.h"
 
 namespace kometora {
 
@@ -62,8 +65,8 @@ inline constexpr std::string_view CompletedStem =
 // headers joined by ";".
 extern const char* const ProtocolHeader;
 
-// GetDataFolder() + "Protokolle/".
-std::string ProtocolFolder();
+// The folder of the run protocols in ADataFolder (ending in "/").
+std::string ProtocolFolder(const std::string& ADataFolder);
 // The player's name with the characters "*/:<>?\| replaced by "_";
 // "Spieler" when nothing but blanks and control characters remain. Under
 // Windows rules, what Windows would refuse or change is escaped besides, so
@@ -75,47 +78,19 @@ std::string SafeFileName(const std::string& AName, TFileNameRules ARules);
 // path of the pending file) would be too long.
 std::string ProtocolStem(const std::string& AFolder, const std::string& APlayer,
                          TFileNameRules ARules);
-// ProtocolFolder() + SafeFileName(APlayer) + ".csv". A name too long for the
-// file system is cut and gets a hash of the whole name; an existing file
-// whose name differs only in letter case is the player's file.
-std::string ProtocolFile(const std::string& APlayer);
-// The protocol file's path without ".csv", plus "_ausstehend.txt" (an
-// existing pending file in other letter case is taken as it is spelled).
-std::string PendingFile(const std::string& AProtocolFile);
-// The same spelt by AFolderNames, a listing of the file's folder taken once
-// for many files, so that reading a ward does not list the folder per player.
-std::string PendingFile(const std::string& AProtocolFile,
-                        const std::vector<std::string>& AFolderNames);
-
-// The pending lines (ending in CR LF, a cut-off last line ended) that the
-// protocol does not hold yet: a write that appended them but could not
-// delete the pending file leaves them in both. Writer and history read
-// the pair by this one rule.
-std::string UnmergedPendingText(const std::string& AProtocol, std::string APending);
-
-// Whether a spreadsheet program has AFile open and would later save its
-// copy over the file (LibreOffice leaves its lock file beside it).
-bool HeldBySpreadsheet(const std::string& AFile);
-
+// ProtocolFolder(ADataFolder) + SafeFileName(APlayer) + ".csv". A name too
+// long for the file system is cut and gets a hash of the whole name; an
+// existing file whose name differs only in letter case is the player's file.
+std::string ProtocolFile(const std::string& ADataFolder, const std::string& APlayer);
 // The run's ProtocolColumnCount fields joined by ";", ending in CR LF.
 std::string ProtocolLine(const TProtocolEntry& AEntry);
 
-// Appends the run to ProtocolFile(AEntry.Player), or keeps it in the pending
-// file when the protocol cannot be written. Never raises; false when the run
-// could be stored in neither (or names no player).
-bool WriteProtocol(const TProtocolEntry& AEntry) noexcept;
+// Appends the run to ProtocolFile(ADataFolder, AEntry.Player), or keeps it in
+// the pending file when the protocol cannot be written. Never raises; false
+// when the run could be stored in neither (or names no player).
+bool WriteProtocol(const std::string& ADataFolder, const TProtocolEntry& AEntry) noexcept;
 // The same for an explicit protocol file (its folder is created as needed).
 bool WriteProtocolFile(const TProtocolEntry& AEntry,
                        const std::string& AProtocolFile) noexcept;
-
-// The writer under both: appends ALine (ending in CR LF) to AFile, made with
-// a byte order mark and AHeader when new, or keeps it in the pending file
-// (PendingFile) when AFile cannot be written; earlier pending lines go first.
-// Only under the lock of AFile's folder (TFolderLock), which other copies
-// of the program honour: when it cannot be had, nothing is written. Never
-// raises; false when the line could be stored in neither, or not under the
-// lock.
-bool AppendLineOrPending(const std::string& AFile, const std::string& AHeader,
-                         const std::string& ALine) noexcept;
 
 }  // namespace kometora

@@ -13,16 +13,14 @@
 #include "base/UIniFile.h"
 #include "protocol/UProtocol.h"
 #include "base/UTextEncoding.h"
-#include "players/UUserManager.h"
+#include "records/UDataLayout.h"
 
 namespace kometora {
 
 namespace {
 
-const std::string ProtocolExtension = ".csv";
-const std::string PendingSuffix = "_ausstehend.txt";
 // A stem this long still leaves room for the longer of the two endings.
-constexpr std::size_t StemMaxBytes = FileNameMaxBytes - 15;  // 15: "_ausstehend.txt"
+constexpr std::size_t StemMaxBytes = FileNameMaxBytes - LongestEnding();
 constexpr std::size_t HashChars = 16;
 
 // FNV-1a, 64 bits: stable across versions and machines, unlike std::hash.
@@ -73,7 +71,7 @@ std::string CutAtCharacter(const std::string& AText, std::size_t AMaxBytes,
 // path of the pending file must stay within what programs open.
 std::size_t StemMaxUnits(const std::string& AFolder, TFileNameRules ARules) {
   if (ARules == TFileNameRules::fnPosix) return StemMaxBytes;  // bytes are the limit
-  const std::size_t taken = Utf16Units(AFolder) + PendingSuffix.size();
+  const std::size_t taken = Utf16Units(AFolder) + LongestEnding();
   return taken + HashChars + 2 < WindowsPathMaxUnits ? WindowsPathMaxUnits - taken
                                                      : HashChars + 2;
 }
@@ -87,25 +85,6 @@ std::string FittingStem(const std::string& AStem, std::size_t AMaxUnits) {
                 static_cast<unsigned long long>(NameHash(FoldedUtf8(AStem))));
   return CutAtCharacter(AStem, StemMaxBytes - 1 - HashChars, AMaxUnits - 1 - HashChars) +
          "~" + hash;
-}
-
-// AFolder + AName, or the spelling of an existing entry in AFolder whose name
-// matches AName without regard to letter case: the same player's file, kept
-// in whatever case it was first written.
-// The same among the names of a listing already taken.
-std::string SpellingAmong(const std::string& AFolder, const std::string& AName,
-                          const std::vector<std::string>& ANames) {
-  std::string found;
-  for (const std::string& name : ANames) {
-    if (name == AName) return AFolder + AName;
-    if (IniSameText(name, AName) && (found.empty() || name < found)) found = name;
-  }
-  return AFolder + (found.empty() ? AName : found);
-}
-
-std::string ExistingSpelling(const std::string& AFolder, const std::string& AName) {
-  if (EntryExists(AFolder + AName)) return AFolder + AName;
-  return SpellingAmong(AFolder, AName, EntryNames(AFolder));
 }
 
 // ---- names that Windows refuses or changes ---------------------------------
@@ -123,7 +102,8 @@ std::string ExistingSpelling(const std::string& AFolder, const std::string& ANam
 // two names never share a file unless the nine characters above or letter
 // case (which names one player) already join them. A name ending in a dot
 // or a blank needs nothing: Windows drops those only at the end of a file
-// name, and ".csv" or "_ausstehend.txt" always follows the player's name.
+// name, and an extension or the pending file's ending always follows the
+// player's name.
 
 const char* const DeviceNames[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
 const char* const NumberedDevices[] = {"COM", "LPT"};
@@ -176,7 +156,9 @@ std::string EscapedForWindows(const std::string& AName) {
 
 }  // namespace
 
-std::string ProtocolFolder() { return GetDataFolder() + "Protokolle/"; }
+std::string ProtocolFolder(const std::string& ADataFolder) {
+  return InDataFolder(ADataFolder, TDataName::dnProtocols);
+}
 
 std::string SafeFileName(const std::string& AName) {
   return SafeFileName(AName, SystemFileNameRules());
@@ -197,34 +179,9 @@ std::string ProtocolStem(const std::string& AFolder, const std::string& APlayer,
   return FittingStem(SafeFileName(APlayer, ARules), StemMaxUnits(AFolder, ARules));
 }
 
-namespace {
-
-// The folder of the protocol file and the pending file's name in it.
-std::pair<std::string, std::string> PendingName(const std::string& AProtocolFile) {
-  std::string base = AProtocolFile;
-  if (base.size() >= 4 && base.compare(base.size() - 4, 4, ProtocolExtension) == 0)
-    base.resize(base.size() - 4);
-  const std::size_t slash = base.find_last_of('/') + 1;
-  return {base.substr(0, slash), base.substr(slash) + PendingSuffix};
-}
-
-}  // namespace
-
-std::string ProtocolFile(const std::string& APlayer) {
-  const std::string folder = ProtocolFolder();
-  return ExistingSpelling(
-      folder, ProtocolStem(folder, APlayer, SystemFileNameRules()) + ProtocolExtension);
-}
-
-std::string PendingFile(const std::string& AProtocolFile) {
-  const auto [folder, name] = PendingName(AProtocolFile);
-  return ExistingSpelling(folder, name);
-}
-
-std::string PendingFile(const std::string& AProtocolFile,
-                        const std::vector<std::string>& AFolderNames) {
-  const auto [folder, name] = PendingName(AProtocolFile);
-  return SpellingAmong(folder, name, AFolderNames);
+std::string ProtocolFile(const std::string& ADataFolder, const std::string& APlayer) {
+  const std::string folder = ProtocolFolder(ADataFolder);
+  return ExistingSpelling(folder, RecordFile("", ProtocolStem(folder, APlayer, SystemFileNameRules())));
 }
 
 }  // namespace kometora

@@ -42,8 +42,8 @@ bool OpenProtocolFile(QWidget* AWindow, const std::string& APlayer,
   return false;
 }
 
-void OpenProtocol(QWidget* AWindow, const std::string& APlayer) {
-  OpenProtocolFile(AWindow, APlayer, ProtocolFile(APlayer));
+void OpenProtocol(QWidget* AWindow, const std::string& ADataFolder, const std::string& APlayer) {
+  OpenProtocolFile(AWindow, APlayer, ProtocolFile(ADataFolder, APlayer));
 }
 
 }  // namespace kometora

@@ -13,8 +13,9 @@ QString NoProtocolText(const std::string& APlayer);
 // "Das Protokoll konnte nicht geöffnet werden:" CR LF and the file's path.
 QString NotOpenedText(const std::string& AFile);
 
-// Opens ProtocolFile(APlayer), or tells the user that there is none yet.
-void OpenProtocol(QWidget* AWindow, const std::string& APlayer);
+// Opens ProtocolFile(ADataFolder, APlayer), or tells the user that there is
+// none yet.
+void OpenProtocol(QWidget* AWindow, const std::string& ADataFolder, const std::string& APlayer);
 
 // The same for an explicit file; answers true when the file was handed to
 // the desktop. Only the protocol file counts, never the pending file. When

@@ -11,9 +11,9 @@
 #include <memory>
 
 #include "help/UHelp.h"
-#include "protocol/UPainterCanvas.h"
+#include "printing/UPainterCanvas.h"
 #include "protocol/UProtocol.h"
-#include "protocol/UPrintJob.h"
+#include "printing/UPrintJob.h"
 #include "protocol/UProtocolOpen.h"
 #include "platform/UUiFont.h"
 
@@ -148,24 +148,26 @@ void TFormStats::SetRuns(std::vector<TRunRec> ARuns) {
   update();
 }
 
-void TFormStats::LoadHistory(const std::string& APlayer) {
-  LoadHistoryFile(APlayer, ProtocolFile(APlayer));
+void TFormStats::LoadHistory(const std::string& ADataFolder, const std::string& APlayer) {
+  LoadHistoryFile(APlayer, ProtocolFile(ADataFolder, APlayer));
 }
 
 void TFormStats::LoadHistoryFile(const std::string& APlayer,
                                  const std::string& AProtocolFile) {
   FPlayer = APlayer;
+  FProtocolFile = AProtocolFile;
   setWindowTitle("Kometora - Verlauf für " + QString::fromStdString(APlayer));
   SetRuns(ReadRunsFile(AProtocolFile));
 }
 
-void TFormStats::Execute(QWidget* AOwner, const std::string& APlayer) {
+void TFormStats::Execute(QWidget* AOwner, const std::string& ADataFolder,
+                         const std::string& APlayer) {
   const auto form = std::make_unique<TFormStats>(AOwner);
-  form->LoadHistory(APlayer);
+  form->LoadHistory(ADataFolder, APlayer);
   form->exec();
 }
 
-void TFormStats::ButtonProtocolClick() { OpenProtocol(this, FPlayer); }
+void TFormStats::ButtonProtocolClick() { OpenProtocolFile(this, FPlayer, FProtocolFile); }
 
 void TFormStats::ButtonPrintClick() {
   PrintWithDialog(this, QPageLayout::Landscape, [this](QPrinter& APrinter) { PrintTo(APrinter); });

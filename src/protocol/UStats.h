@@ -55,12 +55,13 @@ class TFormStats : public QDialog {
  public:
   explicit TFormStats(QWidget* AOwner = nullptr);
 
-  // Shows the history of APlayer modally.
-  static void Execute(QWidget* AOwner, const std::string& APlayer);
+  // Shows the history of APlayer in ADataFolder modally.
+  static void Execute(QWidget* AOwner, const std::string& ADataFolder,
+                      const std::string& APlayer);
 
-  // Caption, runs of ProtocolFile(APlayer) and the summary line.
-  void LoadHistory(const std::string& APlayer);
-  // The same over an explicit protocol file.
+  // Caption, runs of ProtocolFile(ADataFolder, APlayer) and the summary line.
+  void LoadHistory(const std::string& ADataFolder, const std::string& APlayer);
+  // The same over an explicit protocol file, which "Protokoll" opens.
   void LoadHistoryFile(const std::string& APlayer,
                        const std::string& AProtocolFile);
 
@@ -97,6 +98,7 @@ class TFormStats : public QDialog {
 
   std::vector<TRunRec> FRuns;
   std::string FPlayer;
+  std::string FProtocolFile;
 };
 
 }  // namespace kometora

@@ -2,8 +2,8 @@
 #include <QPainter>
 #include <QPrinter>
 
-#include "protocol/UPainterCanvas.h"
-#include "protocol/UPrintJob.h"
+#include "printing/UPainterCanvas.h"
+#include "printing/UPrintJob.h"
 #include "protocol/UStats.h"
 
 namespace kometora {

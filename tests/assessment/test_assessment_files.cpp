@@ -13,7 +13,7 @@
 #include "assessment/UAssessmentStore.h"
 #include "assessment/UCancelMeasures.h"
 #include "platform/UFileUtil.h"
-#include "protocol/UHistory.h"
+#include "records/UFields.h"
 #include "assessment/UMeasureTable.h"
 #include "held_file.h"
 #include "local_time.h"

@@ -119,7 +119,7 @@ inline std::vector<std::string> ReadLines(const std::string& APath) {
 
 // The runs of a player's protocol, without the header.
 inline std::vector<std::string> ProtocolRuns(const std::string& APlayer) {
-  auto lines = ReadLines(ProtocolFile(APlayer));
+  auto lines = ReadLines(ProtocolFile(GetDataFolder(), APlayer));
   if (!lines.empty()) lines.erase(lines.begin());
   return lines;
 }

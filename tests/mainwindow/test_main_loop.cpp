@@ -310,7 +310,7 @@ TEST_F(LoopTest, CancellingThePlayerChoiceAtStartWritesNothing) {
   EXPECT_TRUE(Form->Session().PlayerName().empty());
   Driver.reset();
   Form.reset();
-  EXPECT_FALSE(std::filesystem::exists(ProtocolFile(Player)));
+  EXPECT_FALSE(std::filesystem::exists(ProtocolFile(GetDataFolder(), Player)));
   TUserManager users(GetDataFolder());
   EXPECT_EQ(users.LastUser(), "");
 }
@@ -404,7 +404,7 @@ TEST_F(LoopTest, PauseStopsTheEngineAndTheWeapon) {
 TEST_F(LoopTest, ARunThatCannotBeStoredIsReportedOnceItHasEnded) {
   enum class How { Finished, Aborted, Closed, Stored };
   const std::string warning =
-      "Kometora|Der Durchgang konnte nicht gespeichert werden:\r\n" + ProtocolFile(Player);
+      "Kometora|Der Durchgang konnte nicht gespeichert werden:\r\n" + ProtocolFile(GetDataFolder(), Player);
   for (const How how : {How::Finished, How::Aborted, How::Closed, How::Stored}) {
     Close();
     SetUp();

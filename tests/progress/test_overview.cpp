@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "progress/UCalendar.h"
+#include "records/UCalendar.h"
 #include "progress/UOverviewExport.h"
 #include "protocol/UProtocol.h"
 #include "held_file.h"

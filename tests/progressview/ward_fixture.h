@@ -9,7 +9,7 @@
 
 #include "../progress/progress_fixture.h"
 #include "assessment/UAssessmentStore.h"
-#include "progress/UCalendar.h"
+#include "records/UCalendar.h"
 #include "protocol/UProtocol.h"
 #include "temp_folder.h"
 

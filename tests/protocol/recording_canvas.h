@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "protocol/UChartCanvas.h"
+#include "printing/UChartCanvas.h"
 
 namespace kometora {
 

@@ -126,16 +126,15 @@ TEST(ProtocolNamesTest, SafeFileNames) {
 
 TEST(ProtocolNamesTest, FilesLieInTheDataFoldersProtocolFolder) {
   TTempFolder folder;
-  const std::string data = GetDataFolder(folder.Path() + "common/", folder.Path());
-  ASSERT_EQ(data.rfind(folder.Path(), 0), 0u) << "the data folder was decided elsewhere";
-  EXPECT_EQ(ProtocolFolder(), data + "Protokolle/");
-  EXPECT_EQ(ProtocolFile("Anna/Bert"), data + "Protokolle/Anna_Bert.csv");
+  const std::string data = folder.Path();
+  EXPECT_EQ(ProtocolFolder(data), data + "Protokolle/");
+  EXPECT_EQ(ProtocolFile(data, "Anna/Bert"), data + "Protokolle/Anna_Bert.csv");
   TProtocolEntry entry = ExampleRun();
   entry.Player = "Anna/Bert";
-  WriteProtocol(entry);
-  EXPECT_EQ(ReadFile(ProtocolFile("Anna/Bert")), Bom + Header + ProtocolLine(entry));
+  WriteProtocol(data, entry);
+  EXPECT_EQ(ReadFile(ProtocolFile(data, "Anna/Bert")), Bom + Header + ProtocolLine(entry));
   entry.Player = "";
-  WriteProtocol(entry);  // no player, no file
+  WriteProtocol(data, entry);  // no player, no file
   EXPECT_FALSE(fs::exists(data + "Protokolle/Spieler.csv"));
 }
 
@@ -143,34 +142,33 @@ TEST(ProtocolNamesTest, FilesLieInTheDataFoldersProtocolFolder) {
 // a hash of the whole name; names that fit keep their file names.
 TEST(ProtocolNamesTest, OverLongNamesGetShortUniqueFilesAndKeepTheirRuns) {
   TTempFolder folder;
-  const std::string data = GetDataFolder(folder.Path() + "common/", folder.Path());
-  ASSERT_EQ(data.rfind(folder.Path(), 0), 0u) << "the data folder was decided elsewhere";
+  const std::string data = folder.Path();
   const std::string fits(240, 'a');  // with "_ausstehend.txt" exactly 255 bytes
-  EXPECT_EQ(ProtocolFile(fits), data + "Protokolle/" + fits + ".csv");
+  EXPECT_EQ(ProtocolFile(data, fits), data + "Protokolle/" + fits + ".csv");
   // The cut after 223 bytes falls inside the first "ü".
   const std::string umlauts = std::string(200, 'x') + std::string(22, 'u') + "üüüüüüüüüüüü";
   const std::string names[] = {fits + "b", fits + "c", std::string(300, 'a'), umlauts,
                                "Ä" + std::string(238, 'z') + "/?"};
   std::set<std::string> files;
   for (const std::string& name : names) {
-    const std::string file = ProtocolFile(name);
+    const std::string file = ProtocolFile(data, name);
     const std::string base = file.substr(file.find_last_of('/') + 1);
     EXPECT_LE(base.size() - 4 + std::string("_ausstehend.txt").size(), 255u) << name;
     EXPECT_TRUE(IsValidUtf8(base)) << base;
     files.insert(file);
     TProtocolEntry entry = ExampleRun();
     entry.Player = name;
-    ASSERT_TRUE(WriteProtocol(entry)) << name;
+    ASSERT_TRUE(WriteProtocol(data, entry)) << name;
     EXPECT_EQ(ReadFile(file), Bom + Header + ProtocolLine(entry)) << name;
     // With a folder in the protocol's place the run waits in the pending file.
     fs::rename(file, file + ".alt");
     fs::create_directory(file);
     entry.Figures.Score += 1;
-    ASSERT_TRUE(WriteProtocol(entry)) << name;
+    ASSERT_TRUE(WriteProtocol(data, entry)) << name;
     EXPECT_EQ(ReadFile(PendingFile(file)), ProtocolLine(entry)) << name;
     fs::remove(file);
     fs::rename(file + ".alt", file);
-    EXPECT_EQ(ReadRuns(name).size(), 2u) << name;
+    EXPECT_EQ(ReadRuns(data, name).size(), 2u) << name;
   }
   EXPECT_EQ(files.size(), std::size(names)) << "each name keeps a file of its own";
 }
@@ -179,32 +177,31 @@ TEST(ProtocolNamesTest, OverLongNamesGetShortUniqueFilesAndKeepTheirRuns) {
 // an existing file in other case is used, a new file takes the name given.
 TEST(ProtocolNamesTest, OnePlayerInAnyLetterCaseHasOneProtocol) {
   TTempFolder folder;
-  const std::string data = GetDataFolder(folder.Path() + "common/", folder.Path());
-  ASSERT_EQ(data.rfind(folder.Path(), 0), 0u) << "the data folder was decided elsewhere";
+  const std::string data = folder.Path();
   const std::string protocols = data + "Protokolle/";
-  EXPECT_EQ(ProtocolFile("ANNA"), protocols + "ANNA.csv");
+  EXPECT_EQ(ProtocolFile(data, "ANNA"), protocols + "ANNA.csv");
   TProtocolEntry entry = ExampleRun();
   for (const char* name : {"ANNA", "anna", "Jürgen", "JÜRGEN"}) {
     entry.Player = name;
     entry.Figures.Score += 1;
-    ASSERT_TRUE(WriteProtocol(entry)) << name;
+    ASSERT_TRUE(WriteProtocol(data, entry)) << name;
   }
-  EXPECT_EQ(ProtocolFile("Anna"), protocols + "ANNA.csv");
-  EXPECT_EQ(ProtocolFile("jürgen"), protocols + "Jürgen.csv");
-  EXPECT_EQ(ReadRuns("Anna").size(), 2u);
-  EXPECT_EQ(ReadRuns("JÜRGEN").size(), 2u);
+  EXPECT_EQ(ProtocolFile(data, "Anna"), protocols + "ANNA.csv");
+  EXPECT_EQ(ProtocolFile(data, "jürgen"), protocols + "Jürgen.csv");
+  EXPECT_EQ(ReadRuns(data, "Anna").size(), 2u);
+  EXPECT_EQ(ReadRuns(data, "JÜRGEN").size(), 2u);
   EXPECT_EQ(std::distance(fs::directory_iterator(protocols), {}), 2);
   // Runs waiting in a pending file of other case are found as well.
   WriteFile(protocols + "BERT_ausstehend.txt", ProtocolLine(ExampleRun()));
-  EXPECT_EQ(PendingFile(ProtocolFile("Bert")), protocols + "BERT_ausstehend.txt");
-  EXPECT_EQ(ReadRuns("bert").size(), 1u);
+  EXPECT_EQ(PendingFile(ProtocolFile(data, "Bert")), protocols + "BERT_ausstehend.txt");
+  EXPECT_EQ(ReadRuns(data, "bert").size(), 1u);
   // Long names too: their hash is of the name without case.
   const std::string longName(260, 'c');
   entry.Player = longName;
-  ASSERT_TRUE(WriteProtocol(entry));
+  ASSERT_TRUE(WriteProtocol(data, entry));
   std::string upper = longName;
   for (char& c : upper) c = 'C';
-  EXPECT_EQ(ProtocolFile(upper), ProtocolFile(longName));
+  EXPECT_EQ(ProtocolFile(data, upper), ProtocolFile(data, longName));
 }
 
 class ProtocolTest : public ::testing::Test {

@@ -136,8 +136,7 @@ TEST(FileNameRules, WindowsCountsCharactersBeyondTheBmpAsTwoUnits) {
 class ProtocolFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    FData = GetDataFolder(FRoot.Path() + "common/", FRoot.Path());
-    ASSERT_EQ(FData.rfind(FRoot.Path(), 0), 0u) << "the data folder was decided elsewhere";
+    FData = FRoot.Path();
     FProtocols = FData + "Protokolle/";
   }
   // The names of the files in the protocol folder, as the system spells
@@ -193,7 +192,7 @@ TEST_F(ProtocolFilesTest, EveryNameWritesAFileOfItsOwn) {
   const bool windows = SystemFileNameRules() == TFileNameRules::fnWindows;
   std::int32_t score = 0;
   for (const auto& c : cases) {
-    ASSERT_TRUE(WriteProtocol(RunOf(c.Name, ++score))) << c.Name;
+    ASSERT_TRUE(WriteProtocol(FData, RunOf(c.Name, ++score))) << c.Name;
   }
   const std::vector<std::string> files = Files();
   std::set<std::string> unclaimed(files.begin(), files.end());
@@ -220,7 +219,7 @@ TEST_F(ProtocolFilesTest, EveryNameWritesAFileOfItsOwn) {
 // waits in the pending file.
 TEST_F(ProtocolFilesTest, AFolderInPlaceOfTheFileSendsTheRunToThePendingFile) {
   fs::create_directories(U8Path(FProtocols + "Ordner.csv"));
-  EXPECT_TRUE(WriteProtocol(RunOf("Ordner")));
+  EXPECT_TRUE(WriteProtocol(FData, RunOf("Ordner")));
   EXPECT_EQ(ReadFile(FProtocols + "Ordner_ausstehend.txt"), Line("Ordner"));
   EXPECT_TRUE(fs::is_directory(U8Path(FProtocols + "Ordner.csv")));
 }
@@ -237,7 +236,7 @@ TEST_F(ProtocolFilesTest, ALinkInPlaceOfTheFileIsNotFollowed) {
       !test::MakeSymbolicLink(elsewhere, FProtocols + "Ordnerverweis.csv", true))
     GTEST_SKIP() << "no symbolic link can be made here (Wine 8 makes none)";
   for (const std::string name : {"Verweis", "Ordnerverweis"}) {
-    EXPECT_TRUE(WriteProtocol(RunOf(name))) << name;
+    EXPECT_TRUE(WriteProtocol(FData, RunOf(name))) << name;
     EXPECT_EQ(ReadFile(FProtocols + name + "_ausstehend.txt"), Line(name)) << name;
   }
   EXPECT_EQ(ReadFile(outside), "fremd\r\n");
@@ -247,16 +246,16 @@ TEST_F(ProtocolFilesTest, ALinkInPlaceOfTheFileIsNotFollowed) {
 // A spreadsheet holds the file: runs wait in the pending file and are
 // merged, oldest first, by the first run after it let go.
 TEST_F(ProtocolFilesTest, AFileHeldBySpreadsheetGetsItsRunsLater) {
-  ASSERT_TRUE(WriteProtocol(RunOf("Anna", 1)));
+  ASSERT_TRUE(WriteProtocol(FData, RunOf("Anna", 1)));
   {
-    const test::THeldFile held(ProtocolFile("Anna"));
+    const test::THeldFile held(ProtocolFile(FData, "Anna"));
     ASSERT_TRUE(held.Held());
-    EXPECT_TRUE(WriteProtocol(RunOf("Anna", 2)));
-    EXPECT_TRUE(WriteProtocol(RunOf("Anna", 3)));
+    EXPECT_TRUE(WriteProtocol(FData, RunOf("Anna", 2)));
+    EXPECT_TRUE(WriteProtocol(FData, RunOf("Anna", 3)));
     EXPECT_EQ(ReadFile(FProtocols + "Anna_ausstehend.txt"), Line("Anna", 2) + Line("Anna", 3));
   }
-  EXPECT_TRUE(WriteProtocol(RunOf("Anna", 4)));
-  EXPECT_EQ(ReadFile(ProtocolFile("Anna")),
+  EXPECT_TRUE(WriteProtocol(FData, RunOf("Anna", 4)));
+  EXPECT_EQ(ReadFile(ProtocolFile(FData, "Anna")),
             Bom + Header + Line("Anna", 1) + Line("Anna", 2) + Line("Anna", 3) +
                 Line("Anna", 4));
   EXPECT_EQ(Files(), (std::vector<std::string>{"Anna.csv"}));  // no pending, no copies

@@ -17,6 +17,7 @@
 #include "settings/UFormSettings.h"
 #include "protocol/UProtocol.h"
 #include "protocol/UStats.h"
+#include "records/UDataLayout.h"
 #include "players/UWelcome.h"
 
 namespace {
@@ -53,7 +54,7 @@ bool Pictures(const QString& AOut) {
   TFormSettings settings(nullptr, users);
   ok = Save(settings, AOut + "/dialog-settings.png") && ok;
 
-  const std::string protocol = folder.Path() + "Bert.csv";
+  const std::string protocol = RecordFile(folder.Path(), "Bert");
   WriteProtocolFixture(protocol, 30, ProtocolHeader);
   TFormStats stats;
   stats.LoadHistoryFile("Bert", protocol);

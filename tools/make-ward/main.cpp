@@ -17,6 +17,7 @@
 #include "assessment/UAssessmentStore.h"
 #include "players/UUserManager.h"
 #include "protocol/UProtocol.h"
+#include "records/UDataLayout.h"
 
 namespace {
 
@@ -73,7 +74,8 @@ TProtocolEntry RunOf(const TPatient& APatient, int ADaysAgo, int AIndex) {
 
 void WriteRuns(const std::string& AData, const TPatient& APatient) {
   if (APatient.EveryDays == 0) return;
-  std::ofstream file(PathOf(AData + "Protokolle/" + APatient.Name + ".csv"), std::ios::binary);
+  const std::string protocols = InDataFolder(AData, TDataName::dnProtocols);
+  std::ofstream file(PathOf(RecordFile(protocols, APatient.Name)), std::ios::binary);
   file << "\xEF\xBB\xBF" << ProtocolHeader << "\r\n";
   int index = 0;
   for (int day = APatient.Days; day >= 1; day -= APatient.EveryDays)
@@ -107,7 +109,7 @@ TCancelRecord TestOf(const TSheet& ASheet, const TSheetCode& ACode, bool ARight,
 }
 
 void WriteTests(const std::string& AData, const TPatient& APatient) {
-  const std::string folder = AData + "Suchtests/";
+  const std::string folder = InDataFolder(AData, TDataName::dnSearchTests);
   const int days = std::max(APatient.Days, 14);
   for (int k = 0; k < APatient.Tests; ++k) {
     const int daysAgo = days - k * (days - 2) / std::max(1, APatient.Tests - 1);
@@ -135,8 +137,8 @@ int main(int argc, char** argv) {
   }
   std::string data = args[0];
   if (!data.ends_with('/')) data += '/';
-  std::filesystem::create_directories(PathOf(data + "Protokolle"));
-  std::filesystem::create_directories(PathOf(data + "Suchtests"));
+  for (const TDataName folder : PlayerFolders)
+    std::filesystem::create_directories(PathOf(InDataFolder(data, folder)));
   TUserManager users(data);
   for (const TPatient& patient : Ward) {
     users.SaveUser(patient.Name);

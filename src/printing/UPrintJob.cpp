@@ -1,4 +1,4 @@
-#include "protocol/UPrintJob.h"
+#include "printing/UPrintJob.h"
 
 #include <QMessageBox>
 #include <QPainter>

@@ -1,7 +1,7 @@
 // TChartCanvas over a QPainter: serves the screen and the printer alike.
 #pragma once
 
-#include "protocol/UChartCanvas.h"
+#include "printing/UChartCanvas.h"
 
 class QPainter;
 

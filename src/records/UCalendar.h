@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "protocol/UHistory.h"
+#include "records/UDateTime.h"
 
 namespace kometora {
 

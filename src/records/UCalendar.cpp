@@ -1,4 +1,4 @@
-#include "progress/UCalendar.h"
+#include "records/UCalendar.h"
 
 #include <algorithm>
 #include <tuple>

@@ -1,4 +1,4 @@
-#include "protocol/UPainterCanvas.h"
+#include "printing/UPainterCanvas.h"
 
 #include <QColor>
 #include <QFont>

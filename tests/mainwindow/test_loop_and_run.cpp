@@ -25,22 +25,22 @@ class TSilentMedia : public IMediaControl {
   bool Send(const std::string&) override { return true; }
 };
 
-// The data folder of this test program, decided once per process.
+// The data folder of this test program, handed to the run.
 const std::string& DataFolder() {
   static const test::TTempFolder Folder;
-  static const std::string Data = GetDataFolder(Folder.Path() + "common/", Folder.Path());
+  static const std::string Data = Folder.Path();
   return Data;
 }
 
 std::vector<std::string> ProtocolRuns(const std::string& APlayer) {
-  std::ifstream in(ProtocolFile(APlayer), std::ios::binary);
+  std::ifstream in(ProtocolFile(DataFolder(), APlayer), std::ios::binary);
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   if (!lines.empty()) lines.erase(lines.begin());  // the header
   return lines;
 }
 
-class RunControllerTest : public ::testing::Test {
+class LoopAndRunTest : public ::testing::Test {
  protected:
   static constexpr const char* Player = "Carla";
 
@@ -70,7 +70,7 @@ class RunControllerTest : public ::testing::Test {
     h.OnPointer = [this](bool AShown) { PointerShown = AShown; };
     h.OnUnstoredRun = [this](const std::string& AFile) { Unstored.push_back(AFile); };
     h.SoundPlayer = [this]() -> TSoundPlayer& { return Sound; };
-    Run = std::make_unique<TRun>(std::move(h), *Loop, *Users, Assets);
+    Run = std::make_unique<TRun>(std::move(h), *Loop, *Users, DataFolder(), Assets);
   }
 
   bool Idle(double AMs) {
@@ -103,7 +103,7 @@ class RunControllerTest : public ::testing::Test {
 
 // Frames follow steps, or 8 ms without one; in between the loop sleeps a
 // millisecond instead of drawing.
-TEST_F(RunControllerTest, DrawsAfterEachBatchOfStepsOrEveryEightMsAndSleepsOtherwise) {
+TEST_F(LoopAndRunTest, DrawsAfterEachBatchOfStepsOrEveryEightMsAndSleepsOtherwise) {
   Run->StartRun(false, 1024, Opt);
   EXPECT_EQ(Frames, 1) << "the start draws its first frame";
   EXPECT_FALSE(PointerShown);
@@ -126,7 +126,7 @@ TEST_F(RunControllerTest, DrawsAfterEachBatchOfStepsOrEveryEightMsAndSleepsOther
 
 // The keys are sampled before every step of a run, and no more once the
 // run has ended inside a batch: the end room steps on its own.
-TEST_F(RunControllerTest, KeysAreSampledBeforeEachStepOfTheRunOnly) {
+TEST_F(LoopAndRunTest, KeysAreSampledBeforeEachStepOfTheRunOnly) {
   Run->StartRun(true, 1365, Opt);
   for (int i = 0; i < 40; ++i) Idle(8);
   EXPECT_EQ(Samples, Steps());
@@ -150,7 +150,7 @@ TEST_F(RunControllerTest, KeysAreSampledBeforeEachStepOfTheRunOnly) {
 
 // Nothing steps while a question is open or the run is paused, and that
 // time is not made up afterwards.
-TEST_F(RunControllerTest, AQuestionOrAPauseHoldsTheRunWithoutCatchingUp) {
+TEST_F(LoopAndRunTest, AQuestionOrAPauseHoldsTheRunWithoutCatchingUp) {
   Run->StartRun(false, 1024, Opt);
   Idle(12.5);
   ASSERT_EQ(Steps(), 1);
@@ -169,7 +169,7 @@ TEST_F(RunControllerTest, AQuestionOrAPauseHoldsTheRunWithoutCatchingUp) {
 
 // Every run reaches the protocol exactly once: completed at its end, not
 // completed when aborted or left; only a completed run counts as a game.
-TEST_F(RunControllerTest, EveryRunIsProtocolledOnce) {
+TEST_F(LoopAndRunTest, EveryRunIsProtocolledOnce) {
   enum class How { Finished, Aborted, Left };
   struct Case {
     How Ending;
@@ -206,13 +206,13 @@ TEST_F(RunControllerTest, EveryRunIsProtocolledOnce) {
 
 // A run the protocol cannot take ("Protokolle" is a file here) is reported
 // once, with the file it was meant for.
-TEST_F(RunControllerTest, ARunThatCannotBeStoredIsReportedOnce) {
+TEST_F(LoopAndRunTest, ARunThatCannotBeStoredIsReportedOnce) {
   std::ofstream(DataFolder() + "Protokolle") << "kein Ordner";
   Run->StartRun(false, 1024, Opt);
   Idle(100);
   Run->AbortRun();
   Run.reset();
-  EXPECT_EQ(Unstored, std::vector<std::string>{ProtocolFile(Player)});
+  EXPECT_EQ(Unstored, std::vector<std::string>{ProtocolFile(DataFolder(), Player)});
 }
 
 }  // namespace

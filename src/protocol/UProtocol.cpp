@@ -249,7 +249,9 @@ bool AppendLineOrPending(const std::string& AFile, const std::string& AHeader,
     // would each erase the other's run and both report it stored.
     const TShareLock lock(folder);
     if (!lock.Locked()) return false;
-    return WriteLocked(AFile, AHeader, ALine);
+    // Spelt again under the lock: two PCs that store a new player's first
+    // line in two letter cases at once still make one file.
+    return WriteLocked(SpellingInFolder(AFile), AHeader, ALine);
   } catch (...) {
     return false;
   }

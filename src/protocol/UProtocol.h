@@ -79,6 +79,13 @@ std::string ProtocolStem(const std::string& AFolder, const std::string& APlayer,
 // file system is cut and gets a hash of the whole name; an existing file
 // whose name differs only in letter case is the player's file.
 std::string ProtocolFile(const std::string& APlayer);
+// AFile, or the entry in its folder whose name differs from AFile's only in
+// letter case: one player's file or folder however the name was typed, also
+// on a file system (or a share) that tells letter cases apart.
+std::string SpellingInFolder(const std::string& AFile);
+// The same among AFolderNames, a listing of the folder taken once.
+std::string SpellingInFolder(const std::string& AFile,
+                             const std::vector<std::string>& AFolderNames);
 // The protocol file's path without ".csv", plus "_ausstehend.txt" (an
 // existing pending file in other letter case is taken as it is spelled).
 std::string PendingFile(const std::string& AProtocolFile);

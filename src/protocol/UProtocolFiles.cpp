@@ -216,6 +216,17 @@ std::string ProtocolFile(const std::string& APlayer) {
       folder, ProtocolStem(folder, APlayer, SystemFileNameRules()) + ProtocolExtension);
 }
 
+std::string SpellingInFolder(const std::string& AFile) {
+  const std::size_t cut = AFile.find_last_of('/') + 1;  // 0 without a folder
+  return ExistingSpelling(AFile.substr(0, cut), AFile.substr(cut));
+}
+
+std::string SpellingInFolder(const std::string& AFile,
+                             const std::vector<std::string>& AFolderNames) {
+  const std::size_t cut = AFile.find_last_of('/') + 1;
+  return SpellingAmong(AFile.substr(0, cut), AFile.substr(cut), AFolderNames);
+}
+
 std::string PendingFile(const std::string& AProtocolFile) {
   const auto [folder, name] = PendingName(AProtocolFile);
   return ExistingSpelling(folder, name);

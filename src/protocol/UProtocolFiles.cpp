@@ -211,9 +211,12 @@ std::pair<std::string, std::string> PendingName(const std::string& AProtocolFile
 }  // namespace
 
 std::string ProtocolFile(const std::string& APlayer) {
-  const std::string folder = ProtocolFolder();
+  return ProtocolFile(ProtocolFolder(), APlayer);
+}
+
+std::string ProtocolFile(const std::string& AFolder, const std::string& APlayer) {
   return ExistingSpelling(
-      folder, ProtocolStem(folder, APlayer, SystemFileNameRules()) + ProtocolExtension);
+      AFolder, ProtocolStem(AFolder, APlayer, SystemFileNameRules()) + ProtocolExtension);
 }
 
 std::string SpellingInFolder(const std::string& AFile) {

@@ -120,11 +120,16 @@ bool Waits(const std::vector<std::string>& AHeld, const std::string& APlayer) {
 
 bool MoveQueued(const TRecordQueue& AQueue, const std::string& ADataFolder,
                 const TOnMoved& AOnMoved) {
-  if (AQueue.Entries().empty()) return true;
+  const auto forHere = [&] {
+    std::vector<TQueued> entries = AQueue.Entries();
+    std::erase_if(entries, [&](const TQueued& AEntry) { return AEntry.Target != ADataFolder; });
+    return entries;
+  };
+  if (forHere().empty()) return true;
   const TFolderLock turn(AQueue.Folder());
   if (!turn.Locked()) return false;
   std::vector<std::string> held;  // players with an entry left behind
-  for (const TQueued& entry : AQueue.Entries())  // read again in turn
+  for (const TQueued& entry : forHere())  // read again in turn
     if (Waits(held, entry.Player) || !MoveOne(AQueue, entry, ADataFolder, AOnMoved))
       held.push_back(entry.Player);
   return held.empty();
@@ -139,7 +144,7 @@ bool MoveQueuedWithin(const TRecordQueue& AQueue, const std::string& ADataFolder
 
 TKept StoreRunThroughQueue(const TRecordQueue& AQueue, const std::string& ADataFolder,
                            const TProtocolEntry& AEntry, int AWaitMs) {
-  if (AQueue.Keep(TQueuedKind::qkRun, AEntry.Player, ProtocolLine(AEntry)).empty())
+  if (AQueue.Keep(TQueuedKind::qkRun, ADataFolder, AEntry.Player, ProtocolLine(AEntry)).empty())
     return WriteProtocolFile(AEntry, ProtocolFile(ADataFolder + ProtocolSubfolder, AEntry.Player))
                ? TKept::kpStored
                : TKept::kpLost;
@@ -151,7 +156,7 @@ TStoreResult StoreTestThroughQueue(const TRecordQueue& AQueue, const std::string
                                    const TCancelRecord& ARecord, int AWaitMs) {
   const std::string folder = ADataFolder + AssessmentSubfolder;
   const std::string kept =
-      AQueue.Keep(TQueuedKind::qkSearchTest, APlayer, DetailText(ASheet, ARecord));
+      AQueue.Keep(TQueuedKind::qkSearchTest, ADataFolder, APlayer, DetailText(ASheet, ARecord));
   if (kept.empty()) return StoreCancelTest(folder, APlayer, ASheet, ARecord);
   const auto detail = AnswerWithin<std::string>(AWaitMs, [AQueue, ADataFolder, kept] {
     std::string storedAs;

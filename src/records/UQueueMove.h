@@ -28,7 +28,8 @@ inline constexpr int MoveWaitMs = 1500;
 // its detail file).
 using TOnMoved = std::function<void(const TQueued& AEntry, const std::string& AStoredAs)>;
 
-// Moves AQueue's entries into ADataFolder (ending in "/"). An entry that
+// Moves AQueue's entries meant for ADataFolder (ending in "/") into it; those
+// of another data folder (the machine's setting changed) wait for it. An entry that
 // cannot be stored holds back the later ones of its player, so that none
 // overtakes it; the others go on. Copies of the program of this account take
 // turns (a lock on the queue folder). True when the queue is empty afterwards.

@@ -40,7 +40,8 @@ std::optional<TQueuedKind> KindOf(const std::string& AName) {
 }
 
 std::string EntryText(const TQueued& AEntry) {
-  return FirstLine + LineEnd + "Art=" + NameOf(AEntry.Kind) + LineEnd + "Spieler=" +
+  return FirstLine + LineEnd + "Art=" + NameOf(AEntry.Kind) + LineEnd + "Ziel=" +
+         AEntry.Target + LineEnd + "Spieler=" +
          AEntry.Player + LineEnd + "Versucht=" + (AEntry.Tried ? "ja" : "nein") + LineEnd +
          LineEnd + AEntry.Record;
 }
@@ -60,13 +61,14 @@ std::optional<TQueued> ParseEntry(const std::string& AFile, const std::string& A
   if (AText.rfind(FirstLine + LineEnd, 0) != 0) return std::nullopt;
   std::size_t pos = FirstLine.size() + LineEnd.size();
   const auto kind = HeadValue(AText, pos, "Art");
+  const auto target = HeadValue(AText, pos, "Ziel");
   const auto player = HeadValue(AText, pos, "Spieler");
   const auto tried = HeadValue(AText, pos, "Versucht");
-  if (!kind || !KindOf(*kind) || !player || !tried || AText.compare(pos, 2, LineEnd) != 0)
+  if (!kind || !KindOf(*kind) || !target || !player || !tried || AText.compare(pos, 2, LineEnd) != 0)
     return std::nullopt;
   const std::string record = AText.substr(pos + LineEnd.size());
   if (record.empty() || record.back() != '\n') return std::nullopt;  // cut off
-  return TQueued{AFile, *KindOf(*kind), *player, *tried == "ja", record};
+  return TQueued{AFile, *KindOf(*kind), *target, *player, *tried == "ja", record};
 }
 
 bool IsEntryName(const std::string& AName) {
@@ -99,14 +101,15 @@ TRecordQueue::TRecordQueue(std::string AFolder) : FFolder(std::move(AFolder)) {}
 
 // Made under the next number that is free; two copies of the program that
 // keep at once take turns by the exclusive create.
-std::string TRecordQueue::Keep(TQueuedKind AKind, const std::string& APlayer,
-                               const std::string& ARecord) const {
-  if (FFolder.empty() || APlayer.find_first_of("\r\n") != std::string::npos) return {};
+std::string TRecordQueue::Keep(TQueuedKind AKind, const std::string& ATarget,
+                               const std::string& APlayer, const std::string& ARecord) const {
+  if (FFolder.empty() || (APlayer + ATarget).find_first_of("\r\n") != std::string::npos)
+    return {};
   std::error_code error;
   std::filesystem::create_directories(PathOf(FFolder), error);
   const std::vector<std::string> names = EntryNamesIn(FFolder);
   unsigned long next = names.empty() ? 1 : std::stoul(names.back().substr(0, NumberDigits)) + 1;
-  const std::string text = EntryText({{}, AKind, APlayer, false, ARecord});
+  const std::string text = EntryText({{}, AKind, ATarget, APlayer, false, ARecord});
   for (int attempt = 0; attempt < 100; ++attempt, ++next) {
     const std::string file = FFolder + NumberedName(next);
     if (WriteNewFile(file, text)) {

@@ -5,6 +5,7 @@
 // file per record, named by its place in the queue ("00000042.txt"):
 //   Kometora-Warteschlange;1
 //   Art=Lauf                      (or Suchtest)
+//   Ziel=//server/therapie/Kometora/   (the data folder it is meant for)
 //   Spieler=Anna
 //   Versucht=nein                 ("ja" once a move was begun)
 //   <empty line>
@@ -21,6 +22,7 @@ enum class TQueuedKind { qkRun, qkSearchTest };
 struct TQueued {
   std::string File;  // the entry's file in the queue
   TQueuedKind Kind = TQueuedKind::qkRun;
+  std::string Target;  // the data folder it goes to, ending in "/"
   std::string Player;
   bool Tried = false;  // a move was begun: it may have reached the data folder
   std::string Record;  // the protocol line, or the detail file's text
@@ -36,7 +38,7 @@ class TRecordQueue {
   const std::string& Folder() const { return FFolder; }
   // Keeps the record as the queue's last entry, flushed to disk; the
   // entry's file, or empty when it could not be kept.
-  std::string Keep(TQueuedKind AKind, const std::string& APlayer,
+  std::string Keep(TQueuedKind AKind, const std::string& ATarget, const std::string& APlayer,
                    const std::string& ARecord) const;
   // The entries in the order kept; a file that is no whole entry (cut off
   // by a crash while it was kept) is left where it is and skipped.

@@ -59,23 +59,24 @@ class RecordQueue : public ::testing::Test {
 };
 
 TEST_F(RecordQueue, EntriesReadBackInTheOrderKeptAndACutOffOneIsSkipped) {
-  ASSERT_FALSE(FQueue.Keep(TQueuedKind::qkRun, "Anna", "eins\r\n").empty());
-  ASSERT_FALSE(FQueue.Keep(TQueuedKind::qkSearchTest, "Jörg; B", "zwei\r\n").empty());
-  ASSERT_FALSE(FQueue.Keep(TQueuedKind::qkRun, "Anna", "drei\r\n").empty());
+  ASSERT_FALSE(FQueue.Keep(TQueuedKind::qkRun, "/d/", "Anna", "eins\r\n").empty());
+  ASSERT_FALSE(FQueue.Keep(TQueuedKind::qkSearchTest, "//pc/d/", "Jörg; B", "zwei\r\n").empty());
+  ASSERT_FALSE(FQueue.Keep(TQueuedKind::qkRun, "/d/", "Anna", "drei\r\n").empty());
   test::WriteFile(FQueue.Folder() + "00000004.txt", "Kometora-Warteschlange;1\r\nArt=Lauf\r\n");
   EXPECT_EQ(test::ReadFile(FQueue.Folder() + "00000002.txt"),
-            "Kometora-Warteschlange;1\r\nArt=Suchtest\r\nSpieler=Jörg; B\r\nVersucht=nein\r\n"
+            "Kometora-Warteschlange;1\r\nArt=Suchtest\r\nZiel=//pc/d/\r\nSpieler=Jörg; B\r\nVersucht=nein\r\n"
             "\r\nzwei\r\n");
   const std::vector<TQueued> entries = FQueue.Entries();
   ASSERT_EQ(entries.size(), 3u);
   EXPECT_EQ(entries[0].Record, "eins\r\n");
   EXPECT_EQ(entries[1].Kind, TQueuedKind::qkSearchTest);
   EXPECT_EQ(entries[1].Player, "Jörg; B");
+  EXPECT_EQ(entries[1].Target, "//pc/d/");
   EXPECT_EQ(entries[2].Record, "drei\r\n");
   EXPECT_FALSE(entries[2].Tried);
   ASSERT_TRUE(FQueue.MarkTried(entries[2]));
   EXPECT_TRUE(FQueue.Entries()[2].Tried);
-  EXPECT_TRUE(FQueue.Keep(TQueuedKind::qkRun, "Zwei\nZeilen", "x\r\n").empty());
+  EXPECT_TRUE(FQueue.Keep(TQueuedKind::qkRun, "/d/", "Zwei\nZeilen", "x\r\n").empty());
 }
 
 // The share away: the runs wait on this PC; back again, the next store
@@ -93,6 +94,11 @@ TEST_F(RecordQueue, RunsKeptWhileTheFolderIsAwayMoveInOrderAtTheNextStore) {
   EXPECT_TRUE(FQueue.Entries().empty());
   EXPECT_TRUE(MoveQueued(FQueue, FData));  // at the next start: nothing to do
   EXPECT_EQ(Scores("Anna"), (std::vector<int>{1, 2, 4}));
+  // A run meant for another data folder never lands in this one.
+  EXPECT_EQ(StoreRunThroughQueue(FQueue, FRoot.Path() + "alt/", ARun("Anna", 5)), TKept::kpQueued);
+  EXPECT_TRUE(MoveQueued(FQueue, FData));
+  EXPECT_EQ(Scores("Anna"), (std::vector<int>{1, 2, 4}));
+  EXPECT_EQ(FQueue.Entries().size(), 1u);
 }
 
 // A crash after the line reached the protocol but before the entry left the
@@ -100,15 +106,15 @@ TEST_F(RecordQueue, RunsKeptWhileTheFolderIsAwayMoveInOrderAtTheNextStore) {
 // that crashed before reaching the protocol is stored once.
 TEST_F(RecordQueue, AMoveBegunBeforeACrashStoresEachRunOnce) {
   ShareComesBack();
-  ASSERT_FALSE(FQueue.Keep(TQueuedKind::qkRun, "Anna", ProtocolLine(ARun("Anna", 1))).empty());
-  ASSERT_FALSE(FQueue.Keep(TQueuedKind::qkRun, "Anna", ProtocolLine(ARun("Anna", 2))).empty());
+  ASSERT_FALSE(FQueue.Keep(TQueuedKind::qkRun, FData, "Anna", ProtocolLine(ARun("Anna", 1))).empty());
+  ASSERT_FALSE(FQueue.Keep(TQueuedKind::qkRun, FData, "Anna", ProtocolLine(ARun("Anna", 2))).empty());
   for (const TQueued& entry : FQueue.Entries()) ASSERT_TRUE(FQueue.MarkTried(entry));
   ASSERT_TRUE(WriteProtocolFile(ARun("Anna", 1), ProtocolFile(FData + "Protokolle/", "Anna")));
   EXPECT_TRUE(MoveQueued(FQueue, FData));
   EXPECT_EQ(Scores("Anna"), (std::vector<int>{1, 2}));
   // The same for a search test whose detail file is there already.
   ASSERT_TRUE(StoreCancelTest(FData + "Suchtests/", "Anna", FSheet, FRecord).Stored);
-  ASSERT_FALSE(FQueue.Keep(TQueuedKind::qkSearchTest, "Anna", DetailText(FSheet, FRecord)).empty());
+  ASSERT_FALSE(FQueue.Keep(TQueuedKind::qkSearchTest, FData, "Anna", DetailText(FSheet, FRecord)).empty());
   ASSERT_TRUE(FQueue.MarkTried(FQueue.Entries()[0]));
   EXPECT_TRUE(MoveQueued(FQueue, FData));
   EXPECT_EQ(ReadCancelTests(FData + "Suchtests/", "Anna").size(), 1u);

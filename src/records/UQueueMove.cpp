@@ -2,16 +2,14 @@
 
 #include <algorithm>
 #include <chrono>
-#include <future>
-#include <memory>
 #include <optional>
-#include <thread>
 
 #include "assessment/UDetailFile.h"
 #include "base/UIniFile.h"
 #include "platform/UFileUtil.h"
 #include "platform/UProgramFolder.h"
 #include "protocol/UHistory.h"
+#include "records/UAnswerWithin.h"
 
 namespace kometora {
 
@@ -79,29 +77,6 @@ bool MoveOne(const TRecordQueue& AQueue, const TQueued& AEntry, const std::strin
   AQueue.Remove(AEntry);
   if (AOnMoved) AOnMoved(AEntry, *storedAs);
   return true;
-}
-
-// Runs AWork on a thread of its own and waits at most AWaitMs for its
-// answer; a work that has not answered goes on alone, and its answer is
-// dropped.
-template <class T, class TWork>
-std::optional<T> AnswerWithin(int AWaitMs, TWork AWork) {
-  auto answer = std::make_shared<std::promise<T>>();
-  std::future<T> future = answer->get_future();
-  std::thread([answer, work = std::move(AWork)]() mutable {
-    try {
-      answer->set_value(work());
-    } catch (...) {
-      answer->set_exception(std::current_exception());
-    }
-  }).detach();
-  if (future.wait_for(std::chrono::milliseconds(AWaitMs)) != std::future_status::ready)
-    return std::nullopt;
-  try {
-    return future.get();
-  } catch (...) {
-    return std::nullopt;
-  }
 }
 
 std::string KeptMessage(const std::string& AWhat) {

@@ -17,12 +17,11 @@
 
 #include "assessment/UAssessmentStore.h"
 #include "protocol/UProtocol.h"
+#include "records/UAnswerWithin.h"
 #include "records/URecordQueue.h"
 
 namespace kometora {
 
-// Longest wait of the window for the data folder (milliseconds).
-inline constexpr int MoveWaitMs = 1500;
 
 // Called for each entry moved, with the file it went to (for a search test
 // its detail file).
@@ -39,7 +38,7 @@ bool MoveQueued(const TRecordQueue& AQueue, const std::string& ADataFolder,
 // Moves the queue beside the calling thread; waits for it at most AWaitMs.
 // True when it answered in time that the queue is empty.
 bool MoveQueuedWithin(const TRecordQueue& AQueue, const std::string& ADataFolder,
-                      int AWaitMs = MoveWaitMs);
+                      int AWaitMs = DataFolderWaitMs);
 
 enum class TKept {
   kpStored,  // in the data folder
@@ -49,7 +48,7 @@ enum class TKept {
 
 // The run, kept and moved as above.
 TKept StoreRunThroughQueue(const TRecordQueue& AQueue, const std::string& ADataFolder,
-                           const TProtocolEntry& AEntry, int AWaitMs = MoveWaitMs);
+                           const TProtocolEntry& AEntry, int AWaitMs = DataFolderWaitMs);
 
 // What the window tells the user of a run kept on this PC (German).
 std::string RunKeptMessage();
@@ -58,6 +57,6 @@ std::string RunKeptMessage();
 // reached the data folder within the wait, else Message says where it is.
 TStoreResult StoreTestThroughQueue(const TRecordQueue& AQueue, const std::string& ADataFolder,
                                    const std::string& APlayer, const TSheet& ASheet,
-                                   const TCancelRecord& ARecord, int AWaitMs = MoveWaitMs);
+                                   const TCancelRecord& ARecord, int AWaitMs = DataFolderWaitMs);
 
 }  // namespace kometora

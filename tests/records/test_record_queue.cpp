@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "assessment/UCancelMeasures.h"
 #include "platform/UFileUtil.h"
 #include "protocol/UHistory.h"
+#include "records/UAnswerWithin.h"
 #include "records/UQueueMove.h"
 #include "records/URecordQueue.h"
 #include "temp_folder.h"
@@ -155,6 +158,24 @@ TEST_F(RecordQueue, ASearchTestKeptWhileTheFolderIsAwayMovesLater) {
   EXPECT_EQ(ReadDetailFile(FData + "Suchtests/Anna/" + rows[0].DetailName)->Record.Clicks,
             FRecord.Clicks);
   EXPECT_TRUE(FQueue.Entries().empty());
+}
+
+// A question the data folder does not answer leaves the window after the
+// wait, and its late answer goes nowhere.
+TEST(AnswerWithin, AWorkThatDoesNotAnswerInTimeGivesNothing) {
+  auto release = std::make_shared<std::promise<void>>();
+  std::shared_future<void> released = release->get_future().share();
+  EXPECT_EQ(AnswerWithin<int>(50, [released] {
+              released.wait();
+              return 1;
+            }),
+            std::nullopt);
+  release->set_value();
+  EXPECT_EQ(AnswerWithin<int>(60000, [] { return 2; }), 2);
+  EXPECT_EQ(AnswerWithin<int>(60000, []() -> int { throw 3; }), std::nullopt);
+  test::TTempFolder folder;
+  EXPECT_TRUE(DataFolderReachable(folder.Path()));
+  EXPECT_FALSE(DataFolderReachable(folder.Path() + "weg/"));
 }
 
 }  // namespace

@@ -117,13 +117,46 @@ bool MoveQueuedWithin(const TRecordQueue& AQueue, const std::string& ADataFolder
          }).value_or(false);
 }
 
+namespace {
+
+// What the move beside the window's thread answered.
+enum class TMoveAnswer {
+  maMoved,    // the record is in the data folder
+  maAway,     // the data folder is away: the record waits in the queue
+  maRefused,  // the data folder is there but did not take the record
+};
+
+// Keeps the record, then moves the queue within AWaitMs. A record that
+// the data folder refused while it was there is taken back off the queue:
+// the caller handles it as on a single PC (it reports it, or keeps it for
+// its next store), and the queue never holds what a fault will always refuse.
+TMoveAnswer KeepAndMove(const TRecordQueue& AQueue, const std::string& ADataFolder,
+                        const std::string& AKept, int AWaitMs, const TOnMoved& AOnMoved = {}) {
+  const auto moved = AnswerWithin<bool>(AWaitMs, [AQueue, ADataFolder, AOnMoved] {
+    return MoveQueued(AQueue, ADataFolder, AOnMoved) || !FolderExists(ADataFolder);
+  });
+  if (!moved) return TMoveAnswer::maAway;  // no answer in time: it waits, safely
+  if (!EntryExists(AKept)) return TMoveAnswer::maMoved;
+  if (*moved) return TMoveAnswer::maAway;
+  RemoveFile(AKept);
+  return TMoveAnswer::maRefused;
+}
+
+}  // namespace
+
 TKept StoreRunThroughQueue(const TRecordQueue& AQueue, const std::string& ADataFolder,
                            const TProtocolEntry& AEntry, int AWaitMs) {
-  if (AQueue.Keep(TQueuedKind::qkRun, ADataFolder, AEntry.Player, ProtocolLine(AEntry)).empty())
+  const std::string kept =
+      AQueue.Keep(TQueuedKind::qkRun, ADataFolder, AEntry.Player, ProtocolLine(AEntry));
+  if (kept.empty())  // as before there was a queue
     return WriteProtocolFile(AEntry, ProtocolFile(ADataFolder + ProtocolSubfolder, AEntry.Player))
                ? TKept::kpStored
                : TKept::kpLost;
-  return MoveQueuedWithin(AQueue, ADataFolder, AWaitMs) ? TKept::kpStored : TKept::kpQueued;
+  switch (KeepAndMove(AQueue, ADataFolder, kept, AWaitMs)) {
+    case TMoveAnswer::maMoved: return TKept::kpStored;
+    case TMoveAnswer::maAway: return TKept::kpQueued;
+    default: return TKept::kpLost;
+  }
 }
 
 TStoreResult StoreTestThroughQueue(const TRecordQueue& AQueue, const std::string& ADataFolder,
@@ -133,14 +166,14 @@ TStoreResult StoreTestThroughQueue(const TRecordQueue& AQueue, const std::string
   const std::string kept =
       AQueue.Keep(TQueuedKind::qkSearchTest, ADataFolder, APlayer, DetailText(ASheet, ARecord));
   if (kept.empty()) return StoreCancelTest(folder, APlayer, ASheet, ARecord);
-  const auto detail = AnswerWithin<std::string>(AWaitMs, [AQueue, ADataFolder, kept] {
-    std::string storedAs;
-    MoveQueued(AQueue, ADataFolder, [&](const TQueued& AEntry, const std::string& AFile) {
-      if (AEntry.File == kept) storedAs = AFile;
-    });
-    return storedAs;
-  });
-  if (detail && !detail->empty()) return {true, *detail, {}};
+  auto detail = std::make_shared<std::string>();  // outlives a move that runs late
+  const TMoveAnswer answer =
+      KeepAndMove(AQueue, ADataFolder, kept, AWaitMs,
+                  [detail, kept](const TQueued& AEntry, const std::string& AFile) {
+                    if (AEntry.File == kept) *detail = AFile;
+                  });
+  if (answer == TMoveAnswer::maMoved && !detail->empty()) return {true, *detail, {}};
+  if (answer == TMoveAnswer::maRefused) return StoreCancelTest(folder, APlayer, ASheet, ARecord);
   return {false, {}, KeptMessage("Der Suchtest")};
 }
 

@@ -42,8 +42,8 @@ bool MoveQueuedWithin(const TRecordQueue& AQueue, const std::string& ADataFolder
 
 enum class TKept {
   kpStored,  // in the data folder
-  kpQueued,  // on this PC, moved later
-  kpLost     // neither: nothing could be written
+  kpQueued,  // on this PC, moved later: the data folder is away
+  kpLost     // the data folder is there but refused it, or nothing could be written
 };
 
 // The run, kept and moved as above.
@@ -55,6 +55,8 @@ std::string RunKeptMessage();
 
 // The search test, kept and moved as above; Stored and DetailFile when it
 // reached the data folder within the wait, else Message says where it is.
+// One the data folder refused while it was there is stored as on a single
+// PC instead (StoreCancelTest), with its answer.
 TStoreResult StoreTestThroughQueue(const TRecordQueue& AQueue, const std::string& ADataFolder,
                                    const std::string& APlayer, const TSheet& ASheet,
                                    const TCancelRecord& ARecord, int AWaitMs = DataFolderWaitMs);

@@ -123,21 +123,22 @@ TEST_F(RecordQueue, AMoveBegunBeforeACrashStoresEachRunOnce) {
   EXPECT_EQ(ReadCancelTests(FData + "Suchtests/", "Anna").size(), 1u);
 }
 
-// A player whose protocol cannot be written (a folder in its place and in
-// its pending file's) keeps his runs in the queue, in order; the others
-// are not held up by him.
-TEST_F(RecordQueue, APlayerWhoseFileCannotBeWrittenHoldsBackOnlyHisOwnRuns) {
+// The data folder there but refusing a player's protocol (a folder in its
+// place and in its pending file's): the run is no queue's matter, it is
+// reported as on a single PC, and the queue keeps only what waits for a
+// folder that is away, in order, without holding up the other players.
+TEST_F(RecordQueue, ARunTheFolderRefusesIsReportedAndOnlyTheAwayOnesWait) {
+  EXPECT_EQ(Store("Bert", 1), TKept::kpQueued);
+  EXPECT_EQ(Store("Anna", 2), TKept::kpQueued);
   ShareComesBack();
   fs::create_directories(test::U8Path(FData + "Protokolle/Bert.csv"));
   fs::create_directories(test::U8Path(FData + "Protokolle/Bert_ausstehend.txt"));
-  EXPECT_EQ(Store("Bert", 1), TKept::kpQueued);
-  EXPECT_EQ(Store("Anna", 2), TKept::kpQueued);  // Bert's stays ahead of it
+  EXPECT_EQ(Store("Bert", 3), TKept::kpLost);
   EXPECT_EQ(Scores("Anna"), (std::vector<int>{2}));
-  EXPECT_EQ(Store("Bert", 3), TKept::kpQueued);
   const std::vector<TQueued> left = FQueue.Entries();
-  ASSERT_EQ(left.size(), 2u);
+  ASSERT_EQ(left.size(), 1u);
   EXPECT_EQ(left[0].Record, ProtocolLine(ARun("Bert", 1)));
-  EXPECT_EQ(left[1].Record, ProtocolLine(ARun("Bert", 3)));
+  EXPECT_TRUE(left[0].Tried);
 }
 
 // A search test is kept like a run; the window learns where it is, and

@@ -20,6 +20,8 @@
 #include "mainwindow/USideWindows.h"
 #include "platform/UFileUtil.h"
 #include "players/UDataFolder.h"
+#include "records/UAnswerWithin.h"
+#include "records/UQueueMove.h"
 #include "players/UUserManager.h"
 
 namespace kometora {
@@ -52,10 +54,35 @@ std::unique_ptr<TAssets> LoadAssets(const std::string& AFolder,
   return assets;
 }
 
+enum class TFolderState { fsChangeable, fsReadOnly, fsAway };
+
+// Asked beside the window's thread: a file server that went away does not
+// freeze the start, and one that does not answer in a moment counts as away.
+// A slow look at the rights is no warning.
+TFolderState DataFolderState(const std::string& AFolder) {
+  if (!DataFolderReachable(AFolder)) return TFolderState::fsAway;
+  const auto changeable = AnswerWithin<bool>(
+      DataFolderWaitMs, [AFolder] { return DataFolderChangeable(AFolder); });
+  return changeable.value_or(true) ? TFolderState::fsChangeable : TFolderState::fsReadOnly;
+}
+
 // Told before the first player is chosen, not at the first refused write.
+// The folder is never swapped for another one unseen: runs wait on this PC.
 void WarnIfDataFolderReadOnly(const std::string& AFolder,
                               const TMainBoxes& ABoxes) {
-  if (DataFolderChangeable(AFolder)) return;
+  const TFolderState state = DataFolderState(AFolder);
+  if (state == TFolderState::fsChangeable) return;
+  if (state == TFolderState::fsAway) {
+    ABoxes.Inform(QStringLiteral("Kometora"),
+                  QStringLiteral("Der Datenordner ") +
+                      QString::fromStdString(DisplayPath(AFolder)) +
+                      QStringLiteral(" ist nicht erreichbar.\r\nDurchgänge und Suchtests "
+                                     "werden auf diesem PC aufbewahrt und übertragen, sobald "
+                                     "er wieder erreichbar ist. Die Einstellungen der Spieler "
+                                     "können so lange nicht geändert werden."),
+                  true);
+    return;
+  }
   ABoxes.Inform(QStringLiteral("Kometora"),
                 QStringLiteral("Der Datenordner ") +
                     QString::fromStdString(DisplayPath(AFolder)) +
@@ -176,6 +203,7 @@ TRunHooks TFormMain::RunHooks(std::function<bool()> AAppActive) {
   h.OnUnstoredRun = [this](const std::string& AFile) {
     FBoxes->ReportUnstoredRun(AFile, FPhase == TPhase::phEnding);
   };
+  h.OnKeptRun = [this] { FBoxes->ReportKeptRun(FPhase == TPhase::phEnding); };
   h.SoundPlayer = [this]() -> TSoundPlayer& { return FSession->Sound(); };
   return h;
 }
@@ -199,6 +227,8 @@ void TFormMain::FormShow() {
     setGeometry(screen->geometry());
   setWindowTitle(WindowTitle({}));
   WarnIfDataFolderReadOnly(FSession->DataFolder(), *FBoxes);
+  // What waited on this PC at the last end moves now, beside the window.
+  MoveQueuedWithin(TRecordQueue(AccountQueueFolder()), FSession->DataFolder(), 0);
   if (!ChoosePlayer()) {
     CloseProgram();
     return;

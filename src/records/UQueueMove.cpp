@@ -159,16 +159,19 @@ TKept StoreRunThroughQueue(const TRecordQueue& AQueue, const std::string& ADataF
   }
 }
 
-TStoreResult StoreTestThroughQueue(const TRecordQueue& AQueue, const std::string& ADataFolder,
+TStoreResult StoreTestThroughQueue(const TRecordQueue& AQueue, const std::string& AFolder,
                                    const std::string& APlayer, const TSheet& ASheet,
                                    const TCancelRecord& ARecord, int AWaitMs) {
-  const std::string folder = ADataFolder + AssessmentSubfolder;
+  const std::string folder = WithDelimiter(AFolder);
+  if (!folder.ends_with("/" + AssessmentSubfolder))  // not in a data folder: no queue
+    return StoreCancelTest(folder, APlayer, ASheet, ARecord);
+  const std::string dataFolder = folder.substr(0, folder.size() - AssessmentSubfolder.size());
   const std::string kept =
-      AQueue.Keep(TQueuedKind::qkSearchTest, ADataFolder, APlayer, DetailText(ASheet, ARecord));
+      AQueue.Keep(TQueuedKind::qkSearchTest, dataFolder, APlayer, DetailText(ASheet, ARecord));
   if (kept.empty()) return StoreCancelTest(folder, APlayer, ASheet, ARecord);
   auto detail = std::make_shared<std::string>();  // outlives a move that runs late
   const TMoveAnswer answer =
-      KeepAndMove(AQueue, ADataFolder, kept, AWaitMs,
+      KeepAndMove(AQueue, dataFolder, kept, AWaitMs,
                   [detail, kept](const TQueued& AEntry, const std::string& AFile) {
                     if (AEntry.File == kept) *detail = AFile;
                   });

@@ -53,11 +53,12 @@ TKept StoreRunThroughQueue(const TRecordQueue& AQueue, const std::string& ADataF
 // What the window tells the user of a run kept on this PC (German).
 std::string RunKeptMessage();
 
-// The search test, kept and moved as above; Stored and DetailFile when it
+// The search test for the search test folder AFolder ("Suchtests/" in the
+// data folder), kept and moved as above; Stored and DetailFile when it
 // reached the data folder within the wait, else Message says where it is.
 // One the data folder refused while it was there is stored as on a single
 // PC instead (StoreCancelTest), with its answer.
-TStoreResult StoreTestThroughQueue(const TRecordQueue& AQueue, const std::string& ADataFolder,
+TStoreResult StoreTestThroughQueue(const TRecordQueue& AQueue, const std::string& AFolder,
                                    const std::string& APlayer, const TSheet& ASheet,
                                    const TCancelRecord& ARecord, int AWaitMs = DataFolderWaitMs);
 

@@ -20,6 +20,7 @@
 #include "mainwindow/USideWindows.h"
 #include "platform/UFileUtil.h"
 #include "players/UDataFolder.h"
+#include "players/UMachineSetting.h"
 #include "records/UAnswerWithin.h"
 #include "records/UQueueMove.h"
 #include "players/UUserManager.h"
@@ -67,12 +68,14 @@ TFolderState DataFolderState(const std::string& AFolder) {
 }
 
 // Told before the first player is chosen, not at the first refused write.
-// The folder is never swapped for another one unseen: runs wait on this PC.
+// The folder the machine's setting names is never swapped for another one
+// unseen: when it is away, runs wait on this PC. A folder of this PC alone
+// that is missing is one that could not be made here.
 void WarnIfDataFolderReadOnly(const std::string& AFolder,
                               const TMainBoxes& ABoxes) {
   const TFolderState state = DataFolderState(AFolder);
   if (state == TFolderState::fsChangeable) return;
-  if (state == TFolderState::fsAway) {
+  if (state == TFolderState::fsAway && AFolder == MachineDataFolder(MachineSettingFile())) {
     ABoxes.Inform(QStringLiteral("Kometora"),
                   QStringLiteral("Der Datenordner ") +
                       QString::fromStdString(DisplayPath(AFolder)) +

@@ -165,6 +165,7 @@ enum class TMoveAnswer {
 // The two answers of a move beside the window's thread: whether the data
 // folder answered at all, then whether the queue went into it.
 struct TMoveAnswers {
+  std::promise<void> Started;  // the wait counts from here
   std::promise<bool> Reached;
   std::promise<bool> Moved;
 };
@@ -173,6 +174,7 @@ struct TMoveAnswers {
 void MoveBeside(const TRecordQueue& AQueue, const std::string& ADataFolder,
                 const TOnMoved& AOnMoved, const std::shared_ptr<TMoveAnswers>& AAnswers) {
   std::thread([AQueue, ADataFolder, AOnMoved, AAnswers] {
+    AAnswers->Started.set_value();
     bool here = false;
     try {
       here = FolderExists(ADataFolder);
@@ -204,7 +206,9 @@ TMoveAnswer KeepAndMove(const TRecordQueue& AQueue, const std::string& ADataFold
   const auto answers = std::make_shared<TMoveAnswers>();
   std::future<bool> reached = answers->Reached.get_future();
   std::future<bool> moved = answers->Moved.get_future();
+  std::future<void> started = answers->Started.get_future();
   MoveBeside(AQueue, ADataFolder, AOnMoved, answers);
+  started.wait();
   if (!ReadyWithin(reached, AWaitMs) || !reached.get()) return TMoveAnswer::maAway;
   if (!ReadyWithin(moved, TLockTimes{}.WaitMs + AWaitMs)) return TMoveAnswer::maAway;
   moved.get();

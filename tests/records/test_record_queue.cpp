@@ -152,8 +152,11 @@ TEST_F(RecordQueue, ASearchTestKeptWhileTheFolderIsAwayMovesLater) {
   ShareComesBack();
   const TStoreResult stored = StoreTestThroughQueue(FQueue, FData + "Suchtests/", "anna", FSheet, FRecord);
   EXPECT_TRUE(stored.Stored);
-  EXPECT_EQ(stored.DetailFile, FData + "Suchtests/Anna/" +
-                                   DetailFileName(FRecord.Started).substr(0, 19) + "_2.csv");
+  // The same file however the system spells it back (Windows keeps "anna").
+  EXPECT_TRUE(fs::equivalent(test::U8Path(stored.DetailFile),
+                             test::U8Path(FData + "Suchtests/Anna/" +
+                                          DetailFileName(FRecord.Started).substr(0, 19) +
+                                          "_2.csv")));
   const std::vector<TSummaryRow> rows = ReadCancelTests(FData + "Suchtests/", "Anna");
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(ReadDetailFile(FData + "Suchtests/Anna/" + rows[0].DetailName)->Record.Clicks,

@@ -9,6 +9,7 @@
 #include "records/URecordAppend.h"
 #include "protocol/UProtocol.h"
 #include "records/UDataLayout.h"
+#include "records/UShareLock.h"
 
 namespace kometora {
 
@@ -108,7 +109,7 @@ TStoreResult Mark(const std::string& AFolder, const std::string& APlayer,
                   const TSummaryRow& ATest, const std::optional<TDiscard>& AMark) {
   const std::string summary = SummaryFile(AFolder, APlayer);
   // No copy appends while the file is written anew.
-  const TFolderLock lock(FolderOf(summary));
+  const TShareLock lock(FolderOf(summary));
   if (!lock.Locked() || (EntryExists(summary) && !IsRegularFile(summary)))
     return NotChanged(summary);
   if (HeldElsewhere(summary)) return NotChanged(summary);
@@ -130,12 +131,18 @@ std::string AssessmentFolder(const std::string& ADataFolder) {
   return InDataFolder(ADataFolder, TDataName::dnSearchTests);
 }
 
+// In the spelling of an existing file or folder, as the protocol's are.
 std::string SummaryFile(const std::string& AFolder, const std::string& APlayer) {
-  return RecordFile(AFolder, PlayerStem(AFolder, APlayer));
+  return SpellingInFolder(RecordFile(AFolder, PlayerStem(AFolder, APlayer)));
+}
+
+std::string SummaryFile(const std::string& AFolder, const std::string& APlayer,
+                        const std::vector<std::string>& AFolderNames) {
+  return SpellingInFolder(RecordFile(AFolder, PlayerStem(AFolder, APlayer)), AFolderNames);
 }
 
 std::string DetailFolder(const std::string& AFolder, const std::string& APlayer) {
-  return AFolder + PlayerStem(AFolder, APlayer) + "/";
+  return SpellingInFolder(AFolder + PlayerStem(AFolder, APlayer)) + "/";
 }
 
 TStoreResult StoreCancelTest(const std::string& AFolder, const std::string& APlayer,

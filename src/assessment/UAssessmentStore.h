@@ -23,9 +23,14 @@ namespace kometora {
 
 // The folder of the search tests in ADataFolder (ending in "/").
 std::string AssessmentFolder(const std::string& ADataFolder);
-// The player's summary file in AFolder (which ends in "/").
+// The player's summary file in AFolder (which ends in "/"); an existing file
+// whose name differs only in letter case is the player's.
 std::string SummaryFile(const std::string& AFolder, const std::string& APlayer);
-// The player's folder of detail files in AFolder, ending in "/".
+// The same spelt by AFolderNames, a listing of AFolder taken once.
+std::string SummaryFile(const std::string& AFolder, const std::string& APlayer,
+                        const std::vector<std::string>& AFolderNames);
+// The player's folder of detail files in AFolder, ending in "/"; the same
+// rule of letter case.
 std::string DetailFolder(const std::string& AFolder, const std::string& APlayer);
 
 struct TStoreResult {

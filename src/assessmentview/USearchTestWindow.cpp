@@ -21,6 +21,7 @@
 #include "assessmentview/USearchPrint.h"
 #include "platform/UQuestionBox.h"
 #include "platform/UStopwatch.h"
+#include "recordqueue/UQueueMove.h"
 
 namespace kometora {
 
@@ -156,7 +157,8 @@ void TFormSearchTest::FinishSearch() {
 
 void TFormSearchTest::Store() {
   const TStoreResult result =
-      StoreCancelTest(FContext.Folder, FContext.Player, FSheet, FRecord, FMeasures);
+      StoreTestThroughQueue(TRecordQueue(AccountQueueFolder()), FContext.Folder,
+                            FContext.Player, FSheet, FRecord, FMeasures);
   FStored = result.Stored;
   FDetailFile = result.DetailFile;
   if (!FStored) FContext.Inform(QString::fromStdString(result.Message));

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/UQuestionBox.h"
+#include "recordqueue/UQueueMove.h"
 
 namespace kometora {
 
@@ -52,8 +53,17 @@ void TMainBoxes::WarnOf(const std::exception& AError) const {
 // The therapist must know; the box follows once the run has ended.
 void TMainBoxes::ReportUnstoredRun(const std::string& AProtocolFile,
                                    bool AGoing) {
-  FUnstoredRun = QStringLiteral("Der Durchgang konnte nicht gespeichert werden:\r\n") +
-                 QString::fromStdString(AProtocolFile);
+  Report(QStringLiteral("Der Durchgang konnte nicht gespeichert werden:\r\n") +
+             QString::fromStdString(AProtocolFile),
+         AGoing);
+}
+
+void TMainBoxes::ReportKeptRun(bool AGoing) {
+  Report(QString::fromStdString(RunKeptMessage()), AGoing);
+}
+
+void TMainBoxes::Report(const QString& AText, bool AGoing) {
+  FUnstoredRun = AText;
   if (AGoing) {
     FlushToStandardError();
     return;

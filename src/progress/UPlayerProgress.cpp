@@ -69,7 +69,7 @@ bool IsPossibleRun(const TRunRec& ARun) {
 }
 
 TPlayerProgress ReadPlayerProgress(const std::string& ADataFolder, const std::string& APlayer) {
-  const std::string protocol = ProtocolFileIn(ProtocolsIn(ADataFolder), APlayer);
+  const std::string protocol = SpellingInFolder(ProtocolFileIn(ProtocolsIn(ADataFolder), APlayer));
   const std::string summary = SummaryFile(TestsIn(ADataFolder), APlayer);
   return ReadFiles(protocol, PendingFile(protocol), summary, PendingFile(summary));
 }
@@ -81,8 +81,9 @@ TWardListing ListWard(const std::string& ADataFolder) {
 
 TPlayerProgress ReadPlayerProgress(const std::string& ADataFolder, const std::string& APlayer,
                                    const TWardListing& AListing) {
-  const std::string protocol = ProtocolFileIn(ProtocolsIn(ADataFolder), APlayer);
-  const std::string summary = SummaryFile(TestsIn(ADataFolder), APlayer);
+  const std::string protocol =
+      SpellingInFolder(ProtocolFileIn(ProtocolsIn(ADataFolder), APlayer), AListing.Protocols);
+  const std::string summary = SummaryFile(TestsIn(ADataFolder), APlayer, AListing.Tests);
   return ReadFiles(protocol, PendingFile(protocol, AListing.Protocols), summary,
                    PendingFile(summary, AListing.Tests));
 }

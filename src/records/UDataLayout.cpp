@@ -71,4 +71,15 @@ std::string SpreadsheetLockOf(const std::string& AFile) {
   return AFile.substr(0, slash) + ".~lock." + AFile.substr(slash) + "#";
 }
 
+std::string SpellingInFolder(const std::string& AFile) {
+  const std::size_t cut = AFile.find_last_of('/') + 1;  // 0 without a folder
+  return ExistingSpelling(AFile.substr(0, cut), AFile.substr(cut));
+}
+
+std::string SpellingInFolder(const std::string& AFile,
+                             const std::vector<std::string>& AFolderNames) {
+  const std::size_t cut = AFile.find_last_of('/') + 1;
+  return SpellingAmong(AFile.substr(0, cut), AFile.substr(cut), AFolderNames);
+}
+
 }  // namespace kometora

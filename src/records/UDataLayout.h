@@ -75,6 +75,14 @@ std::string ExistingSpelling(const std::string& AFolder, const std::string& ANam
 std::string SpellingAmong(const std::string& AFolder, const std::string& AName,
                           const std::vector<std::string>& ANames);
 
+// AFile, or the entry in its folder whose name differs from AFile's only in
+// letter case: one player's file or folder however the name was typed, also
+// on a file system (or a share) that tells letter cases apart.
+std::string SpellingInFolder(const std::string& AFile);
+// The same among AFolderNames, a listing of the folder taken once.
+std::string SpellingInFolder(const std::string& AFile,
+                             const std::vector<std::string>& AFolderNames);
+
 // The file a spreadsheet (LibreOffice) leaves beside AFile while it has it
 // open: ".~lock.<name>#".
 std::string SpreadsheetLockOf(const std::string& AFile);

@@ -20,9 +20,13 @@ std::pair<std::string, std::string> PendingName(const std::string& ARecordFile) 
 
 }  // namespace
 
+void AppendTextLines(std::vector<std::string>& AList, std::string_view AText) {
+  ForEachTextLine(AText, [&](std::string_view ALine) { AList.emplace_back(ALine); });
+}
+
 void AppendFileLines(std::vector<std::string>& AList, const std::string& AFileName) {
   if (const auto bytes = ReadWholeFile(AFileName))
-    ForEachTextLine(*bytes, [&](std::string_view ALine) { AList.emplace_back(ALine); });
+    AppendTextLines(AList, *bytes);
 }
 
 std::string PendingFile(const std::string& ARecordFile) {

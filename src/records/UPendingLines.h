@@ -37,6 +37,8 @@ void ForEachTextLine(std::string_view AText, TOnLine&& AOnLine) {
 // Appends the lines of a UTF-8 text file (byte order mark skipped; CR LF, LF
 // or CR end a line). A missing or unreadable file leaves AList as it was.
 void AppendFileLines(std::vector<std::string>& AList, const std::string& AFileName);
+// The same from the text itself.
+void AppendTextLines(std::vector<std::string>& AList, std::string_view AText);
 
 // The file's path without ".csv", plus "_ausstehend.txt" (an existing
 // pending file in other letter case is taken as it is spelled).

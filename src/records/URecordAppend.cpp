@@ -8,6 +8,7 @@
 #include "platform/UFileUtil.h"
 #include "records/UDataLayout.h"
 #include "records/UPendingLines.h"
+#include "records/UShareLock.h"
 
 namespace kometora {
 
@@ -91,11 +92,19 @@ bool KeepPending(const std::string& APending, const std::string& AText,
   return file.Close() && ok;
 }
 
+// Whether ALine (one line with its end) is among the lines of AText.
+bool HoldsLine(const std::string& AText, const std::string& ALine) {
+  return UnmergedPendingText(AText, ALine).empty();
+}
+
 bool WriteLocked(const std::string& AFile, const std::string& AHeader,
-                 const std::string& ALine) {
+                 const std::string& ALine, TRepeat ARepeat) {
   const std::string pending = PendingFile(AFile);
   std::string pendingText;
   const TPendingState state = ReadPending(pending, pendingText);
+  if (ARepeat == TRepeat::rpOnce &&
+      (HoldsLine(ReadWholeFile(AFile).value_or(""), ALine) || HoldsLine(pendingText, ALine)))
+    return true;
   if (state == TPendingState::psRead)
     pendingText = UnmergedPendingText(ReadWholeFile(AFile).value_or(""), pendingText);
   const std::string text = pendingText + ALine;
@@ -110,7 +119,7 @@ bool WriteLocked(const std::string& AFile, const std::string& AHeader,
 bool HeldBySpreadsheet(const std::string& AFile) { return OpenInLibreOffice(AFile); }
 
 bool AppendLineOrPending(const std::string& AFile, const std::string& AHeader,
-                         const std::string& ALine) noexcept {
+                         const std::string& ALine, TRepeat ARepeat) noexcept {
   try {
     const std::string folder = FolderOf(AFile);
     std::error_code error;
@@ -119,9 +128,11 @@ bool AppendLineOrPending(const std::string& AFile, const std::string& AHeader,
     // crosses another; a hung copy is waited for only so long. Without the
     // lock nothing is written: two copies rewriting the pending file at once
     // would each erase the other's run and both report it stored.
-    TFolderLock lock(folder);
+    const TShareLock lock(folder);
     if (!lock.Locked()) return false;
-    return WriteLocked(AFile, AHeader, ALine);
+    // Spelt again under the lock: two PCs that store a new player's first
+    // line in two letter cases at once still make one file.
+    return WriteLocked(SpellingInFolder(AFile), AHeader, ALine, ARepeat);
   } catch (...) {
     return false;
   }

@@ -10,6 +10,7 @@
 
 #include "data_test_util.h"
 #include "players/UDataFolder.h"
+#include "players/UMachineSetting.h"
 #include "players/UUserManager.h"
 
 namespace kometora {
@@ -172,6 +173,40 @@ TEST_F(DataFolderTest, AFileThatCannotBeCopiedEndsTheMigrationSilently) {
   EXPECT_TRUE(fs::exists(FData + "users.ini"));
   EXPECT_TRUE(fs::exists(FData + "Protokolle/Anna.csv"));
   EXPECT_FALSE(fs::exists(FData + "Protokolle/Bert.csv"));
+}
+
+// The machine's setting: what the file says, and what it leaves to the
+// decision of a single PC. A folder it names is taken as it is: not made,
+// and no old data is copied into it.
+TEST_F(DataFolderTest, TheMachineSettingNamesTheFolderForAllUsers) {
+  OldData();
+  const std::string setting = FRoot.Path() + "kometora.conf";
+  const std::string share = FRoot.Path() + "server/therapie/Kometora";
+  const std::string installed = MachineSettingText("/srv/vom Installer");
+  const struct {
+    const char* Text;      // nullptr: no file
+    std::string Expected;
+  } cases[] = {
+      {nullptr,                                            FData},
+      {"",                                                 FData},
+      {"[Daten]\nOrdner=\n",                               FData},
+      {"[Programm]\nOrdner=/srv/x\n",                      FData},
+      {"[Daten]\nOrdner=/srv/therapie/Kometora\n",         "/srv/therapie/Kometora/"},
+      {"\xEF\xBB\xBF[Daten]\r\nOrdner = /srv/t/ \r\n",    "/srv/t/"},
+      {"; vom Installer\n[daten]\nORDNER=/srv/Groß Ä\n",    "/srv/Groß Ä/"},
+      {"[Daten]\nAnderes=1\nOrdner=/srv/a\nOrdner=/srv/b\n", "/srv/a/"},
+      {installed.c_str(),                                  "/srv/vom Installer/"},
+  };
+  for (const auto& row : cases) {
+    fs::remove(setting);
+    if (row.Text) WriteFile(setting, row.Text);
+    EXPECT_EQ(DecideDataFolder(FBase, FExe, setting), row.Expected) << (row.Text ? row.Text : "-");
+  }
+  WriteFile(setting, "[Daten]\nOrdner=" + share + "\n");
+  fs::remove_all(FData);
+  EXPECT_EQ(DecideDataFolder(FBase, FExe, setting), share + "/");
+  EXPECT_FALSE(fs::exists(share));
+  EXPECT_FALSE(fs::exists(FData));
 }
 
 TEST_F(DataFolderTest, WithoutACommonFolderTheExecutablesFolderIsUsed) {

@@ -88,7 +88,7 @@ def stored_runs(data, torn):
             runs += [(name, s) for s in scores(protocol_lines(path, torn))]
         elif name.endswith("_ausstehend.txt"):
             print(f"pending file left: {name}")
-            with open(path, encoding="utf-8") as f:
+            with open(path, encoding="utf-8", newline="") as f:
                 pending = [l for l in f.read().split("\r\n") if l]
             runs += [(name, s) for s in scores(pending)]
     return runs
@@ -216,11 +216,18 @@ def scenario_held(args, machine):
         before = open(protocol, "rb").read()
         write_on(args, pc2, 2, 3, 3, ["Anna"])
         check(open(protocol, "rb").read() == before, "the held protocol was changed")
-        with open(pc1.path(f"{DATA}/Protokolle/Anna_ausstehend.txt"), encoding="utf-8") as f:
-            waiting = scores(l for l in f.read().split("\r\n") if l)
-        check(waiting == [200000, 200001, 200002],
-              f"the first PC sees pending runs {waiting}")
+        for path in (pending, pc1.path(f"{DATA}/Protokolle/Anna_ausstehend.txt")):
+            with open(path, encoding="utf-8", newline="") as f:
+                waiting = scores(l for l in f.read().split("\r\n") if l)
+            check(waiting == [200000, 200001, 200002], f"{path}: pending runs {waiting}")
         os.remove(lock)
+    # The second PC's client keeps what it knew of the folder for a while
+    # (Windows' own client too): the run after the let-go it sees merges.
+    gone = time.monotonic()
+    share_harness.wait_until(
+        lambda: not os.path.exists(pc2.path(f"{DATA}/Protokolle/.~lock.Anna.csv#")), 30,
+        "the second PC still sees the spreadsheet's lock")
+    print(f"the second PC saw the lock gone after {time.monotonic() - gone:.2f} s")
     write_on(args, pc2, 3, 1, 1, ["Anna"])
     runs = scores(protocol_lines(protocol))
     check(runs == [100000, 100001, 200000, 200001, 200002, 300000], f"runs {runs}")

@@ -9,6 +9,7 @@
 #include "platform/ULocalTime.h"
 #include "protocol/UProtocol.h"
 #include "players/UUserManager.h"
+#include "records/UShareLock.h"
 
 namespace kometora {
 
@@ -118,7 +119,7 @@ TStoreResult Mark(const std::string& AFolder, const std::string& APlayer,
                   const TSummaryRow& ATest, const std::optional<TDiscard>& AMark) {
   const std::string summary = SummaryFile(AFolder, APlayer);
   // No copy appends while the file is written anew.
-  const TFolderLock lock(FolderOf(summary));
+  const TShareLock lock(FolderOf(summary));
   if (!lock.Locked() || (EntryExists(summary) && !IsRegularFile(summary)))
     return NotChanged(summary);
   if (HeldElsewhere(summary)) return NotChanged(summary);

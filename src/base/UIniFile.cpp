@@ -7,6 +7,7 @@
 
 #include "platform/UFileUtil.h"
 #include "platform/UTextLocale.h"
+#include "records/UShareLock.h"
 #include "base/UTextEncoding.h"
 
 namespace kometora {
@@ -229,7 +230,7 @@ void CheckKey(const std::string& AFileName, const std::string& AKey) {
 // changed anything.
 template <class TChange>
 void Modify(const std::string& AFileName, TChange AChange) {
-  TFolderLock lock(FolderOf(AFileName));
+  const TShareLock lock(FolderOf(AFileName));
   if (!lock.Locked()) throw EIniWriteError(Refusal(AFileName, "folder cannot be locked"));
   const auto bytes = ReadWholeFile(AFileName);
   if (!bytes && errno != ENOENT)

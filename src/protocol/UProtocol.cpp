@@ -11,6 +11,7 @@
 #include "base/UNumberText.h"
 #include "settings/USettings.h"
 #include "players/UUserManager.h"
+#include "records/UShareLock.h"
 
 namespace kometora {
 
@@ -246,7 +247,7 @@ bool AppendLineOrPending(const std::string& AFile, const std::string& AHeader,
     // crosses another; a hung copy is waited for only so long. Without the
     // lock nothing is written: two copies rewriting the pending file at once
     // would each erase the other's run and both report it stored.
-    TFolderLock lock(folder);
+    const TShareLock lock(folder);
     if (!lock.Locked()) return false;
     return WriteLocked(AFile, AHeader, ALine);
   } catch (...) {

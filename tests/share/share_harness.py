@@ -106,11 +106,22 @@ smb_timeout {timeout_ms}
 """
 
 
+# What a client keeps of the share between calls. smbnetfs's own choice
+# keeps names and attributes for a second and a missing name for three: a
+# file another PC made or removed, or a size it changed, is seen late. A
+# client that asks the server each time stands for one that the server
+# tells of every change, as Windows' own client with its leases.
+CACHING = {
+    "asks": ["entry_timeout=0", "attr_timeout=0", "negative_timeout=0", "direct_io"],
+    "keeps": [],
+}
+
+
 class Pc:
     """One PC: an smbnetfs mount of the share in a mount namespace of its
     own. root is the share's folder as this PC sees it."""
 
-    def __init__(self, machine, name, timeout_ms):
+    def __init__(self, machine, name, timeout_ms, caching):
         self.name = name
         self.home = os.path.join(machine.tmp, name)
         self.mount = os.path.join(self.home, "mnt")
@@ -128,7 +139,7 @@ class Pc:
         # namespace, and its end unmounts the share.
         self.proc = subprocess.Popen(
             ["unshare", "--mount", "--propagation", "private", "smbnetfs",
-             self.mount, "-f", "-o", f"config={conf}"],
+             self.mount, "-f", "-o", ",".join([f"config={conf}", *CACHING[caching]])],
             env=dict(os.environ, HOME=self.home), stdout=self.log,
             stderr=subprocess.STDOUT)
         self.root = os.path.join(self.mount, "127.0.0.1", SHARE)
@@ -162,7 +173,8 @@ class Pc:
 class Machine:
     """The server and its PCs; a context manager that ends them all."""
 
-    def __init__(self, artifacts, name, case_sensitive=True, timeout_ms=5000):
+    def __init__(self, artifacts, name, case_sensitive=True, timeout_ms=5000,
+                 caching="asks"):
         ensure_smb_user()
         self.artifacts = os.path.join(os.path.abspath(artifacts), name)
         self.tmp = tempfile.mkdtemp(prefix="kometora-share-")
@@ -170,6 +182,7 @@ class Machine:
         self.folder = os.path.join(self.tmp, "server", SHARE)
         self.conf = os.path.join(self.tmp, "smb.conf")
         self.timeout_ms = timeout_ms
+        self.caching = caching
         self.smbd = None
         self.pcs = []
         for sub in ("lock", "state", "private", "cache", "pid", "ncalrpc", "log"):
@@ -215,7 +228,7 @@ class Machine:
         self.smbd = None
 
     def pc(self, name):
-        pc = Pc(self, name, self.timeout_ms)
+        pc = Pc(self, name, self.timeout_ms, self.caching)
         self.pcs.append(pc)
         return pc
 

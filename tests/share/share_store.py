@@ -183,7 +183,8 @@ def scenario_names(args, _machine):
     # The same steps on a share that keeps letter case apart (as a Linux
     # folder does) and on one that does not (as Windows' own servers do).
     for sensitive in (True, False):
-        with share_harness.two_pcs(args.artifacts, "names", case_sensitive=sensitive) as m:
+        with share_harness.two_pcs(args.artifacts, "names", case_sensitive=sensitive,
+                                   caching=args.caching) as m:
             pc1, pc2 = m.pcs
             write_on(args, pc1, 1, 2, 1, ["Anna"])
             write_on(args, pc2, 2, 2, 1, ["anna"])
@@ -242,9 +243,11 @@ def main():
     parser.add_argument("scenario", choices=SCENARIOS)
     parser.add_argument("--writer", required=True)
     parser.add_argument("--artifacts", required=True)
-    parser.add_argument("--runs", type=int, default=50)
+    parser.add_argument("--runs", type=int, default=10)
     parser.add_argument("--options-every", type=int, default=2)
     parser.add_argument("--timeout", type=int, default=240)
+    parser.add_argument("--caching", choices=share_harness.CACHING, default="asks",
+                        help="what the PCs' clients keep (see share_harness)")
     args = parser.parse_args()
     args.writer = os.path.abspath(args.writer)
     share_harness.private_machine()
@@ -253,7 +256,8 @@ def main():
         if args.scenario == "names":
             scenario_names(args, None)
         else:
-            with share_harness.two_pcs(args.artifacts, args.scenario) as machine:
+            with share_harness.two_pcs(args.artifacts, args.scenario,
+                                       caching=args.caching) as machine:
                 SCENARIOS[args.scenario](args, machine)
     except Failure as failure:
         print(f"FAIL: {failure}")

@@ -223,9 +223,16 @@ class Machine:
     def stop_server(self):
         """Ends smbd and every child it made for a client: the server is gone."""
         if self.smbd and self.smbd.poll() is None:
+            os.killpg(self.smbd.pid, signal.SIGCONT)
             os.killpg(self.smbd.pid, signal.SIGKILL)
             self.smbd.wait()
         self.smbd = None
+
+    def hold_server(self, held):
+        """Stops smbd and its children where they are (SIGSTOP), or lets
+        them go on: a server that no longer answers, as when the network
+        drops its packets, against one that is gone."""
+        os.killpg(self.smbd.pid, signal.SIGSTOP if held else signal.SIGCONT)
 
     def pc(self, name):
         pc = Pc(self, name, self.timeout_ms, self.caching)

@@ -9,6 +9,9 @@ scenarios:
   server_away  the server stops during a run: the window answers at once,
                and once the server is back the run is stored with the next,
                neither lost nor twice
+  server_hangs the same with a server that stops answering (its packets
+               lost) instead of refusing: the client waits for its time
+               limit, the window must not
 
 usage: share_program.py SCENARIO --program PATH --artifacts DIR
 """
@@ -106,9 +109,11 @@ def wait_for_share(pc):
                              f"{pc.name} does not see the share again")
 
 
-def scenario_server_away(program, artifacts, machine):
+def server_lost_during_run(program, artifacts, machine, name, lose, regain):
+    """A run stored, a second one ended while the server is lost (lose),
+    a third after it is back (regain): all three on the server once."""
     pc1 = machine.pcs[0]
-    s = ShareSession(program, artifacts, "server-away", pc1)
+    s = ShareSession(program, artifacts, name, pc1)
     failed = True
     try:
         s.check_namespace()
@@ -118,18 +123,18 @@ def scenario_server_away(program, artifacts, machine):
         abort_a_run(s, "Right", 1)
         s.key("Right")
         time.sleep(1.5)
-        machine.stop_server()
+        lose()
         s.key("Escape")
         question = s.answer_yes()
         asked = time.monotonic()
-        box = s.wait_other_window("Kometora", [question], timeout=30)
+        box = s.wait_other_window("Kometora", [question], timeout=60)
         answered = time.monotonic() - asked
-        s.shot("server-away")
+        s.shot("server-lost")
         print(f"the window told of the lost server after {answered:.2f} s")
         check(answered < ANSWER_LIMIT_S, f"the window answered after {answered:.1f} s")
         s.xdo("windowfocus", box)
         s.key("Return")
-        machine.start_server()
+        regain()
         wait_for_share(pc1)
         abort_a_run(s, "Right", 1)
         check(s.quit_with_esc() == 0, "unclean exit")
@@ -141,7 +146,19 @@ def scenario_server_away(program, artifacts, machine):
         s.close(failed)
 
 
-SCENARIOS = {"course": scenario_course, "server_away": scenario_server_away}
+def scenario_server_away(program, artifacts, machine):
+    server_lost_during_run(program, artifacts, machine, "server-away",
+                           machine.stop_server, machine.start_server)
+
+
+def scenario_server_hangs(program, artifacts, machine):
+    server_lost_during_run(program, artifacts, machine, "server-hangs",
+                           lambda: machine.hold_server(True),
+                           lambda: machine.hold_server(False))
+
+
+SCENARIOS = {"course": scenario_course, "server_away": scenario_server_away,
+             "server_hangs": scenario_server_hangs}
 
 
 def main():

@@ -62,12 +62,15 @@ void BM_StoreRun(benchmark::State& state, const std::string& AFolder) {
 }
 
 // The same bytes appended to a file of their own and flushed, without the
-// lock, the pending file or the checks around them.
+// lock, the pending file or the checks around them. Opened as the store
+// opens a protocol: smbnetfs fails an open for writing only, and one that
+// would create the file, with EIO.
 void BM_PlainAppend(benchmark::State& state, const std::string& AFolder) {
   const std::string file = AFolder + "Protokolle/plain.csv";
   const std::string line = ProtocolLine(SomeRun("Anna"));
+  std::ofstream(file, std::ios::binary).close();
   for (auto _ : state) {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    const int fd = ::open(file.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
     const bool ok = fd >= 0 && ::write(fd, line.data(), line.size()) ==
                                    static_cast<ssize_t>(line.size()) && ::fsync(fd) == 0;
     if (fd >= 0) ::close(fd);

@@ -4,7 +4,7 @@ one smbnetfs PC (tests/share/share_harness.py) and runs share-bench on that
 PC with a local folder and a folder on the share, then prints the ratios of
 the two places and of a store to a plain append on the share.
 
-usage: bench_share.py --bench PATH [--artifacts DIR]
+usage: bench_share.py --bench PATH [--artifacts DIR] [--caching asks|keeps]
 """
 
 import argparse
@@ -28,10 +28,12 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--bench", required=True)
     parser.add_argument("--artifacts", default=tempfile.gettempdir())
+    parser.add_argument("--caching", choices=share_harness.CACHING, default="asks",
+                        help="what the PC's client keeps (see share_harness)")
     args = parser.parse_args()
     bench = os.path.abspath(args.bench)
     share_harness.private_machine()
-    machine = share_harness.Machine(args.artifacts, "bench-share")
+    machine = share_harness.Machine(args.artifacts, "bench-share", caching=args.caching)
     with machine:
         machine.start_server()
         pc = machine.pc("pc1")

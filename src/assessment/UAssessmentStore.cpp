@@ -139,12 +139,18 @@ TStoreResult Mark(const std::string& AFolder, const std::string& APlayer,
 
 std::string AssessmentFolder() { return GetDataFolder() + "Suchtests/"; }
 
+// In the spelling of an existing file or folder, as the protocol's are.
 std::string SummaryFile(const std::string& AFolder, const std::string& APlayer) {
-  return AFolder + PlayerStem(AFolder, APlayer) + Extension;
+  return SpellingInFolder(AFolder + PlayerStem(AFolder, APlayer) + Extension);
+}
+
+std::string SummaryFile(const std::string& AFolder, const std::string& APlayer,
+                        const std::vector<std::string>& AFolderNames) {
+  return SpellingInFolder(AFolder + PlayerStem(AFolder, APlayer) + Extension, AFolderNames);
 }
 
 std::string DetailFolder(const std::string& AFolder, const std::string& APlayer) {
-  return AFolder + PlayerStem(AFolder, APlayer) + "/";
+  return SpellingInFolder(AFolder + PlayerStem(AFolder, APlayer)) + "/";
 }
 
 std::string DetailFileName(std::chrono::system_clock::time_point AStarted) {

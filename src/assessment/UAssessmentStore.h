@@ -21,9 +21,14 @@ namespace kometora {
 
 // GetDataFolder() + "Suchtests/".
 std::string AssessmentFolder();
-// The player's summary file in AFolder (which ends in "/").
+// The player's summary file in AFolder (which ends in "/"); an existing file
+// whose name differs only in letter case is the player's.
 std::string SummaryFile(const std::string& AFolder, const std::string& APlayer);
-// The player's folder of detail files in AFolder, ending in "/".
+// The same spelt by AFolderNames, a listing of AFolder taken once.
+std::string SummaryFile(const std::string& AFolder, const std::string& APlayer,
+                        const std::vector<std::string>& AFolderNames);
+// The player's folder of detail files in AFolder, ending in "/"; the same
+// rule of letter case.
 std::string DetailFolder(const std::string& AFolder, const std::string& APlayer);
 // "2026-12-17_10-30-05.csv" for a test started then (local time).
 std::string DetailFileName(std::chrono::system_clock::time_point AStarted);

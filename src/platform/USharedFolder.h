@@ -22,6 +22,11 @@ std::string CommonDataFolder();
 // folder is there afterwards and may be used.
 bool CreateSharedFolder(const std::string& AFolder);
 
+// The file in which an administrator sets the data folder for the whole
+// machine: "/etc/kometora.conf" on POSIX, "Velmora/Kometora.ini" in the
+// common application data folder on Windows. Users may read it, not change it.
+std::string MachineSettingFile();
+
 // True when this account may create and delete files in AFolder.
 bool FolderWritable(const std::string& AFolder);
 

@@ -8,6 +8,7 @@
 #include "platform/UFileUtil.h"
 #include "platform/UProgramFolder.h"
 #include "platform/USharedFolder.h"
+#include "players/UMachineSetting.h"
 #include "players/UUserManager.h"
 
 namespace kometora {
@@ -97,6 +98,15 @@ bool DataFolderChangeable(const std::string& AFolder) {
 }
 
 std::string DecideDataFolder(const std::string& ACommonBase, const std::string& AExeFolder) {
+  return DecideDataFolder(ACommonBase, AExeFolder, MachineSettingFile());
+}
+
+// A folder the administrator set is taken as it is, reachable or not: the
+// program says so when it is not, and never writes elsewhere instead.
+std::string DecideDataFolder(const std::string& ACommonBase, const std::string& AExeFolder,
+                             const std::string& ASettingFile) {
+  const std::string machineFolder = MachineDataFolder(ASettingFile);
+  if (!machineFolder.empty()) return machineFolder;
   const std::string exeFolder = WithDelimiter(AExeFolder);
   if (ACommonBase.empty()) return exeFolder;
   const std::string common = WithDelimiter(ACommonBase) + "Velmora/Kometora/";

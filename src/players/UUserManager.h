@@ -41,6 +41,11 @@ std::string GetDataFolder(const std::string& ACommonBase,
 // folder but can write AExeFolder. An empty ACommonBase means there is none.
 std::string DecideDataFolder(const std::string& ACommonBase,
                              const std::string& AExeFolder);
+// The same with the machine's setting file handed in: a folder it names
+// (UMachineSetting.h) is the data folder, as it is, without rights made or
+// data copied into it.
+std::string DecideDataFolder(const std::string& ACommonBase, const std::string& AExeFolder,
+                             const std::string& ASettingFile);
 
 class TUserManager {
  public:

@@ -64,7 +64,8 @@ bool IsPossibleRun(const TRunRec& ARun) {
 }
 
 TPlayerProgress ReadPlayerProgress(const std::string& ADataFolder, const std::string& APlayer) {
-  const std::string protocol = ProtocolFileIn(ADataFolder + ProtocolSubfolder, APlayer);
+  const std::string protocol =
+      SpellingInFolder(ProtocolFileIn(ADataFolder + ProtocolSubfolder, APlayer));
   const std::string summary = SummaryFile(ADataFolder + AssessmentSubfolder, APlayer);
   return ReadFiles(protocol, PendingFile(protocol), summary, PendingFile(summary));
 }
@@ -76,8 +77,9 @@ TWardListing ListWard(const std::string& ADataFolder) {
 
 TPlayerProgress ReadPlayerProgress(const std::string& ADataFolder, const std::string& APlayer,
                                    const TWardListing& AListing) {
-  const std::string protocol = ProtocolFileIn(ADataFolder + ProtocolSubfolder, APlayer);
-  const std::string summary = SummaryFile(ADataFolder + AssessmentSubfolder, APlayer);
+  const std::string protocol =
+      SpellingInFolder(ProtocolFileIn(ADataFolder + ProtocolSubfolder, APlayer), AListing.Protocols);
+  const std::string summary = SummaryFile(ADataFolder + AssessmentSubfolder, APlayer, AListing.Tests);
   return ReadFiles(protocol, PendingFile(protocol, AListing.Protocols), summary,
                    PendingFile(summary, AListing.Tests));
 }

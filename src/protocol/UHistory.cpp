@@ -168,11 +168,11 @@ void ForEachTextLine(std::string_view AText, TOnLine&& AOnLine) {
   }
 }
 
+}  // namespace
+
 void AppendTextLines(std::vector<std::string>& AList, std::string_view AText) {
   ForEachTextLine(AText, [&](std::string_view ALine) { AList.emplace_back(ALine); });
 }
-
-}  // namespace
 
 std::string FormatDayMonth(const TDateTime& AWhen) {
   return TwoDigits(AWhen.Day) + "." + TwoDigits(AWhen.Month) + ".";

@@ -51,6 +51,8 @@ inline constexpr const char* NoRunsText = "Noch keine Durchgänge protokolliert.
 // or CR end a line). A missing or unreadable file leaves AList as it was.
 void AppendFileLines(std::vector<std::string>& AList,
                      const std::string& AFileName);
+// The same from the text itself.
+void AppendTextLines(std::vector<std::string>& AList, std::string_view AText);
 
 // The lines of a file written like the protocol, followed by those of its
 // pending file that the file does not hold yet.

@@ -176,11 +176,19 @@ bool KeepPending(const std::string& APending, const std::string& AText,
   return file.Close() && ok;
 }
 
+// Whether ALine (one line with its end) is among the lines of AText.
+bool HoldsLine(const std::string& AText, const std::string& ALine) {
+  return UnmergedPendingText(AText, ALine).empty();
+}
+
 bool WriteLocked(const std::string& AFile, const std::string& AHeader,
-                 const std::string& ALine) {
+                 const std::string& ALine, TRepeat ARepeat) {
   const std::string pending = PendingFile(AFile);
   std::string pendingText;
   const TPendingState state = ReadPending(pending, pendingText);
+  if (ARepeat == TRepeat::rpOnce &&
+      (HoldsLine(ReadWholeFile(AFile).value_or(""), ALine) || HoldsLine(pendingText, ALine)))
+    return true;
   if (state == TPendingState::psRead)
     pendingText = UnmergedPendingText(ReadWholeFile(AFile).value_or(""), pendingText);
   const std::string text = pendingText + ALine;
@@ -238,7 +246,7 @@ bool WriteProtocolFile(const TProtocolEntry& AEntry, const std::string& AProtoco
 }
 
 bool AppendLineOrPending(const std::string& AFile, const std::string& AHeader,
-                         const std::string& ALine) noexcept {
+                         const std::string& ALine, TRepeat ARepeat) noexcept {
   try {
     const std::string folder = FolderOf(AFile);
     std::error_code error;
@@ -249,7 +257,9 @@ bool AppendLineOrPending(const std::string& AFile, const std::string& AHeader,
     // would each erase the other's run and both report it stored.
     const TShareLock lock(folder);
     if (!lock.Locked()) return false;
-    return WriteLocked(AFile, AHeader, ALine);
+    // Spelt again under the lock: two PCs that store a new player's first
+    // line in two letter cases at once still make one file.
+    return WriteLocked(SpellingInFolder(AFile), AHeader, ALine, ARepeat);
   } catch (...) {
     return false;
   }

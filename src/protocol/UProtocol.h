@@ -79,6 +79,15 @@ std::string ProtocolStem(const std::string& AFolder, const std::string& APlayer,
 // file system is cut and gets a hash of the whole name; an existing file
 // whose name differs only in letter case is the player's file.
 std::string ProtocolFile(const std::string& APlayer);
+// The same in the protocol folder AFolder (ending in "/").
+std::string ProtocolFile(const std::string& AFolder, const std::string& APlayer);
+// AFile, or the entry in its folder whose name differs from AFile's only in
+// letter case: one player's file or folder however the name was typed, also
+// on a file system (or a share) that tells letter cases apart.
+std::string SpellingInFolder(const std::string& AFile);
+// The same among AFolderNames, a listing of the folder taken once.
+std::string SpellingInFolder(const std::string& AFile,
+                             const std::vector<std::string>& AFolderNames);
 // The protocol file's path without ".csv", plus "_ausstehend.txt" (an
 // existing pending file in other letter case is taken as it is spelled).
 std::string PendingFile(const std::string& AProtocolFile);
@@ -108,6 +117,11 @@ bool WriteProtocol(const TProtocolEntry& AEntry) noexcept;
 bool WriteProtocolFile(const TProtocolEntry& AEntry,
                        const std::string& AProtocolFile) noexcept;
 
+// rpOnce: ALine may have been stored before (a kept run moved again after a
+// crash between storing it and taking it off the queue), and is not added
+// again when AFile or its pending file holds it.
+enum class TRepeat { rpAppend, rpOnce };
+
 // The writer under both: appends ALine (ending in CR LF) to AFile, made with
 // a byte order mark and AHeader when new, or keeps it in the pending file
 // (PendingFile) when AFile cannot be written; earlier pending lines go first.
@@ -116,6 +130,6 @@ bool WriteProtocolFile(const TProtocolEntry& AEntry,
 // raises; false when the line could be stored in neither, or not under the
 // lock.
 bool AppendLineOrPending(const std::string& AFile, const std::string& AHeader,
-                         const std::string& ALine) noexcept;
+                         const std::string& ALine, TRepeat ARepeat = TRepeat::rpAppend) noexcept;
 
 }  // namespace kometora

@@ -211,9 +211,23 @@ std::pair<std::string, std::string> PendingName(const std::string& AProtocolFile
 }  // namespace
 
 std::string ProtocolFile(const std::string& APlayer) {
-  const std::string folder = ProtocolFolder();
+  return ProtocolFile(ProtocolFolder(), APlayer);
+}
+
+std::string ProtocolFile(const std::string& AFolder, const std::string& APlayer) {
   return ExistingSpelling(
-      folder, ProtocolStem(folder, APlayer, SystemFileNameRules()) + ProtocolExtension);
+      AFolder, ProtocolStem(AFolder, APlayer, SystemFileNameRules()) + ProtocolExtension);
+}
+
+std::string SpellingInFolder(const std::string& AFile) {
+  const std::size_t cut = AFile.find_last_of('/') + 1;  // 0 without a folder
+  return ExistingSpelling(AFile.substr(0, cut), AFile.substr(cut));
+}
+
+std::string SpellingInFolder(const std::string& AFile,
+                             const std::vector<std::string>& AFolderNames) {
+  const std::size_t cut = AFile.find_last_of('/') + 1;
+  return SpellingAmong(AFile.substr(0, cut), AFile.substr(cut), AFolderNames);
 }
 
 std::string PendingFile(const std::string& AProtocolFile) {

@@ -285,6 +285,17 @@ TEST_F(AssessmentFiles, StoresDetailAndSummaryBesideEachOther) {
   EXPECT_EQ(detail->Record.Clicks, FRecord.Clicks);
 }
 
+// One player in any letter case, on a file system that tells cases apart:
+// the tests typed as "anna" join Anna's summary and detail folder.
+TEST_F(AssessmentFiles, OnePlayerInAnyLetterCaseHasOneSummary) {
+  ASSERT_TRUE(Store("Anna").Stored);
+  ASSERT_TRUE(Store("anna").Stored);
+  ASSERT_TRUE(Store("ANNA").Stored);
+  ExpectOnly(FFolder, {"Anna", "Anna.csv"});
+  EXPECT_EQ(ReadCancelTests(FFolder, "aNNa").size(), 3u);
+  EXPECT_EQ(Names(FFolder + "Anna").size(), 3u);
+}
+
 // The protocol's name rule: the characters a file name cannot hold become "_".
 TEST_F(AssessmentFiles, PlayerNamesFollowTheProtocolsRule) {
   ASSERT_TRUE(Store("Jörg: A/B?").Stored);

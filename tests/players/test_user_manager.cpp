@@ -174,6 +174,38 @@ TEST_F(DataFolderTest, AFileThatCannotBeCopiedEndsTheMigrationSilently) {
   EXPECT_FALSE(fs::exists(FData + "Protokolle/Bert.csv"));
 }
 
+// The machine's setting: what the file says, and what it leaves to the
+// decision of a single PC. A folder it names is taken as it is: not made,
+// and no old data is copied into it.
+TEST_F(DataFolderTest, TheMachineSettingNamesTheFolderForAllUsers) {
+  OldData();
+  const std::string setting = FRoot.Path() + "kometora.conf";
+  const std::string share = FRoot.Path() + "server/therapie/Kometora";
+  const struct {
+    const char* Text;      // nullptr: no file
+    std::string Expected;
+  } cases[] = {
+      {nullptr,                                            FData},
+      {"",                                                 FData},
+      {"[Daten]\nOrdner=\n",                               FData},
+      {"[Programm]\nOrdner=/srv/x\n",                      FData},
+      {"[Daten]\nOrdner=/srv/therapie/Kometora\n",         "/srv/therapie/Kometora/"},
+      {"\xEF\xBB\xBF[Daten]\r\nOrdner = /srv/t/ \r\n",    "/srv/t/"},
+      {"; vom Installer\n[daten]\nORDNER=/srv/Groß Ä\n",    "/srv/Groß Ä/"},
+      {"[Daten]\nAnderes=1\nOrdner=/srv/a\nOrdner=/srv/b\n", "/srv/a/"},
+  };
+  for (const auto& row : cases) {
+    fs::remove(setting);
+    if (row.Text) WriteFile(setting, row.Text);
+    EXPECT_EQ(DecideDataFolder(FBase, FExe, setting), row.Expected) << (row.Text ? row.Text : "-");
+  }
+  WriteFile(setting, "[Daten]\nOrdner=" + share + "\n");
+  fs::remove_all(FData);
+  EXPECT_EQ(DecideDataFolder(FBase, FExe, setting), share + "/");
+  EXPECT_FALSE(fs::exists(share));
+  EXPECT_FALSE(fs::exists(FData));
+}
+
 TEST_F(DataFolderTest, WithoutACommonFolderTheExecutablesFolderIsUsed) {
   EXPECT_EQ(DecideDataFolder("", FExe), FExe);
   WriteFile(FRoot.Path() + "file", "");

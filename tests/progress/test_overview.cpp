@@ -161,5 +161,16 @@ TEST_F(OverviewTest, PendingLinesAreRead) {
   EXPECT_EQ(row.LastCoc, 0.5);
 }
 
+// Files first written as "Anna" are Anna's however the list spells her,
+// also where the file system tells letter cases apart.
+TEST_F(OverviewTest, APlayerInOtherLetterCaseFindsHerFiles) {
+  Protocol("Anna", {RunDaysAgo(0, 600), RunDaysAgo(1, 600)});
+  Tests("Anna", {TestText(2026, 12, 1, 0.1, 32, 32)});
+  const std::vector<TOverviewRow> rows = ReadOverview(FData, {"aNNA"}, Today);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].Runs, 2);
+  EXPECT_EQ(rows[0].Testing, TDataState::dsRead);
+}
+
 }  // namespace
 }  // namespace kometora

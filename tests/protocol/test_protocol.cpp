@@ -194,6 +194,11 @@ TEST(ProtocolNamesTest, OnePlayerInAnyLetterCaseHasOneProtocol) {
   EXPECT_EQ(ReadRuns("Anna").size(), 2u);
   EXPECT_EQ(ReadRuns("JÜRGEN").size(), 2u);
   EXPECT_EQ(std::distance(fs::directory_iterator(protocols), {}), 2);
+  // A path spelt before the file was there (as by another PC at the same
+  // moment) is spelt again under the lock.
+  ASSERT_TRUE(WriteProtocolFile(entry, protocols + "jÜrgen.csv"));
+  EXPECT_EQ(ReadRuns("Jürgen").size(), 3u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(protocols), {}), 2);
   // Runs waiting in a pending file of other case are found as well.
   WriteFile(protocols + "BERT_ausstehend.txt", ProtocolLine(ExampleRun()));
   EXPECT_EQ(PendingFile(ProtocolFile("Bert")), protocols + "BERT_ausstehend.txt");

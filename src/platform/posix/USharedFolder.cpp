@@ -14,6 +14,8 @@ namespace kometora {
 
 std::string CommonDataFolder() { return "/var/lib/"; }
 
+std::string MachineSettingFile() { return "/etc/kometora.conf"; }
+
 namespace {
 
 // Group "users", set-group-id, mode 2775 and a default ACL that keeps new

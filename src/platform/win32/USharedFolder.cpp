@@ -50,6 +50,12 @@ std::string CommonDataFolder() {
   return path;
 }
 
+// Beside the machine's data folder, where the installer writes it.
+std::string MachineSettingFile() {
+  const std::string common = CommonDataFolder();
+  return common.empty() ? std::string() : common + "Velmora/Kometora.ini";
+}
+
 bool CreateSharedFolder(const std::string& AFolder) { return MakeDataFolderAsUser(AFolder); }
 
 // Windows has no cheap answer to "may I make and delete files here": a

@@ -1,0 +1,182 @@
+#include "records/UQueueMove.h"
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+
+#include "assessment/UDetailFile.h"
+#include "base/UIniFile.h"
+#include "platform/UFileUtil.h"
+#include "platform/UProgramFolder.h"
+#include "protocol/UHistory.h"
+#include "records/UAnswerWithin.h"
+
+namespace kometora {
+
+namespace {
+
+const std::string ProtocolSubfolder = "Protokolle/";
+const std::string AssessmentSubfolder = "Suchtests/";
+constexpr int MaxTestsPerSecond = 99;  // as the store numbers them
+
+std::optional<std::string> MoveRun(const TQueued& AEntry, const std::string& ADataFolder) {
+  const std::string file = ProtocolFile(ADataFolder + ProtocolSubfolder, AEntry.Player);
+  const TRepeat repeat = AEntry.Tried ? TRepeat::rpOnce : TRepeat::rpAppend;
+  if (!AppendLineOrPending(file, ProtocolHeader, AEntry.Record, repeat)) return std::nullopt;
+  return file;
+}
+
+std::optional<TDetail> DetailOf(const std::string& AText) {
+  std::vector<std::string> lines;
+  AppendTextLines(lines, AText);
+  return ReadDetail(lines).Detail;
+}
+
+// The detail file of a test whose move was begun before, when it is there:
+// the store names it by the test's start and a number.
+std::optional<std::string> StoredDetail(const std::string& AFolder, const TQueued& AEntry,
+                                        const TCancelRecord& ARecord) {
+  const std::string folder = DetailFolder(AFolder, AEntry.Player);
+  std::string stem = DetailFileName(ARecord.Started);
+  stem.resize(stem.size() - 4);  // without ".csv"
+  for (int number = 1; number <= MaxTestsPerSecond; ++number) {
+    const std::string file =
+        folder + stem + (number > 1 ? "_" + std::to_string(number) : "") + ".csv";
+    if (ReadWholeFile(file) == AEntry.Record) return file;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> MoveTest(const TQueued& AEntry, const std::string& ADataFolder) {
+  const std::optional<TDetail> detail = DetailOf(AEntry.Record);
+  if (!detail) return std::nullopt;  // kept, never thrown away
+  const std::string folder = ADataFolder + AssessmentSubfolder;
+  if (AEntry.Tried)
+    if (auto stored = StoredDetail(folder, AEntry, detail->Record)) return stored;
+  const TStoreResult result =
+      StoreCancelTest(folder, AEntry.Player, detail->Sheet, detail->Record);
+  if (!result.Stored) return std::nullopt;
+  return result.DetailFile;
+}
+
+// The data folder itself is never made here: a share that is not mounted
+// must not get a local folder of its name that hides what it holds.
+std::optional<std::string> MoveEntry(const TQueued& AEntry, const std::string& ADataFolder) {
+  if (!FolderExists(ADataFolder)) return std::nullopt;
+  return AEntry.Kind == TQueuedKind::qkRun ? MoveRun(AEntry, ADataFolder)
+                                           : MoveTest(AEntry, ADataFolder);
+}
+
+// Marked before the move begins, so that after a crash in the middle the
+// data folder is looked at before the entry is stored again.
+bool MoveOne(const TRecordQueue& AQueue, const TQueued& AEntry, const std::string& ADataFolder,
+             const TOnMoved& AOnMoved) {
+  if (!AEntry.Tried && !AQueue.MarkTried(AEntry)) return false;
+  const std::optional<std::string> storedAs = MoveEntry(AEntry, ADataFolder);
+  if (!storedAs) return false;
+  AQueue.Remove(AEntry);
+  if (AOnMoved) AOnMoved(AEntry, *storedAs);
+  return true;
+}
+
+std::string KeptMessage(const std::string& AWhat) {
+  return "Der Datenordner ist gerade nicht erreichbar. " + AWhat +
+         " ist auf diesem PC aufbewahrt und wird übertragen, sobald er wieder erreichbar ist.";
+}
+
+// Whether an earlier entry of the player stayed behind: a later one must
+// not overtake it. Players are one in any letter case, as their files are.
+bool Waits(const std::vector<std::string>& AHeld, const std::string& APlayer) {
+  return std::any_of(AHeld.begin(), AHeld.end(),
+                     [&](const std::string& AName) { return IniSameText(AName, APlayer); });
+}
+
+}  // namespace
+
+bool MoveQueued(const TRecordQueue& AQueue, const std::string& ADataFolder,
+                const TOnMoved& AOnMoved) {
+  const auto forHere = [&] {
+    std::vector<TQueued> entries = AQueue.Entries();
+    std::erase_if(entries, [&](const TQueued& AEntry) { return AEntry.Target != ADataFolder; });
+    return entries;
+  };
+  if (forHere().empty()) return true;
+  const TFolderLock turn(AQueue.Folder());
+  if (!turn.Locked()) return false;
+  std::vector<std::string> held;  // players with an entry left behind
+  for (const TQueued& entry : forHere())  // read again in turn
+    if (Waits(held, entry.Player) || !MoveOne(AQueue, entry, ADataFolder, AOnMoved))
+      held.push_back(entry.Player);
+  return held.empty();
+}
+
+bool MoveQueuedWithin(const TRecordQueue& AQueue, const std::string& ADataFolder,
+                      int AWaitMs) {
+  return AnswerWithin<bool>(AWaitMs, [AQueue, ADataFolder] {
+           return MoveQueued(AQueue, ADataFolder);
+         }).value_or(false);
+}
+
+namespace {
+
+// What the move beside the window's thread answered.
+enum class TMoveAnswer {
+  maMoved,    // the record is in the data folder
+  maAway,     // the data folder is away: the record waits in the queue
+  maRefused,  // the data folder is there but did not take the record
+};
+
+// Keeps the record, then moves the queue within AWaitMs. A record that
+// the data folder refused while it was there is taken back off the queue:
+// the caller handles it as on a single PC (it reports it, or keeps it for
+// its next store), and the queue never holds what a fault will always refuse.
+TMoveAnswer KeepAndMove(const TRecordQueue& AQueue, const std::string& ADataFolder,
+                        const std::string& AKept, int AWaitMs, const TOnMoved& AOnMoved = {}) {
+  const auto moved = AnswerWithin<bool>(AWaitMs, [AQueue, ADataFolder, AOnMoved] {
+    return MoveQueued(AQueue, ADataFolder, AOnMoved) || !FolderExists(ADataFolder);
+  });
+  if (!moved) return TMoveAnswer::maAway;  // no answer in time: it waits, safely
+  if (!EntryExists(AKept)) return TMoveAnswer::maMoved;
+  if (*moved) return TMoveAnswer::maAway;
+  RemoveFile(AKept);
+  return TMoveAnswer::maRefused;
+}
+
+}  // namespace
+
+TKept StoreRunThroughQueue(const TRecordQueue& AQueue, const std::string& ADataFolder,
+                           const TProtocolEntry& AEntry, int AWaitMs) {
+  const std::string kept =
+      AQueue.Keep(TQueuedKind::qkRun, ADataFolder, AEntry.Player, ProtocolLine(AEntry));
+  if (kept.empty())  // as before there was a queue
+    return WriteProtocolFile(AEntry, ProtocolFile(ADataFolder + ProtocolSubfolder, AEntry.Player))
+               ? TKept::kpStored
+               : TKept::kpLost;
+  switch (KeepAndMove(AQueue, ADataFolder, kept, AWaitMs)) {
+    case TMoveAnswer::maMoved: return TKept::kpStored;
+    case TMoveAnswer::maAway: return TKept::kpQueued;
+    default: return TKept::kpLost;
+  }
+}
+
+TStoreResult StoreTestThroughQueue(const TRecordQueue& AQueue, const std::string& ADataFolder,
+                                   const std::string& APlayer, const TSheet& ASheet,
+                                   const TCancelRecord& ARecord, int AWaitMs) {
+  const std::string folder = ADataFolder + AssessmentSubfolder;
+  const std::string kept =
+      AQueue.Keep(TQueuedKind::qkSearchTest, ADataFolder, APlayer, DetailText(ASheet, ARecord));
+  if (kept.empty()) return StoreCancelTest(folder, APlayer, ASheet, ARecord);
+  auto detail = std::make_shared<std::string>();  // outlives a move that runs late
+  const TMoveAnswer answer =
+      KeepAndMove(AQueue, ADataFolder, kept, AWaitMs,
+                  [detail, kept](const TQueued& AEntry, const std::string& AFile) {
+                    if (AEntry.File == kept) *detail = AFile;
+                  });
+  if (answer == TMoveAnswer::maMoved && !detail->empty()) return {true, *detail, {}};
+  if (answer == TMoveAnswer::maRefused) return StoreCancelTest(folder, APlayer, ASheet, ARecord);
+  return {false, {}, KeptMessage("Der Suchtest")};
+}
+
+std::string RunKeptMessage() { return KeptMessage("Der Durchgang"); }
+
+}  // namespace kometora

@@ -35,20 +35,36 @@ from e2e_program import Failure, abort_a_run, check  # noqa: E402
 ANSWER_LIMIT_S = 3.0
 
 
+# The machine's setting (/etc/kometora.conf) in the program's namespace only:
+# /etc is overlaid there, so the real one is never touched.
+MACHINE_SETTING = (
+    "up=\"$T/etc-overlay\"; mkdir -p \"$up\"; mount -t tmpfs tmpfs \"$up\"\n"
+    "mkdir \"$up/u\" \"$up/w\"\n"
+    "mount -t overlay overlay -o lowerdir=/etc,upperdir=\"$up/u\",workdir=\"$up/w\" /etc\n"
+    "printf '[Daten]\\nOrdner=%s\\n' \"$S\" > /etc/kometora.conf\n")
+
+
 class ShareSession(e2e_program.Session):
     """A session whose data folder is the share as one PC mounts it: the
-    program runs in a namespace made from that PC's, with the share's
-    "Velmora" folder in place of /var/lib/Velmora."""
+    program runs in a namespace made from that PC's, whose machine setting
+    names the share's folder. The usual data folder stays a local one of
+    the session's, so that a program that wrote there is caught."""
 
     def __init__(self, program, artifacts, name, pc):
         super().__init__(program, artifacts, name)
         self.pc = pc
-        os.makedirs(pc.path("Velmora"), exist_ok=True)
+        self.local = self.data
+        # The clinic's IT makes the folder on the server (docs/netzwerk.md).
+        os.makedirs(pc.path("Velmora/Kometora"), exist_ok=True)
         self.data = pc.path("Velmora")  # read from outside through the PC's mount
 
     def in_namespace(self, *command, setup=""):
-        args, env = super().in_namespace(*command, setup=setup)
-        env["D"] = f"{self.pc.root}/Velmora"  # the same folder, as the PC sees it
+        self.data, shared = self.local, self.data
+        try:
+            args, env = super().in_namespace(*command, setup=MACHINE_SETTING + setup)
+        finally:
+            self.data = shared
+        env["S"] = f"{self.pc.root}/Velmora/Kometora"  # as the PC sees it
         return self.pc.command(*args), env
 
     def window_picture(self, title):

@@ -5,6 +5,13 @@ smbnetfs mount, given to Wine as drive S:, and the machine's setting
 stored there is read by the Linux program on another PC, which then adds
 one of its own to the same protocol.
 
+Not yet registered with ctest: Wine on an smbnetfs mount cannot write
+users.ini. Wine's writes end in "Lock violation" there, and its rename over
+a file it still holds open (for its sharing checks) gets EBUSY from the
+client, so the program says "In S:\Velmora\Kometora\users.ini kann nicht
+geschrieben werden". This is a limit of the pair of Wine and this FUSE client,
+not of Windows' own client, which the script stands in for.
+
 usage: share_wine.py --zip KOMETORA-WIN64.ZIP --program PATH --artifacts DIR
 """
 

@@ -271,3 +271,23 @@ def two_pcs(artifacts, name, **kwargs):
         machine.close(failed=True)
         raise
     return machine
+
+
+def run_test(name, body, errors=(), tools=()):
+    """The exit status of a share test: body() run in the private machine,
+    "PASS" with its wall time or "FAIL" with the reason. It never skips:
+    where a tool (of tools) or root is missing, it fails."""
+    missing = [t for t in ("smbd", "smbnetfs", "nsenter", "unshare", *tools)
+               if shutil.which(t) is None]
+    if missing or os.geteuid() != 0:
+        print(f"FAIL: needs root and {', '.join(missing) or 'nothing else'}")
+        return 1
+    private_machine()
+    started = time.monotonic()
+    try:
+        body()
+    except (Failure, subprocess.TimeoutExpired, *errors) as failure:
+        print(f"FAIL: {failure}")
+        return 1
+    print(f"PASS: {name} in {time.monotonic() - started:.1f} s")
+    return 0

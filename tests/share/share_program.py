@@ -183,21 +183,11 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--artifacts", required=True)
     args = parser.parse_args()
-    missing = e2e_program.missing_requirements(("smbd", "smbnetfs", "nsenter"))
-    if missing:
-        print(f"FAIL: {missing}")  # a share test never skips
-        return 1
-    share_harness.private_machine()
-    started = time.monotonic()
-    try:
+    def body():
         with share_harness.two_pcs(args.artifacts, args.scenario) as machine:
             SCENARIOS[args.scenario](os.path.abspath(args.program), args.artifacts, machine)
-    except (Failure, share_harness.Failure) as failure:
-        print(f"FAIL: {failure}")
-        return 1
-    print(f"PASS: {args.scenario} in {time.monotonic() - started:.1f} s")
-    return 0
-
+    return share_harness.run_test(args.scenario, body, (Failure,),
+                                  ("Xvfb", "xdotool", "import", "convert"))
 
 if __name__ == "__main__":
     sys.exit(main())

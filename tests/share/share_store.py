@@ -250,20 +250,15 @@ def main():
                         help="what the PCs' clients keep (see share_harness)")
     args = parser.parse_args()
     args.writer = os.path.abspath(args.writer)
-    share_harness.private_machine()
-    started = time.monotonic()
-    try:
+
+    def body():
         if args.scenario == "names":
             scenario_names(args, None)
-        else:
-            with share_harness.two_pcs(args.artifacts, args.scenario,
-                                       caching=args.caching) as machine:
-                SCENARIOS[args.scenario](args, machine)
-    except Failure as failure:
-        print(f"FAIL: {failure}")
-        return 1
-    print(f"PASS: {args.scenario} in {time.monotonic() - started:.1f} s")
-    return 0
+            return
+        with share_harness.two_pcs(args.artifacts, args.scenario,
+                                   caching=args.caching) as machine:
+            SCENARIOS[args.scenario](args, machine)
+    return share_harness.run_test(args.scenario, body)
 
 
 if __name__ == "__main__":

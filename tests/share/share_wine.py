@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""The Windows program under Wine as a third PC of the share: its own
+r"""The Windows program under Wine as a third PC of the share: its own
 smbnetfs mount, given to Wine as drive S:, and the machine's setting
-(C:\\ProgramData\\Velmora\\Kometora.ini) naming S:\\Velmora\\Kometora. A run
+(C:\ProgramData\Velmora\Kometora.ini) naming S:\Velmora\Kometora. A run
 stored there is read by the Linux program on another PC, which then adds
 one of its own to the same protocol.
 
@@ -26,7 +26,6 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "mainwindow"))
 sys.path.insert(0, os.path.join(HERE, "..", "windows"))
-import e2e_program  # noqa: E402
 import e2e_windows  # noqa: E402
 import share_harness  # noqa: E402
 from e2e_program import Failure, abort_a_run, check  # noqa: E402
@@ -109,22 +108,12 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--artifacts", required=True)
     args = parser.parse_args()
-    missing = e2e_program.missing_requirements(("smbd", "smbnetfs", "nsenter", "wine"))
-    if missing:
-        print(f"FAIL: {missing}")  # a share test never skips
-        return 1
-    share_harness.private_machine()
-    started = time.monotonic()
-    try:
+    def body():
         with share_harness.two_pcs(args.artifacts, "wine") as machine:
             play_on_wine(args.artifacts, machine, os.path.abspath(args.zip))
             read_on_linux(os.path.abspath(args.program), args.artifacts, machine)
-    except (Failure, share_harness.Failure, subprocess.TimeoutExpired) as failure:
-        print(f"FAIL: {failure}")
-        return 1
-    print(f"PASS: wine in {time.monotonic() - started:.1f} s")
-    return 0
-
+    return share_harness.run_test("wine", body, (Failure,),
+                                  ("wine", "Xvfb", "xdotool", "import", "convert"))
 
 if __name__ == "__main__":
     sys.exit(main())

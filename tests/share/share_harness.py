@@ -39,21 +39,18 @@ def check(condition, message):
 
 
 def private_machine():
-    """Runs this script again in private network and PID namespaces and
-    exits with its exit code; returns at once inside them, with the
-    loopback up."""
+    """Runs this script again in private network and PID namespaces (in
+    place of this process, so that whoever ends this process ends them);
+    returns at once inside them, with the loopback up."""
     if os.environ.get(NESTED) != "1":
         command = ["unshare", "--net", "--pid", "--fork", "--kill-child",
                    "--mount-proc", sys.executable, *sys.argv]
+        sys.stdout.flush()
         try:
-            code = subprocess.run(command, env=dict(os.environ, **{NESTED: "1"})).returncode
+            os.execvpe(command[0], command, dict(os.environ, **{NESTED: "1"}))
         except OSError as error:
-            code = 1
             print(f"FAIL: unshare cannot be run: {error}", file=sys.stderr)
-        if code == 1 and os.geteuid() != 0:
-            print("FAIL: the share tests need root (namespaces, FUSE, smbd)",
-                  file=sys.stderr)
-        sys.exit(code)
+            sys.exit(1)
     subprocess.run(["ip", "link", "set", "lo", "up"], check=True)
 
 

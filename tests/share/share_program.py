@@ -12,12 +12,15 @@ scenarios:
   server_hangs the same with a server that stops answering (its packets
                lost) instead of refusing: the client waits for its time
                limit, the window must not
+  start_away   the program started while the server is away says so in a
+               box before the welcome dialog
 
 usage: share_program.py SCENARIO --program PATH --artifacts DIR
 """
 
 import argparse
 import os
+import signal
 import subprocess
 import sys
 import time
@@ -173,8 +176,32 @@ def scenario_server_hangs(program, artifacts, machine):
                            lambda: machine.hold_server(False))
 
 
+def scenario_start_away(program, artifacts, machine):
+    s = ShareSession(program, artifacts, "start-away", machine.pcs[0])
+    failed = True
+    try:
+        s.check_namespace()
+        machine.stop_server()
+        started = time.monotonic()
+        s.start()
+        window = s.wait_window("Kometora", timeout=30)  # the game's window
+        box = s.wait_other_window("Kometora", [window], timeout=30)
+        print(f"the box came {time.monotonic() - started:.2f} s after the start")
+        s.shot("start-away")
+        check(s.visible_window("Kometora - Willkommen", 0.5) is None,
+              "the welcome dialog came before the box")
+        s.xdo("windowfocus", box)
+        s.key("Return")
+        s.wait_window("Kometora - Willkommen")
+        s.proc.send_signal(signal.SIGTERM)
+        check(s.wait_exit() == 0, "unclean exit after SIGTERM")
+        failed = False
+    finally:
+        s.close(failed)
+
+
 SCENARIOS = {"course": scenario_course, "server_away": scenario_server_away,
-             "server_hangs": scenario_server_hangs}
+             "server_hangs": scenario_server_hangs, "start_away": scenario_start_away}
 
 
 def main():

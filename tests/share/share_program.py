@@ -137,7 +137,7 @@ def server_lost_during_run(program, artifacts, machine, name, lose, regain):
     try:
         s.check_namespace()
         s.start()
-        s.welcome_new_player("Bert")
+        main = s.welcome_new_player("Bert")
         time.sleep(0.5)
         abort_a_run(s, "Right", 1)
         s.key("Right")
@@ -151,15 +151,22 @@ def server_lost_during_run(program, artifacts, machine, name, lose, regain):
         s.shot("server-lost")
         print(f"the window told of the lost server after {answered:.2f} s")
         check(answered < ANSWER_LIMIT_S, f"the window answered after {answered:.1f} s")
+        queue = os.path.join(s.home, ".local", "share", "kometora", "Warteschlange")
+        check(os.listdir(queue) if os.path.isdir(queue) else [],
+              f"the run is not kept on the local disk ({queue})")
         s.xdo("windowfocus", box)
         s.key("Return")
         regain()
         wait_for_share(pc1)
+        s.window_gone("Kometora")
+        s.xdo("windowfocus", main)  # no window manager gives it back
+        time.sleep(0.5)
         abort_a_run(s, "Right", 1)
         check(s.quit_with_esc() == 0, "unclean exit")
         runs = server_protocol(machine, "Bert")
         check(len(runs) == 3, f"{len(runs)} runs on the server, not 3")
         check(len(set(runs)) == 3, "a run stored twice")
+        check(not os.listdir(queue), f"runs left in {queue}")
         failed = False
     finally:
         s.close(failed)

@@ -21,6 +21,14 @@
 ; place of C:\ProgramData\Velmora or of its Kometora is refused before
 ; anything is changed: the installer ends with EXIT_DATA_FOLDER.
 ;
+; /DATENORDNER=<folder> (for a silent install: /S /DATENORDNER=\\server\therapie\Kometora)
+; sets the data folder for every user of the machine, for example one on the
+; clinic's file server that several PCs share: the helper writes it to
+; C:\ProgramData\Velmora\Kometora.ini, which users may read but not change.
+; An empty folder (/DATENORDNER=) removes the setting; without the option an
+; existing setting stays. The uninstaller leaves the setting, like the data,
+; so that a reinstall or an upgrade finds the same folder.
+;
 ; Neither installs or uninstalls while Kometora runs: interactively they ask
 ; to close it; silently (/S) they wait RUNNING_WAIT_S seconds and then end
 ; with exit code 2, having changed nothing. An upgrade first runs the
@@ -34,6 +42,7 @@ RequestExecutionLevel admin
 !include "MUI2.nsh"
 !include "x64.nsh"
 !include "LogicLib.nsh"
+!include "FileFunc.nsh"
 !include "${SHARED}"
 
 !define APPKEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Kometora"
@@ -117,10 +126,21 @@ FunctionEnd
 !insertmacro WaitForProgram ""
 !insertmacro WaitForProgram "un."
 
+; The helper's argument that sets the data folder, or empty when the
+; command line sets none.
+Var DataFolderOption
+
 Function .onInit
   SetShellVarContext all
   SetRegView 64
   Call WaitForProgram
+  StrCpy $DataFolderOption ""
+  ${GetParameters} $R0
+  ClearErrors
+  ${GetOptions} $R0 "/DATENORDNER=" $R1
+  ${IfNot} ${Errors}
+    StrCpy $DataFolderOption '"/DATENORDNER=$R1"'
+  ${EndIf}
 FunctionEnd
 
 Function un.onInit
@@ -159,7 +179,7 @@ Function ShareDataFolder
   InitPluginsDir
   File "/oname=$PLUGINSDIR\kometora-datenordner.exe" "${DATA_HELPER}"
   ClearErrors
-  ExecWait '"$PLUGINSDIR\kometora-datenordner.exe"' $R0
+  ExecWait '"$PLUGINSDIR\kometora-datenordner.exe" $DataFolderOption' $R0
   ${If} ${Errors}
     StrCpy $R0 -1
   ${EndIf}

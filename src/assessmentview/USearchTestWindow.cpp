@@ -20,6 +20,7 @@
 #include "assessmentview/USearchBoard.h"
 #include "assessmentview/USearchPrint.h"
 #include "platform/UStopwatch.h"
+#include "records/UQueueMove.h"
 
 namespace kometora {
 
@@ -162,7 +163,8 @@ void TFormSearchTest::FinishSearch() {
 
 void TFormSearchTest::Store() {
   const TStoreResult result =
-      StoreCancelTest(FContext.Folder, FContext.Player, FSheet, FRecord);
+      StoreTestThroughQueue(TRecordQueue(AccountQueueFolder()), FContext.Folder,
+                            FContext.Player, FSheet, FRecord);
   FStored = result.Stored;
   FDetailFile = result.DetailFile;
   if (!FStored) FContext.Inform(QString::fromStdString(result.Message));

@@ -7,6 +7,8 @@
 #include <iostream>
 #include <utility>
 
+#include "records/UQueueMove.h"
+
 namespace kometora {
 
 TMainBoxes::TMainBoxes(QWidget* AParent, TConfirm AConfirm, TInform AInform)
@@ -53,8 +55,17 @@ void TMainBoxes::WarnOf(const std::exception& AError) const {
 // The therapist must know; the box follows once the run has ended.
 void TMainBoxes::ReportUnstoredRun(const std::string& AProtocolFile,
                                    bool AGoing) {
-  FUnstoredRun = QStringLiteral("Der Durchgang konnte nicht gespeichert werden:\r\n") +
-                 QString::fromStdString(AProtocolFile);
+  Report(QStringLiteral("Der Durchgang konnte nicht gespeichert werden:\r\n") +
+             QString::fromStdString(AProtocolFile),
+         AGoing);
+}
+
+void TMainBoxes::ReportKeptRun(bool AGoing) {
+  Report(QString::fromStdString(RunKeptMessage()), AGoing);
+}
+
+void TMainBoxes::Report(const QString& AText, bool AGoing) {
+  FUnstoredRun = AText;
   if (AGoing) {
     FlushToStandardError();
     return;

@@ -33,16 +33,19 @@ class TMainBoxes : public QObject {
   // A run that reached neither the protocol nor its pending file. AGoing:
   // the window is going away, and standard error is all that is left.
   void ReportUnstoredRun(const std::string& AProtocolFile, bool AGoing);
+  // The same for a run kept on this PC while the data folder is away.
+  void ReportKeptRun(bool AGoing);
   // What is still untold when the window goes away.
   void FlushToStandardError();
 
  private:
+  void Report(const QString& AText, bool AGoing);
   void ShowUnstoredRun();
 
   QWidget* FParent;
   TConfirm FConfirm;
   TInform FInform;
-  QString FUnstoredRun;  // warning about a lost run, not shown yet
+  QString FUnstoredRun;  // warning about a lost or kept run, not shown yet
   bool FAsking = false;
 };
 

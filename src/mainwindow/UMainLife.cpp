@@ -20,6 +20,9 @@
 #include "mainwindow/USideWindows.h"
 #include "platform/UFileUtil.h"
 #include "players/UDataFolder.h"
+#include "players/UMachineSetting.h"
+#include "records/UAnswerWithin.h"
+#include "records/UQueueMove.h"
 #include "players/UUserManager.h"
 
 namespace kometora {
@@ -52,10 +55,37 @@ std::unique_ptr<TAssets> LoadAssets(const std::string& AFolder,
   return assets;
 }
 
+enum class TFolderState { fsChangeable, fsReadOnly, fsAway };
+
+// Asked beside the window's thread: a file server that went away does not
+// freeze the start, and one that does not answer in a moment counts as away.
+// A slow look at the rights is no warning.
+TFolderState DataFolderState(const std::string& AFolder) {
+  if (!DataFolderReachable(AFolder)) return TFolderState::fsAway;
+  const auto changeable = AnswerWithin<bool>(
+      DataFolderWaitMs, [AFolder] { return DataFolderChangeable(AFolder); });
+  return changeable.value_or(true) ? TFolderState::fsChangeable : TFolderState::fsReadOnly;
+}
+
 // Told before the first player is chosen, not at the first refused write.
+// The folder the machine's setting names is never swapped for another one
+// unseen: when it is away, runs wait on this PC. A folder of this PC alone
+// that is missing is one that could not be made here.
 void WarnIfDataFolderReadOnly(const std::string& AFolder,
                               const TMainBoxes& ABoxes) {
-  if (DataFolderChangeable(AFolder)) return;
+  const TFolderState state = DataFolderState(AFolder);
+  if (state == TFolderState::fsChangeable) return;
+  if (state == TFolderState::fsAway && AFolder == MachineDataFolder(MachineSettingFile())) {
+    ABoxes.Inform(QStringLiteral("Kometora"),
+                  QStringLiteral("Der Datenordner ") +
+                      QString::fromStdString(DisplayPath(AFolder)) +
+                      QStringLiteral(" ist nicht erreichbar.\r\nDurchgänge und Suchtests "
+                                     "werden auf diesem PC aufbewahrt und übertragen, sobald "
+                                     "er wieder erreichbar ist. Die Einstellungen der Spieler "
+                                     "können so lange nicht geändert werden."),
+                  true);
+    return;
+  }
   ABoxes.Inform(QStringLiteral("Kometora"),
                 QStringLiteral("Der Datenordner ") +
                     QString::fromStdString(DisplayPath(AFolder)) +
@@ -176,6 +206,7 @@ TRunHooks TFormMain::RunHooks(std::function<bool()> AAppActive) {
   h.OnUnstoredRun = [this](const std::string& AFile) {
     FBoxes->ReportUnstoredRun(AFile, FPhase == TPhase::phEnding);
   };
+  h.OnKeptRun = [this] { FBoxes->ReportKeptRun(FPhase == TPhase::phEnding); };
   h.SoundPlayer = [this]() -> TSoundPlayer& { return FSession->Sound(); };
   return h;
 }
@@ -199,6 +230,8 @@ void TFormMain::FormShow() {
     setGeometry(screen->geometry());
   setWindowTitle(WindowTitle({}));
   WarnIfDataFolderReadOnly(FSession->DataFolder(), *FBoxes);
+  // What waited on this PC at the last end moves now, beside the window.
+  MoveQueuedWithin(TRecordQueue(AccountQueueFolder()), FSession->DataFolder(), 0);
   if (!ChoosePlayer()) {
     CloseProgram();
     return;

@@ -7,6 +7,7 @@
 #include "mainwindow/UMainLoop.h"
 #include "base/UNumberText.h"
 #include "protocol/UProtocol.h"
+#include "records/UQueueMove.h"
 #include "sound/USound.h"
 #include "players/UUserManager.h"
 
@@ -122,7 +123,13 @@ void TRun::ProtocolRun(bool ACompleted) {
   e.Diagonal = FOpt.Diagonal;
   e.Stereo = FOpt.Stereo;
   StoreKeptRuns();
-  if (WriteProtocol(e)) return;
+  const TKept kept =
+      StoreRunThroughQueue(TRecordQueue(AccountQueueFolder()), GetDataFolder(), e);
+  if (kept == TKept::kpStored) return;
+  if (kept == TKept::kpQueued) {
+    FHooks.OnKeptRun();
+    return;
+  }
   FUnstored.push_back(e);
   FHooks.OnUnstoredRun(ProtocolFile(e.Player));
 }

@@ -36,6 +36,8 @@ struct TRunHooks {
   std::function<void(bool AShown)> OnPointer;
   // A run reached neither the protocol nor its pending file.
   std::function<void(const std::string& AProtocolFile)> OnUnstoredRun;
+  // A run waits on this PC for the data folder, which is away.
+  std::function<void()> OnKeptRun;
   std::function<TSoundPlayer&()> SoundPlayer;  // made ready first
 };
 

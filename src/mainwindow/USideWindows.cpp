@@ -9,7 +9,11 @@
 #include "mainwindow/UMainBoxes.h"
 #include "mainwindow/UPlayerSession.h"
 #include "mainwindow/UVersion.h"
+#include "platform/UFileUtil.h"
+#include "platform/USharedFolder.h"
+#include "players/UMachineSetting.h"
 #include "players/UUserManager.h"
+#include "records/UAnswerWithin.h"
 #include "players/UWelcome.h"
 #include "progressview/UProgressOpen.h"
 #include "protocol/UProtocolOpen.h"
@@ -20,6 +24,18 @@
 namespace kometora {
 
 using enum TCommand;
+
+namespace {
+
+// Where the data folder was set for the whole machine, when it was.
+QString MachineSettingLine() {
+  const std::string setting = MachineSettingFile();
+  if (MachineDataFolder(setting).empty()) return {};
+  return QStringLiteral("\r\nFür alle Benutzer festgelegt in ") +
+         QString::fromStdString(DisplayPath(setting));
+}
+
+}  // namespace
 
 TSideWindows::TSideWindows(QWidget* AOwner, TMainContext AContext,
                            TPlayerSession& ASession, TMainBoxes& ABoxes,
@@ -43,6 +59,10 @@ std::optional<std::string> TSideWindows::ChoosePlayer() {
 
 bool TSideWindows::OpenSettings() {
   if (FSession.PlayerName().empty()) return false;
+  if (!DataFolderReachable(FSession.DataFolder())) {
+    FBoxes.Inform(QStringLiteral("Kometora"), QString::fromStdString(OptionsAwayMessage()), true);
+    return false;
+  }
   return FContext.Settings ? FContext.Settings(FSession.Users())
                            : TFormSettings::Execute(FOwner, FSession.Users());
 }
@@ -99,7 +119,7 @@ void TSideWindows::ShowAbout() {
           .arg(FSession.Sound().ReadyCount())
           .arg(SoundFileCount) +
       QStringLiteral("\r\nDaten: ") +
-      QString::fromStdString(FSession.DataFolder());
+      QString::fromStdString(FSession.DataFolder()) + MachineSettingLine();
   FBoxes.Inform(QStringLiteral("Über Kometora"), text, false);
 }
 

@@ -11,6 +11,9 @@ namespace kometora {
 
 // The machine's name as UTF-8; "localhost" when the system cannot say.
 std::string MachineName();
+// Which system's process ids ProcessId() gives: "Linux" or "Windows" (also
+// under Wine, whose ids are not those of the Linux beneath).
+const char* SystemName();
 long long ProcessId();
 // True only when the system says for certain that no process of this id
 // runs on this machine.

@@ -16,6 +16,11 @@ std::string Trimmed(const std::string& AText) {
 
 }  // namespace
 
+std::string MachineSettingText(const std::string& AFolder) {
+  return std::string("\xEF\xBB\xBF[") + MachineSettingSection + "]\r\n" + MachineSettingKey + "=" +
+         AFolder + "\r\n";
+}
+
 // Windows takes "\" between folders, POSIX only "/": the generic form of a
 // path is the one this system reads the same way.
 std::string MachineDataFolder(const std::string& ASettingFile) {

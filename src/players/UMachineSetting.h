@@ -13,6 +13,10 @@ namespace kometora {
 inline constexpr const char* MachineSettingSection = "Daten";
 inline constexpr const char* MachineSettingKey = "Ordner";
 
+// The setting file's text that names AFolder (as the administrator spelt
+// it), UTF-8 with a byte order mark, so that Notepad keeps umlauts.
+std::string MachineSettingText(const std::string& AFolder);
+
 // The folder ASettingFile names, in this system's spelling with "/" and
 // ending in "/"; empty when the file or the key is missing or blank.
 std::string MachineDataFolder(const std::string& ASettingFile);

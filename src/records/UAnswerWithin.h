@@ -17,19 +17,25 @@ namespace kometora {
 inline constexpr int DataFolderWaitMs = 1500;
 
 // Runs AWork on a thread of its own and waits at most AWaitMs for its
-// answer. A work that has not answered by then goes on alone and its
-// answer is dropped, so AWork holds copies of what it needs.
+// answer, counted from when the thread runs: a busy PC that starts it late
+// is no file server that went away. A work that has not answered by then
+// goes on alone and its answer is dropped, so AWork holds copies of what it
+// needs.
 template <class T, class TWork>
 std::optional<T> AnswerWithin(int AWaitMs, TWork AWork) {
   auto answer = std::make_shared<std::promise<T>>();
+  auto started = std::make_shared<std::promise<void>>();
   std::future<T> future = answer->get_future();
-  std::thread([answer, work = std::move(AWork)]() mutable {
+  std::future<void> running = started->get_future();
+  std::thread([answer, started, work = std::move(AWork)]() mutable {
+    started->set_value();
     try {
       answer->set_value(work());
     } catch (...) {
       answer->set_exception(std::current_exception());
     }
   }).detach();
+  running.wait();
   if (future.wait_for(std::chrono::milliseconds(AWaitMs)) != std::future_status::ready)
     return std::nullopt;
   try {

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <future>
+#include <memory>
+#include <thread>
 #include <optional>
 
 #include "assessment/UDetailFile.h"
@@ -10,6 +15,7 @@
 #include "platform/UProgramFolder.h"
 #include "protocol/UHistory.h"
 #include "records/UAnswerWithin.h"
+#include "records/UShareLock.h"
 
 namespace kometora {
 
@@ -84,6 +90,36 @@ std::string KeptMessage(const std::string& AWhat) {
          " ist auf diesem PC aufbewahrt und wird übertragen, sobald er wieder erreichbar ist.";
 }
 
+// Copies of the program of this account that move to the same data folder
+// take turns; those moving to other folders (another machine setting, the
+// tests' own folders) never wait for each other. A lock on a small file of
+// the queue folder per data folder, named by a hash of its path.
+class TTargetTurn {
+ public:
+  TTargetTurn(const std::string& AQueueFolder, const std::string& ADataFolder)
+      : FFile(AQueueFolder + "." + PathHash(ADataFolder) + ".sperre", TCreate::crMayCreate) {
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::milliseconds(TLockTimes{}.WaitMs);
+    while (FFile.IsOpen() && !(FLocked = FFile.TryLock()) &&
+           std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  bool Locked() const { return FLocked; }
+
+ private:
+  // FNV-1a, 64 bits: the same in every process and version.
+  static std::string PathHash(const std::string& APath) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : APath) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+  }
+
+  TAppendFile FFile;
+  bool FLocked = false;
+};
+
 // Whether an earlier entry of the player stayed behind: a later one must
 // not overtake it. Players are one in any letter case, as their files are.
 bool Waits(const std::vector<std::string>& AHeld, const std::string& APlayer) {
@@ -101,7 +137,7 @@ bool MoveQueued(const TRecordQueue& AQueue, const std::string& ADataFolder,
     return entries;
   };
   if (forHere().empty()) return true;
-  const TFolderLock turn(AQueue.Folder());
+  const TTargetTurn turn(AQueue.Folder(), ADataFolder);
   if (!turn.Locked()) return false;
   std::vector<std::string> held;  // players with an entry left behind
   for (const TQueued& entry : forHere())  // read again in turn
@@ -126,18 +162,57 @@ enum class TMoveAnswer {
   maRefused,  // the data folder is there but did not take the record
 };
 
-// Keeps the record, then moves the queue within AWaitMs. A record that
-// the data folder refused while it was there is taken back off the queue:
-// the caller handles it as on a single PC (it reports it, or keeps it for
-// its next store), and the queue never holds what a fault will always refuse.
+// The two answers of a move beside the window's thread: whether the data
+// folder answered at all, then whether the queue went into it.
+struct TMoveAnswers {
+  std::promise<void> Started;  // the wait counts from here
+  std::promise<bool> Reached;
+  std::promise<bool> Moved;
+};
+
+// On a thread of its own; its answers outlive the wait for them.
+void MoveBeside(const TRecordQueue& AQueue, const std::string& ADataFolder,
+                const TOnMoved& AOnMoved, const std::shared_ptr<TMoveAnswers>& AAnswers) {
+  std::thread([AQueue, ADataFolder, AOnMoved, AAnswers] {
+    AAnswers->Started.set_value();
+    bool here = false;
+    try {
+      here = FolderExists(ADataFolder);
+    } catch (...) {
+    }
+    AAnswers->Reached.set_value(here);
+    bool moved = false;
+    try {
+      moved = here && MoveQueued(AQueue, ADataFolder, AOnMoved);
+    } catch (...) {
+    }
+    AAnswers->Moved.set_value(moved);
+  }).detach();
+}
+
+template <class T>
+bool ReadyWithin(std::future<T>& AFuture, int AWaitMs) {
+  return AFuture.wait_for(std::chrono::milliseconds(AWaitMs)) == std::future_status::ready;
+}
+
+// Keeps the record, then moves the queue. A data folder that does not
+// answer within AWaitMs is away; one that answers is waited for as long as
+// a store waits for the lock, as on a single PC. A record that the data
+// folder refused while it was there is taken back off the queue: the caller
+// handles it as on a single PC (it reports it, or keeps it for its next
+// store), and the queue never holds what a fault will always refuse.
 TMoveAnswer KeepAndMove(const TRecordQueue& AQueue, const std::string& ADataFolder,
                         const std::string& AKept, int AWaitMs, const TOnMoved& AOnMoved = {}) {
-  const auto moved = AnswerWithin<bool>(AWaitMs, [AQueue, ADataFolder, AOnMoved] {
-    return MoveQueued(AQueue, ADataFolder, AOnMoved) || !FolderExists(ADataFolder);
-  });
-  if (!moved) return TMoveAnswer::maAway;  // no answer in time: it waits, safely
+  const auto answers = std::make_shared<TMoveAnswers>();
+  std::future<bool> reached = answers->Reached.get_future();
+  std::future<bool> moved = answers->Moved.get_future();
+  std::future<void> started = answers->Started.get_future();
+  MoveBeside(AQueue, ADataFolder, AOnMoved, answers);
+  started.wait();
+  if (!ReadyWithin(reached, AWaitMs) || !reached.get()) return TMoveAnswer::maAway;
+  if (!ReadyWithin(moved, TLockTimes{}.WaitMs + AWaitMs)) return TMoveAnswer::maAway;
+  moved.get();
   if (!EntryExists(AKept)) return TMoveAnswer::maMoved;
-  if (*moved) return TMoveAnswer::maAway;
   RemoveFile(AKept);
   return TMoveAnswer::maRefused;
 }
@@ -159,16 +234,19 @@ TKept StoreRunThroughQueue(const TRecordQueue& AQueue, const std::string& ADataF
   }
 }
 
-TStoreResult StoreTestThroughQueue(const TRecordQueue& AQueue, const std::string& ADataFolder,
+TStoreResult StoreTestThroughQueue(const TRecordQueue& AQueue, const std::string& AFolder,
                                    const std::string& APlayer, const TSheet& ASheet,
                                    const TCancelRecord& ARecord, int AWaitMs) {
-  const std::string folder = ADataFolder + AssessmentSubfolder;
+  const std::string folder = WithDelimiter(AFolder);
+  if (!folder.ends_with("/" + AssessmentSubfolder))  // not in a data folder: no queue
+    return StoreCancelTest(folder, APlayer, ASheet, ARecord);
+  const std::string dataFolder = folder.substr(0, folder.size() - AssessmentSubfolder.size());
   const std::string kept =
-      AQueue.Keep(TQueuedKind::qkSearchTest, ADataFolder, APlayer, DetailText(ASheet, ARecord));
+      AQueue.Keep(TQueuedKind::qkSearchTest, dataFolder, APlayer, DetailText(ASheet, ARecord));
   if (kept.empty()) return StoreCancelTest(folder, APlayer, ASheet, ARecord);
   auto detail = std::make_shared<std::string>();  // outlives a move that runs late
   const TMoveAnswer answer =
-      KeepAndMove(AQueue, ADataFolder, kept, AWaitMs,
+      KeepAndMove(AQueue, dataFolder, kept, AWaitMs,
                   [detail, kept](const TQueued& AEntry, const std::string& AFile) {
                     if (AEntry.File == kept) *detail = AFile;
                   });

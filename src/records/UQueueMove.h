@@ -1,9 +1,10 @@
 // Storing through the account's queue: a run or search test is kept on this
 // PC's disk first, then the queue moves into the data folder beside the
 // window's thread, in the order kept, each record under the lock of the
-// folder it goes to. The window waits for that a moment at most, so that a
-// file server that went away never freezes it; what is left waits for the
-// next store or the next start.
+// folder it goes to. The window waits a moment at most (AWaitMs) for the
+// data folder to answer at all, so that a file server that went away never
+// freezes it; one that answers is waited for as a store on a single PC waits
+// for the lock. What is left waits for the next store or the next start.
 //
 // Never lost, never stored twice: an entry leaves the queue only after it is
 // in the data folder, and one whose move was begun before (a crash, a move
@@ -53,11 +54,12 @@ TKept StoreRunThroughQueue(const TRecordQueue& AQueue, const std::string& ADataF
 // What the window tells the user of a run kept on this PC (German).
 std::string RunKeptMessage();
 
-// The search test, kept and moved as above; Stored and DetailFile when it
+// The search test for the search test folder AFolder ("Suchtests/" in the
+// data folder), kept and moved as above; Stored and DetailFile when it
 // reached the data folder within the wait, else Message says where it is.
 // One the data folder refused while it was there is stored as on a single
 // PC instead (StoreCancelTest), with its answer.
-TStoreResult StoreTestThroughQueue(const TRecordQueue& AQueue, const std::string& ADataFolder,
+TStoreResult StoreTestThroughQueue(const TRecordQueue& AQueue, const std::string& AFolder,
                                    const std::string& APlayer, const TSheet& ASheet,
                                    const TCancelRecord& ARecord, int AWaitMs = DataFolderWaitMs);
 

@@ -27,7 +27,8 @@ std::string NewNonce() {
 }
 
 std::string HolderLine(const std::string& ANonce, unsigned AStand) {
-  return "PC=" + MachineName() + ";Programm=Kometora;Prozess=" + std::to_string(ProcessId()) +
+  return "PC=" + MachineName() + ";Programm=Kometora;System=" + SystemName() +
+         ";Prozess=" + std::to_string(ProcessId()) +
          ";Zeit=" + FormatLocalTime(std::chrono::system_clock::now(), "%Y-%m-%d %H:%M:%S") +
          ";Stand=" + std::to_string(AStand) + ";Kennung=" + ANonce + "\r\n";
 }
@@ -51,7 +52,7 @@ bool NoRightToCreate(const std::string& AFolder, int AErrno) {
 }  // namespace
 
 THolder HolderOf(const std::string& ALine) {
-  THolder holder{FieldOf(ALine, "PC"), 0};
+  THolder holder{FieldOf(ALine, "PC"), FieldOf(ALine, "System"), 0};
   try {
     holder.Pid = std::stoll(FieldOf(ALine, "Prozess"));
   } catch (...) {
@@ -140,7 +141,8 @@ struct TWatch {
 
 bool HolderEnded(const std::string& ALine) {
   const THolder holder = HolderOf(ALine);
-  return holder.Machine == MachineName() && ProcessEnded(holder.Pid);
+  return holder.Machine == MachineName() && holder.System == SystemName() &&
+         ProcessEnded(holder.Pid);
 }
 
 // Only the waiter whose rename succeeds moves the stale file away; the file

@@ -3,10 +3,10 @@
 // client). It is a lock file, "kometora.lock", made by an exclusive create in
 // the folder, which the server does atomically for all its clients, holding
 // one line that tells who holds it:
-//   PC=THERAPIE-3;Programm=Kometora;Prozess=4711;Zeit=2026-12-18 09:15:02;Stand=3;Kennung=…
+//   PC=THERAPIE-3;Programm=Kometora;System=Windows;Prozess=4711;Zeit=2026-12-18 09:15:02;Stand=3;Kennung=…
 // The holder rewrites the line every second while it lives ("Stand" counts
 // up). A waiter that sees the same line for eight seconds, or a
-// line of its own PC whose process has ended, takes the lock over; no
+// line of its own PC and system whose process has ended, takes the lock over; no
 // clocks of two PCs are ever compared. Copies on one PC first take the
 // machine's own folder lock (TFolderLock), so they queue there, not on the
 // server.
@@ -63,10 +63,11 @@ class TShareLock {
   std::optional<TLockFile> FFile;
 };
 
-// The holder line a lock file holds; pieces as written after "PC=" and
-// "Prozess=". Exposed for the tests and for a message that names the holder.
+// The holder line a lock file holds; pieces as written after "PC=",
+// "System=" and "Prozess=". Exposed for the tests and for a message that names the holder.
 struct THolder {
   std::string Machine;
+  std::string System;  // whose process ids: a Linux PC also runs Windows copies under Wine
   long long Pid = 0;
 };
 THolder HolderOf(const std::string& ALine);

@@ -13,6 +13,7 @@
 
 #include "help/UHelp.h"
 #include "settings/USettings.h"
+#include "platform/UFileUtil.h"
 #include "platform/UUiFont.h"
 #include "players/UUserManager.h"
 
@@ -91,9 +92,22 @@ void TFormSettings::CreateControls() {
   ButtonOK->setDefault(true);
   ButtonCancel = new QPushButton("Abbrechen", this);
   ButtonCancel->setGeometry(394, 562, 90, 30);
+  CreateDataFolderLine();
   ButtonCancel->setAutoDefault(false);
   connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+// Beside the buttons, shortened in the middle; the whole path as a tip. On
+// several PCs sharing a folder it tells where the options are kept.
+void TFormSettings::CreateDataFolderLine() {
+  const QString folder = QString::fromStdString(DisplayPath(FolderOf(FUsers.FileName())));
+  LabelDataFolder = new QLabel(this);
+  LabelDataFolder->setGeometry(16, 566, 270, 22);
+  LabelDataFolder->setFont(UiFont(11));
+  LabelDataFolder->setText(LabelDataFolder->fontMetrics().elidedText(
+      "Datenordner: " + folder, Qt::ElideMiddle, LabelDataFolder->width()));
+  LabelDataFolder->setToolTip(folder);
 }
 
 void TFormSettings::CreateGeneral() {

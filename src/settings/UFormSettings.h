@@ -40,6 +40,7 @@ class TFormSettings : public QDialog {
   void Save();
 
   QLabel* LabelTitle = nullptr;
+  QLabel* LabelDataFolder = nullptr;  // which data folder the options go to
   QGroupBox* GroupGeneral = nullptr;
   QCheckBox* CheckSound = nullptr;
   QCheckBox* CheckEngine = nullptr;
@@ -67,6 +68,7 @@ class TFormSettings : public QDialog {
  private:
   void CreateControls();
   void CreateGeneral();
+  void CreateDataFolderLine();
   void CreateTherapist();
   void Fill();
 

@@ -69,6 +69,7 @@ class RunControllerTest : public ::testing::Test {
     };
     h.OnPointer = [this](bool AShown) { PointerShown = AShown; };
     h.OnUnstoredRun = [this](const std::string& AFile) { Unstored.push_back(AFile); };
+    h.OnKeptRun = [this] { Unstored.push_back("kept"); };
     h.SoundPlayer = [this]() -> TSoundPlayer& { return Sound; };
     Run = std::make_unique<TRun>(std::move(h), *Loop, *Users, Assets);
   }

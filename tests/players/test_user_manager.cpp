@@ -10,6 +10,7 @@
 
 #include "data_test_util.h"
 #include "players/UDataFolder.h"
+#include "players/UMachineSetting.h"
 #include "players/UUserManager.h"
 
 namespace kometora {
@@ -181,6 +182,7 @@ TEST_F(DataFolderTest, TheMachineSettingNamesTheFolderForAllUsers) {
   OldData();
   const std::string setting = FRoot.Path() + "kometora.conf";
   const std::string share = FRoot.Path() + "server/therapie/Kometora";
+  const std::string installed = MachineSettingText("/srv/vom Installer");
   const struct {
     const char* Text;      // nullptr: no file
     std::string Expected;
@@ -193,6 +195,7 @@ TEST_F(DataFolderTest, TheMachineSettingNamesTheFolderForAllUsers) {
       {"\xEF\xBB\xBF[Daten]\r\nOrdner = /srv/t/ \r\n",    "/srv/t/"},
       {"; vom Installer\n[daten]\nORDNER=/srv/Groß Ä\n",    "/srv/Groß Ä/"},
       {"[Daten]\nAnderes=1\nOrdner=/srv/a\nOrdner=/srv/b\n", "/srv/a/"},
+      {installed.c_str(),                                  "/srv/vom Installer/"},
   };
   for (const auto& row : cases) {
     fs::remove(setting);

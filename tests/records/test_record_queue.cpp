@@ -144,16 +144,19 @@ TEST_F(RecordQueue, ARunTheFolderRefusesIsReportedAndOnlyTheAwayOnesWait) {
 // A search test is kept like a run; the window learns where it is, and
 // the test reaches the data folder with its detail file later.
 TEST_F(RecordQueue, ASearchTestKeptWhileTheFolderIsAwayMovesLater) {
-  const TStoreResult kept = StoreTestThroughQueue(FQueue, FData, "Anna", FSheet, FRecord);
+  const TStoreResult kept = StoreTestThroughQueue(FQueue, FData + "Suchtests/", "Anna", FSheet, FRecord);
   EXPECT_FALSE(kept.Stored);
   EXPECT_EQ(kept.Message,
             "Der Datenordner ist gerade nicht erreichbar. Der Suchtest ist auf diesem PC "
             "aufbewahrt und wird übertragen, sobald er wieder erreichbar ist.");
   ShareComesBack();
-  const TStoreResult stored = StoreTestThroughQueue(FQueue, FData, "anna", FSheet, FRecord);
+  const TStoreResult stored = StoreTestThroughQueue(FQueue, FData + "Suchtests/", "anna", FSheet, FRecord);
   EXPECT_TRUE(stored.Stored);
-  EXPECT_EQ(stored.DetailFile, FData + "Suchtests/Anna/" +
-                                   DetailFileName(FRecord.Started).substr(0, 19) + "_2.csv");
+  // The same file however the system spells it back (Windows keeps "anna").
+  EXPECT_TRUE(fs::equivalent(test::U8Path(stored.DetailFile),
+                             test::U8Path(FData + "Suchtests/Anna/" +
+                                          DetailFileName(FRecord.Started).substr(0, 19) +
+                                          "_2.csv")));
   const std::vector<TSummaryRow> rows = ReadCancelTests(FData + "Suchtests/", "Anna");
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(ReadDetailFile(FData + "Suchtests/Anna/" + rows[0].DetailName)->Record.Clicks,

@@ -75,12 +75,13 @@ TEST(ShareLock, HolderLineNamesThisPcAndProcessAndGoesOnRelease) {
     const TShareLock lock(folder.Path());
     ASSERT_TRUE(lock.Locked());
     const std::string line = ReadWholeFile(LockPath(folder.Path())).value_or("");
-    EXPECT_EQ(line.rfind(std::string("PC=") + host + ";Programm=Kometora;Prozess=" +
+    EXPECT_EQ(line.rfind(std::string("PC=") + host + ";Programm=Kometora;System=Linux;Prozess=" +
                              std::to_string(::getpid()) + ";Zeit=",
                          0),
               0u)
         << line;
     EXPECT_EQ(HolderOf(line).Pid, ::getpid());
+    EXPECT_EQ(HolderOf(line).System, "Linux");
     EXPECT_EQ(line.substr(line.size() - 2), "\r\n");
   }
   EXPECT_FALSE(EntryExists(LockPath(folder.Path())));
@@ -144,9 +145,18 @@ TEST(ShareLock, LockOfAnEndedProcessOfThisPcIsTakenAtOnce) {
     return 1;
   });
   ASSERT_EQ(ExitCodeOf(crashed), 0);
-  ASSERT_TRUE(EntryExists(LockPath(folder.Path())));
+  const std::string line = ReadWholeFile(LockPath(folder.Path())).value_or("");
+  ASSERT_NE(line.find(";Prozess=" + std::to_string(crashed) + ";"), std::string::npos);
   TLockTimes neverStale = Quick;
   neverStale.StaleAfterMs = 600000;
+  // The same id of a copy under Wine on this PC is no Linux process: waited for.
+  std::string underWine = line;
+  underWine.replace(underWine.find("System=Linux"), 12, "System=Windows");
+  ASSERT_TRUE(ReplaceFileAtomically(LockPath(folder.Path()), underWine));
+  neverStale.WaitMs = 300;
+  EXPECT_FALSE(TLockFile(folder.Path(), neverStale).Locked());
+  ASSERT_TRUE(ReplaceFileAtomically(LockPath(folder.Path()), line));
+  neverStale.WaitMs = Quick.WaitMs;
   const TLockFile next(folder.Path(), neverStale);
   EXPECT_TRUE(next.Locked());
 }

@@ -70,6 +70,14 @@ TEST_F(Settings, ShowsTitleTempoAndChoices) {
   EXPECT_EQ(d.windowTitle(), "Kometora - Einstellungen");
   EXPECT_EQ(d.size(), QSize(500, 604));
   EXPECT_EQ(d.LabelTitle->text(), "Einstellungen für Anna");
+  // Which folder the options go to: whole as a tip, shortened where it
+  // does not fit beside the buttons.
+  const QString folder = QString::fromStdString(FFolder.Path()).chopped(1);
+  EXPECT_EQ(d.LabelDataFolder->toolTip(), folder);
+  EXPECT_TRUE(d.LabelDataFolder->text().startsWith("Datenordner: "));
+  EXPECT_LE(d.LabelDataFolder->fontMetrics().horizontalAdvance(d.LabelDataFolder->text()),
+            d.LabelDataFolder->width());
+  EXPECT_LE(d.LabelDataFolder->geometry().right(), d.ButtonOK->geometry().left());
   EXPECT_EQ(d.TrackTempo->value(), 73);
   EXPECT_EQ(d.LabelTempoValue->text(), "73 %");
   d.TrackTempo->setValue(100);

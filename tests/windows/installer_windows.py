@@ -12,6 +12,9 @@ code it must end with and what must hold afterwards:
   - an install and an uninstall while the program runs: both wait, end with
     exit code 2 and change nothing; the uninstall is run as the uninstall
     entry's QuietUninstallString names it, as deployment tools run it;
+  - /DATENORDNER=<folder>: the machine's setting Velmora\Kometora.ini names
+    the folder, with a list that lets users read it only; an install
+    without the option keeps it, an empty folder removes it;
   - a file in place of C:\ProgramData\Velmora (Wine makes no junctions, and
     keeps no owners): the installer ends with exit code 4 and changes
     nothing.
@@ -47,6 +50,9 @@ EXIT_RUNNING = 2
 EXIT_DATA_FOLDER = 4
 PUBLISHER_DIR = r"C:\ProgramData\Velmora"
 RUNNING_WAIT_S = 10  # kometora.nsi waits this long for the program to end
+SETTING_FILE = PUBLISHER_DIR + r"\Kometora.ini"
+SHARE = r"\\server\therapie\Kometora"
+SETTING_ACCESS = "D:P(A;;FA;;;SY)(A;;FA;;;BA)(A;;FR;;;BU)"
 PREVIOUS_VERSION = "0.0.1"
 EXTRA_FILE = "Alt-Hinweise.txt"
 # The data an account left before the upgrade.
@@ -106,8 +112,9 @@ class Installs:
             self.s.wineserver("-w")
         return out.returncode, time.time() - t0, out.stderr.decode("utf-8", "replace")
 
-    def install(self, setup, trace=False):
-        return self.run("Z:" + setup.replace("/", "\\"), "/S", "/D=" + INSTALL_DIR,
+    def install(self, setup, *options, trace=False):
+        # NSIS takes /D= only as the last argument.
+        return self.run("Z:" + setup.replace("/", "\\"), "/S", *options, "/D=" + INSTALL_DIR,
                         trace=trace)
 
     def uninstall(self):
@@ -207,6 +214,26 @@ def upgrade_from_previous(t):
     return rc
 
 
+def machine_setting(t):
+    setting = t.s.win_path(SETTING_FILE)
+    rc, _, trace = t.install(t.installer, "/DATENORDNER=" + SHARE, trace=True)
+    with open(setting, "rb") as f:
+        text = f.read()
+    check(text == b"\xef\xbb\xbf[Daten]\r\nOrdner=" + SHARE.encode() + b"\r\n",
+          f"setting file holds {text!r}")
+    wanted = 'SetNamedSecurityInfoW L"' + SETTING_FILE.replace("\\", "\\\\") + '" 1 -2147483643'
+    check(wanted in trace and SETTING_ACCESS in trace,
+          f"the setting got no protected list: "
+          f"{[l for l in trace.splitlines() if 'SetNamedSecurity' in l]}")
+    for options, stays in (((), True), (("/DATENORDNER=",), False)):
+        again, _, _ = t.install(t.installer, *options)
+        check(again == 0 and os.path.isfile(setting) == stays,
+              f"install {options}: exit {again}, setting there: {os.path.isfile(setting)}")
+    t.expect_build_installed(t.version)
+    t.expect_data_unchanged()
+    return rc
+
+
 def install_while_running(t):
     before = digests(t.folder)
     rc, took, _ = t.install(t.previous)
@@ -230,6 +257,7 @@ CASES = [
     ("a file in place of the data folder", data_folder_in_the_way, False, EXIT_DATA_FOLDER),
     ("fresh install", fresh_install, False, 0),
     ("upgrade from the previous version", upgrade_from_previous, False, 0),
+    ("the machine's data folder set", machine_setting, False, 0),
     ("install while the program runs", install_while_running, True, EXIT_RUNNING),
     ("uninstall while the program runs", uninstall_while_running, True, EXIT_RUNNING),
 ]

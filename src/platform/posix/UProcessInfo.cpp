@@ -13,6 +13,8 @@ std::string MachineName() {
   return name;
 }
 
+const char* SystemName() { return "Linux"; }
+
 long long ProcessId() { return ::getpid(); }
 
 bool ProcessEnded(long long APid) {

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/UFileUtil.h"
 #include "platform/win32/UInstallerShared.h"
 #include "platform/win32/UWinText.h"
 
@@ -21,6 +22,9 @@ namespace {
 // inherited, and the program's folder in it has a protected list of its own.
 const wchar_t* const PublisherFolderAccess =
     L"D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;;0x1200a9;;;BU)";
+
+// The machine's setting: users read it; only administrators change it.
+const wchar_t* const MachineSettingAccess = L"D:P(A;;FA;;;SY)(A;;FA;;;BA)(A;;FR;;;BU)";
 
 // A security descriptor made from SDDL text, freed with the object; none for
 // no text.
@@ -214,6 +218,12 @@ bool MakeDataFolderAsUser(const std::string& AFolder) {
   for (std::size_t i = 0; i < std::size(levels); ++i)
     if (TakeLevel(levels[i], held[i]) != TFolderVerdict::fvTake) return false;
   return true;
+}
+
+bool WriteMachineSettingAsAdministrator(const std::string& AFile, const std::string& AText) {
+  if (AText.empty()) return RemoveOrEmptyFile(AFile);
+  return ReplaceFileAtomically(AFile, AText) &&
+         GiveListAndOwner({WidePath(AFile), MachineSettingAccess});
 }
 
 }  // namespace kometora

@@ -53,6 +53,12 @@ enum class TDataFolderSetup {
 // the installer, which runs as an administrator.
 TDataFolderSetup SetUpDataFolderAsAdministrator(const std::string& ACommonFolder);
 
+// Writes the machine's setting file AFile (in the publisher's folder) for
+// the installer, which runs as an administrator: replaced whole, then given
+// the administrators as owner and a protected list that lets users read it
+// and nothing more. An empty AText removes the file. True when done.
+bool WriteMachineSettingAsAdministrator(const std::string& AFile, const std::string& AText);
+
 // The program making AFolder (the data folder, without trailing delimiter)
 // itself: the same refusal for both levels, the data folder made with its
 // list; the owner stays the account's. True when the folder may be used.

@@ -13,6 +13,8 @@ std::string MachineName() {
   return Utf8OfWide(std::wstring(name, size));
 }
 
+const char* SystemName() { return "Windows"; }
+
 long long ProcessId() { return ::GetCurrentProcessId(); }
 
 // A process that cannot be opened for lack of rights still runs; only "no

@@ -123,6 +123,13 @@ def scenario_course(program, artifacts, machine):
         second.close(failed)
 
 
+def queued(folder):
+    """The runs kept in an account's queue folder (its hidden lock file is
+    none)."""
+    names = os.listdir(folder) if os.path.isdir(folder) else []
+    return [name for name in names if not name.startswith(".")]
+
+
 def wait_for_share(pc):
     share_harness.wait_until(lambda: pc.run("test", "-d", pc.root).returncode == 0, 30,
                              f"{pc.name} does not see the share again")
@@ -152,21 +159,20 @@ def server_lost_during_run(program, artifacts, machine, name, lose, regain):
         print(f"the window told of the lost server after {answered:.2f} s")
         check(answered < ANSWER_LIMIT_S, f"the window answered after {answered:.1f} s")
         queue = os.path.join(s.home, ".local", "share", "kometora", "Warteschlange")
-        check(os.listdir(queue) if os.path.isdir(queue) else [],
-              f"the run is not kept on the local disk ({queue})")
+        check(queued(queue), f"the run is not kept on the local disk ({queue})")
         s.xdo("windowfocus", box)
         s.key("Return")
         regain()
         wait_for_share(pc1)
         s.window_gone("Kometora")
-        s.xdo("windowfocus", main)  # no window manager gives it back
+        s.xdo("windowfocus", "--sync", main)  # no window manager gives it back
         time.sleep(0.5)
         abort_a_run(s, "Right", 1)
         check(s.quit_with_esc() == 0, "unclean exit")
         runs = server_protocol(machine, "Bert")
         check(len(runs) == 3, f"{len(runs)} runs on the server, not 3")
         check(len(set(runs)) == 3, "a run stored twice")
-        check(not os.listdir(queue), f"runs left in {queue}")
+        check(not queued(queue), f"left in {queue}: {queued(queue)}")
         failed = False
     finally:
         s.close(failed)

@@ -23,6 +23,9 @@ PACKAGES=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   mingw-w64-x86-64-dev googletest ninja-build
   wine wine64 nsis zip
+  # The data folder on a file share (tests/share/): a Samba server, its
+  # command-line client and smbnetfs, a FUSE client of SMB, as the PCs.
+  samba smbclient smbnetfs fuse3 iproute2
 )
 # The package's data folder is made by systemd-tmpfiles: systemd's own, or
 # the standalone one where systemd is not installed.

@@ -11,8 +11,8 @@
 #include <fstream>
 #include <random>
 
-#include "assessment/UAssessmentStore.h"
-#include "assessment/UCancelMeasures.h"
+#include "searchtest/USearchTestStore.h"
+#include "searchtest/USearchMeasures.h"
 #include "records/UPendingLines.h"
 
 namespace {
@@ -31,12 +31,12 @@ std::string TempFolder() {
 
 // Clicks on the sheet's targets in a random order, never the same twice in
 // a row, a few units off their centres, 1.5 s apart.
-TCancelRecord LongRecord(const TSheet& ASheet) {
+TSearchRecord LongRecord(const TSheet& ASheet) {
   std::vector<std::int32_t> targets;
   for (std::size_t i = 0; i < ASheet.Symbols.size(); ++i)
     if (IsTarget(ASheet.Symbols[i])) targets.push_back(static_cast<std::int32_t>(i));
   std::mt19937 random(2026);
-  TCancelRecord record{TTestKind::tkScreen, BenchCode, {}, {}, {}};
+  TSearchRecord record{TTestKind::tkScreen, BenchCode, {}, {}, {}};
   std::int32_t previous = -1, ms = 0;
   while (record.Clicks.size() < FileBytes / ClickLineBytes) {
     const std::int32_t target = targets[random() % targets.size()];

@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "assessment/UAssessmentStore.h"
+#include "searchtest/USearchTestStore.h"
 #include "progress/UOverview.h"
 #include "progress/UProgressCourse.h"
 #include "protocol/UProtocol.h"
@@ -48,11 +48,11 @@ TProtocolEntry RunOf(int AIndex, std::chrono::system_clock::time_point AStarted)
 }
 
 std::string TestLineOf(int AIndex, std::chrono::system_clock::time_point AStarted) {
-  TCancelRecord record;
+  TSearchRecord record;
   record.Started = AStarted;
   record.Code = {CurrentLayoutVersion, static_cast<std::uint32_t>(AIndex)};
   record.TotalMs = 90000;
-  TCancelMeasures measures;
+  TSearchMeasures measures;
   measures.CocX = -0.5 + AIndex * 0.02;
   measures.CocY = 0.01;
   measures.FoundLeft = 10 + AIndex;
@@ -116,7 +116,7 @@ void StoreTest(const std::string& AData, const std::string& APlayer, int AIndex,
                std::chrono::system_clock::time_point AStarted) {
   const std::uint32_t seed = 7000u + static_cast<std::uint32_t>(AIndex);
   const TSheet sheet = *MakeSheet(seed, CurrentLayoutVersion);
-  TCancelRecord record;
+  TSearchRecord record;
   record.Code = {CurrentLayoutVersion, seed};
   record.Started = AStarted;
   std::int32_t ms = 0;
@@ -124,7 +124,7 @@ void StoreTest(const std::string& AData, const std::string& APlayer, int AIndex,
     if (IsTarget(s) && static_cast<int>(record.Clicks.size()) < AFound)
       record.Clicks.push_back(ClassifyClick(sheet, record.Clicks, ms += 700, s.X, s.Y));
   record.TotalMs = ms + 1000;
-  StoreCancelTest(AData + "Suchtests/", APlayer, sheet, record);
+  StoreSearchTest(AData + "Suchtests/", APlayer, sheet, record);
 }
 
 struct TCoursePlayer {

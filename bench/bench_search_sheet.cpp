@@ -20,10 +20,10 @@
 #include <vector>
 
 #include "frame_ratio.h"
-#include "assessment/UCancelMeasures.h"
-#include "assessmentview/UResultView.h"
-#include "assessmentview/USearchBoard.h"
-#include "assessment/USheetCode.h"
+#include "searchtest/USearchMeasures.h"
+#include "searchtestview/UResultView.h"
+#include "searchtestview/USearchBoard.h"
+#include "searchtest/USheetCode.h"
 
 namespace kometora {
 namespace {
@@ -48,8 +48,8 @@ struct TTest {
     Record.Clicks.push_back(ClassifyClick(Sheet, Record.Clicks, AMs, AX, AY));
   }
   TSheet Sheet;
-  TCancelRecord Record;
-  TCancelMeasures Measures;
+  TSearchRecord Record;
+  TSearchMeasures Measures;
 };
 
 // The widget paints itself, with its children (the "Fertig" button, drawn

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <QString>
 
-#include "assessmentview/USearchTestOpen.h"
+#include "searchtestview/USearchTestOpen.h"
 #include "assets/UAssets.h"
 #include "mainwindow/UKeyTable.h"
 #include "mainwindow/UMainBoxes.h"

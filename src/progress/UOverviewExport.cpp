@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "platform/UFileUtil.h"
-#include "assessment/UMeasureTable.h"
+#include "searchtest/UMeasureTable.h"
 #include "base/UNumberText.h"
 
 namespace kometora {

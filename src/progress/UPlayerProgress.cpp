@@ -1,6 +1,6 @@
 #include "progress/UPlayerProgress.h"
 
-#include "assessment/UAssessmentStore.h"
+#include "searchtest/USearchTestStore.h"
 #include "platform/UFileUtil.h"
 #include "protocol/UProtocol.h"
 #include "records/UDataLayout.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "protocol/UHistory.h"
-#include "assessment/USummaryFile.h"
+#include "searchtest/USummaryFile.h"
 
 namespace kometora {
 

@@ -9,7 +9,7 @@
 
 #include "records/UCalendar.h"
 #include "protocol/UHistory.h"
-#include "assessment/USummaryFile.h"
+#include "searchtest/USummaryFile.h"
 
 namespace kometora {
 

@@ -1,6 +1,6 @@
 #include "progress/UTestSheets.h"
 
-#include "assessment/UAssessmentStore.h"
+#include "searchtest/USearchTestStore.h"
 #include "records/UCalendar.h"
 
 namespace kometora {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "assessment/UDetailFile.h"
-#include "assessment/USummaryFile.h"
+#include "searchtest/UDetailFile.h"
+#include "searchtest/USummaryFile.h"
 
 namespace kometora {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "assessmentview/UChartColours.h"
+#include "searchtestview/UChartColours.h"
 #include "progressview/UChartFrame.h"
 #include "platform/UTextFit.h"
 #include "base/UNumberText.h"

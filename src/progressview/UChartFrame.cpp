@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "assessmentview/UChartColours.h"
+#include "searchtestview/UChartColours.h"
 #include "platform/UTextFit.h"
 #include "progressview/UDateChart.h"
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "records/UCalendar.h"
-#include "assessmentview/UChartColours.h"
+#include "searchtestview/UChartColours.h"
 #include "progressview/UChartFrame.h"
 #include "platform/UTextFit.h"
 

@@ -5,7 +5,7 @@
 
 #include "records/UCalendar.h"
 #include "progress/UOverviewExport.h"
-#include "assessment/UMeasureTable.h"
+#include "searchtest/UMeasureTable.h"
 #include "base/UNumberText.h"
 
 namespace kometora {

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <optional>
 
-#include "assessment/USheet.h"
-#include "assessmentview/UResultFigures.h"
-#include "assessmentview/UResultPage.h"
-#include "assessmentview/UChartColours.h"
+#include "searchtest/USheet.h"
+#include "searchtestview/UResultFigures.h"
+#include "searchtestview/UResultPage.h"
+#include "searchtestview/UChartColours.h"
 
 namespace kometora {
 

@@ -6,7 +6,7 @@
 #include <array>
 
 #include "records/UCalendar.h"
-#include "assessmentview/UChartColours.h"
+#include "searchtestview/UChartColours.h"
 #include "platform/UTextFit.h"
 #include "progressview/UProgressCharts.h"
 #include "progressview/USheetPair.h"

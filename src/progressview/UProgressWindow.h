@@ -12,7 +12,7 @@
 #include "progress/UPlayerProgress.h"
 #include "progress/UProgressCourse.h"
 #include "progressview/UProgressPage.h"
-#include "assessmentview/USymbolImages.h"
+#include "searchtestview/USymbolImages.h"
 
 class QComboBox;
 class QPushButton;

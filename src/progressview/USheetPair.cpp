@@ -6,9 +6,9 @@
 #include <chrono>
 #include <vector>
 
-#include "assessmentview/USheetPainter.h"
+#include "searchtestview/USheetPainter.h"
 #include "base/UNumberText.h"
-#include "assessmentview/UChartColours.h"
+#include "searchtestview/UChartColours.h"
 #include "progressview/UChartFrame.h"
 #include "platform/UTextFit.h"
 #include "progressview/UDateChart.h"
@@ -28,7 +28,7 @@ QString LegendText() {
                         "Fehlklick.");
 }
 
-QString StartedText(const TCancelRecord& ARecord) {
+QString StartedText(const TSearchRecord& ARecord) {
   const auto seconds =
       std::chrono::duration_cast<std::chrono::seconds>(ARecord.Started.time_since_epoch());
   return QDateTime::fromSecsSinceEpoch(seconds.count()).toString(QStringLiteral("dd.MM.yyyy"));

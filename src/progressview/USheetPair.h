@@ -6,7 +6,7 @@
 #include <QRectF>
 
 #include "progress/UTestSheets.h"
-#include "assessmentview/USheetPlacement.h"
+#include "searchtestview/USheetPlacement.h"
 
 class QPainter;
 

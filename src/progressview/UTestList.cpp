@@ -10,9 +10,9 @@
 #include <algorithm>
 #include <chrono>
 
-#include "assessment/UAssessmentStore.h"
-#include "assessment/UMeasureTable.h"
-#include "assessmentview/UDiscardQuestion.h"
+#include "searchtest/USearchTestStore.h"
+#include "searchtest/UMeasureTable.h"
+#include "searchtestview/UDiscardQuestion.h"
 #include "help/UHelp.h"
 #include "records/UCalendar.h"
 #include "platform/UTextFit.h"
@@ -78,7 +78,7 @@ TFormTestList::TFormTestList(const std::string& ATestFolder, const std::string& 
 
 void TFormTestList::Reload() {
   const int chosen = std::max(0, Table->currentRow());
-  FTests = ReadCancelTests(FTestFolder, FPlayer);
+  FTests = ReadSearchTests(FTestFolder, FPlayer);
   SortByWhen(FTests);
   std::reverse(FTests.begin(), FTests.end());
   Table->setRowCount(int(FTests.size()));

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "assessment/USummaryFile.h"
+#include "searchtest/USummaryFile.h"
 
 class QPushButton;
 class QTableWidget;

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-#include "assessment/UMeasureTable.h"
-#include "assessmentview/UDiscardQuestion.h"
-#include "assessmentview/UChartColours.h"
+#include "searchtest/UMeasureTable.h"
+#include "searchtestview/UDiscardQuestion.h"
+#include "searchtestview/UChartColours.h"
 #include "platform/UTextFit.h"
 #include "progressview/UDateChart.h"
 

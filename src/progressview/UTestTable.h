@@ -11,7 +11,7 @@
 
 #include <vector>
 
-#include "assessment/USummaryFile.h"
+#include "searchtest/USummaryFile.h"
 
 class QPainter;
 

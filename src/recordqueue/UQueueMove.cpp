@@ -9,7 +9,7 @@
 #include <thread>
 #include <optional>
 
-#include "assessment/UDetailFile.h"
+#include "searchtest/UDetailFile.h"
 #include "base/UIniFile.h"
 #include "platform/UFileUtil.h"
 #include "platform/UProgramFolder.h"
@@ -42,7 +42,7 @@ std::optional<TDetail> DetailOf(const std::string& AText) {
 // The detail file of a test whose move was begun before, when it is there:
 // the store names it by the test's start and a number.
 std::optional<std::string> StoredDetail(const std::string& AFolder, const TQueued& AEntry,
-                                        const TCancelRecord& ARecord) {
+                                        const TSearchRecord& ARecord) {
   const std::string folder = DetailFolder(AFolder, AEntry.Player);
   for (int number = 1; number <= MaxTestsPerSecond; ++number) {
     const std::string file = folder + DetailFileName(ARecord.Started, number);
@@ -54,11 +54,11 @@ std::optional<std::string> StoredDetail(const std::string& AFolder, const TQueue
 std::optional<std::string> MoveTest(const TQueued& AEntry, const std::string& ADataFolder) {
   const std::optional<TDetail> detail = DetailOf(AEntry.Record);
   if (!detail) return std::nullopt;  // kept, never thrown away
-  const std::string folder = AssessmentFolder(ADataFolder);
+  const std::string folder = SearchTestFolder(ADataFolder);
   if (AEntry.Tried)
     if (auto stored = StoredDetail(folder, AEntry, detail->Record)) return stored;
   const TStoreResult result =
-      StoreCancelTest(folder, AEntry.Player, detail->Sheet, detail->Record);
+      StoreSearchTest(folder, AEntry.Player, detail->Sheet, detail->Record);
   if (!result.Stored) return std::nullopt;
   return result.DetailFile;
 }
@@ -234,16 +234,16 @@ TKept StoreRunThroughQueue(const TRecordQueue& AQueue, const std::string& ADataF
 
 TStoreResult StoreTestThroughQueue(const TRecordQueue& AQueue, const std::string& AFolder,
                                    const std::string& APlayer, const TSheet& ASheet,
-                                   const TCancelRecord& ARecord, const TCancelMeasures& AMeasures,
+                                   const TSearchRecord& ARecord, const TSearchMeasures& AMeasures,
                                    int AWaitMs) {
   const std::string folder = WithDelimiter(AFolder);
   const std::string tests(DataNameText(TDataName::dnSearchTests));
   if (!folder.ends_with("/" + tests))  // not in a data folder: no queue
-    return StoreCancelTest(folder, APlayer, ASheet, ARecord, AMeasures);
+    return StoreSearchTest(folder, APlayer, ASheet, ARecord, AMeasures);
   const std::string dataFolder = folder.substr(0, folder.size() - tests.size());
   const std::string kept =
       AQueue.Keep(TQueuedKind::qkSearchTest, dataFolder, APlayer, DetailText(ASheet, ARecord));
-  if (kept.empty()) return StoreCancelTest(folder, APlayer, ASheet, ARecord, AMeasures);
+  if (kept.empty()) return StoreSearchTest(folder, APlayer, ASheet, ARecord, AMeasures);
   auto detail = std::make_shared<std::string>();  // outlives a move that runs late
   const TMoveAnswer answer =
       KeepAndMove(AQueue, dataFolder, kept, AWaitMs,
@@ -252,7 +252,7 @@ TStoreResult StoreTestThroughQueue(const TRecordQueue& AQueue, const std::string
                   });
   if (answer == TMoveAnswer::maMoved && !detail->empty()) return {true, *detail, {}};
   if (answer == TMoveAnswer::maRefused)
-    return StoreCancelTest(folder, APlayer, ASheet, ARecord, AMeasures);
+    return StoreSearchTest(folder, APlayer, ASheet, ARecord, AMeasures);
   return {false, {}, KeptMessage("Der Suchtest")};
 }
 

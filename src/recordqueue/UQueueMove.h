@@ -16,7 +16,7 @@
 #include <functional>
 #include <string>
 
-#include "assessment/UAssessmentStore.h"
+#include "searchtest/USearchTestStore.h"
 #include "protocol/UProtocol.h"
 #include "records/UAnswerWithin.h"
 #include "records/URecordQueue.h"
@@ -57,11 +57,11 @@ std::string RunKeptMessage();
 // data folder), kept and moved as above; Stored and DetailFile when it
 // reached the data folder within the wait, else Message says where it is.
 // One the data folder refused while it was there is stored as on a single
-// PC instead (StoreCancelTest), with its answer. AMeasures are the test's,
+// PC instead (StoreSearchTest), with its answer. AMeasures are the test's,
 // computed once by the caller.
 TStoreResult StoreTestThroughQueue(const TRecordQueue& AQueue, const std::string& AFolder,
                                    const std::string& APlayer, const TSheet& ASheet,
-                                   const TCancelRecord& ARecord, const TCancelMeasures& AMeasures,
+                                   const TSearchRecord& ARecord, const TSearchMeasures& AMeasures,
                                    int AWaitMs = DataFolderWaitMs);
 
 }  // namespace kometora

@@ -13,9 +13,9 @@
 #include <functional>
 #include <memory>
 
-#include "assessmentview/UResultFigures.h"
-#include "assessmentview/USearchBoard.h"
-#include "assessmentview/USearchTestWindow.h"
+#include "searchtestview/UResultFigures.h"
+#include "searchtestview/USearchBoard.h"
+#include "searchtestview/USearchTestWindow.h"
 #include "help/UHelp.h"
 #include "mainwindow/UKeyTable.h"
 #include "players/UUserManager.h"
@@ -58,7 +58,7 @@ TEST(Help, EveryPageIsInTheResourcesAndEveryLinkLeadsToOne) {
 // Every figure a view shows is explained on its page, by the name it has there.
 TEST(Help, ThePagesExplainEveryFigureTheirViewShows) {
   const QString result = PageText(HelpAddress(hpResult));
-  for (const TFigureLine& line : ResultFigures(TCancelMeasures{}))
+  for (const TFigureLine& line : ResultFigures(TSearchMeasures{}))
     EXPECT_TRUE(result.contains(QString::fromStdString(line.Label))) << line.Label;
   const QString overview = PageText(HelpAddress(hpOverview));
   for (const QString& header : QString::fromStdString(OverviewHeader()).split(';'))

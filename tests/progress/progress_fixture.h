@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "assessment/UCancelRecord.h"
-#include "assessment/USheet.h"
-#include "assessment/USummaryFile.h"
+#include "searchtest/USearchRecord.h"
+#include "searchtest/USheet.h"
+#include "searchtest/USummaryFile.h"
 #include "local_time.h"
 
 namespace kometora::test {
@@ -41,12 +41,12 @@ inline std::string ProtocolText(const TRunLine& ARun) {
 // local time with the given horizontal CoC and finds.
 inline std::string TestText(int AYear, int AMonth, int ADay, std::optional<double> ACoc, int ALeft,
                             int ARight, TTestKind AKind = TTestKind::tkScreen) {
-  TCancelRecord record;
+  TSearchRecord record;
   record.Kind = AKind;
   record.Started = LocalTime(AYear, AMonth, ADay, 10);
   record.Code = {CurrentLayoutVersion, 4242};
   record.TotalMs = 60000;
-  TCancelMeasures measures;
+  TSearchMeasures measures;
   measures.CocX = ACoc;
   measures.FoundLeft = ALeft;
   measures.FoundRight = ARight;

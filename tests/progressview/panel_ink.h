@@ -6,7 +6,7 @@
 #include <QImage>
 #include <QPainter>
 
-#include "assessmentview/USymbolImages.h"
+#include "searchtestview/USymbolImages.h"
 #include "progressview/UProgressPage.h"
 
 namespace kometora::test {

@@ -18,7 +18,7 @@
 
 #include "run_tool.h"
 #include "progressview/UBarChart.h"
-#include "assessmentview/UChartColours.h"
+#include "searchtestview/UChartColours.h"
 #include "platform/UTextFit.h"
 #include "progressview/UDateChart.h"
 #include "progressview/UProgressCharts.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "../progress/progress_fixture.h"
-#include "assessment/UAssessmentStore.h"
+#include "searchtest/USearchTestStore.h"
 #include "records/UCalendar.h"
 #include "protocol/UProtocol.h"
 #include "temp_folder.h"
@@ -59,7 +59,7 @@ class TWard {
   void StoredTest(const std::string& APlayer, int ADays, int ALeft, int ARight,
                   TTestKind AKind = TTestKind::tkScreen) {
     const TSheet sheet = *MakeSheet(4242u + ADays, CurrentLayoutVersion);
-    TCancelRecord record;
+    TSearchRecord record;
     record.Kind = AKind;
     record.Code = {CurrentLayoutVersion, 4242u + ADays};
     const TDateTime day = DateOfDay(DayNumber(WardToday) - ADays);
@@ -74,7 +74,7 @@ class TWard {
       record.Clicks.push_back(ClassifyClick(sheet, record.Clicks, ms += 800, s.X, s.Y));
     }
     record.TotalMs = ms + 1000;
-    StoreCancelTest(Data() + "Suchtests/", APlayer, sheet, record);
+    StoreSearchTest(Data() + "Suchtests/", APlayer, sheet, record);
   }
 
  private:

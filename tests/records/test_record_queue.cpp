@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "assessment/UCancelMeasures.h"
+#include "searchtest/USearchMeasures.h"
 #include "platform/UFileUtil.h"
 #include "protocol/UHistory.h"
 #include "records/UAnswerWithin.h"
@@ -58,7 +58,7 @@ class RecordQueue : public ::testing::Test {
   std::string FData = FRoot.Path() + "server/Kometora/";  // away until made
   TRecordQueue FQueue{FRoot.Path() + "local/Warteschlange/"};
   TSheet FSheet;
-  TCancelRecord FRecord{TTestKind::tkScreen, {CurrentLayoutVersion, 77}, {}, {}, {}};
+  TSearchRecord FRecord{TTestKind::tkScreen, {CurrentLayoutVersion, 77}, {}, {}, {}};
 };
 
 TEST_F(RecordQueue, EntriesReadBackInTheOrderKeptAndACutOffOneIsSkipped) {
@@ -116,11 +116,11 @@ TEST_F(RecordQueue, AMoveBegunBeforeACrashStoresEachRunOnce) {
   EXPECT_TRUE(MoveQueued(FQueue, FData));
   EXPECT_EQ(Scores("Anna"), (std::vector<int>{1, 2}));
   // The same for a search test whose detail file is there already.
-  ASSERT_TRUE(StoreCancelTest(FData + "Suchtests/", "Anna", FSheet, FRecord).Stored);
+  ASSERT_TRUE(StoreSearchTest(FData + "Suchtests/", "Anna", FSheet, FRecord).Stored);
   ASSERT_FALSE(FQueue.Keep(TQueuedKind::qkSearchTest, FData, "Anna", DetailText(FSheet, FRecord)).empty());
   ASSERT_TRUE(FQueue.MarkTried(FQueue.Entries()[0]));
   EXPECT_TRUE(MoveQueued(FQueue, FData));
-  EXPECT_EQ(ReadCancelTests(FData + "Suchtests/", "Anna").size(), 1u);
+  EXPECT_EQ(ReadSearchTests(FData + "Suchtests/", "Anna").size(), 1u);
 }
 
 // The data folder there but refusing a player's protocol (a folder in its
@@ -159,7 +159,7 @@ TEST_F(RecordQueue, ASearchTestKeptWhileTheFolderIsAwayMovesLater) {
                              test::U8Path(FData + "Suchtests/Anna/" +
                                           DetailFileName(FRecord.Started).substr(0, 19) +
                                           "_2.csv")));
-  const std::vector<TSummaryRow> rows = ReadCancelTests(FData + "Suchtests/", "Anna");
+  const std::vector<TSummaryRow> rows = ReadSearchTests(FData + "Suchtests/", "Anna");
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(ReadDetailFile(FData + "Suchtests/Anna/" + rows[0].DetailName)->Record.Clicks,
             FRecord.Clicks);

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "platform/UProgramArguments.h"
-#include "assessment/UAssessmentStore.h"
-#include "assessment/UCancelMeasures.h"
-#include "assessment/UMeasureTable.h"
-#include "assessment/USheetCode.h"
+#include "searchtest/USearchTestStore.h"
+#include "searchtest/USearchMeasures.h"
+#include "searchtest/UMeasureTable.h"
+#include "searchtest/USheetCode.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ int PrintMeasures(const std::string& AFileName) {
     return ExitRefused;
   }
   const std::optional<TDetail>& detail = read.Detail;
-  const TCancelMeasures measures = ComputeMeasures(detail->Sheet, detail->Record);
+  const TSearchMeasures measures = ComputeMeasures(detail->Sheet, detail->Record);
   std::cout << "kind=" << (detail->Record.Kind == TTestKind::tkScreen ? "screen" : "paper") << "\n"
             << "sheet=" << FormatSheetCode(detail->Record.Code) << "\n";
   for (const TMeasureDef& def : MeasureDefs())

@@ -3,7 +3,7 @@
 
 #include <QImage>
 
-#include "assessmentview/USymbolPictures.h"
+#include "searchtestview/USymbolPictures.h"
 
 namespace kometora::art {
 

@@ -14,7 +14,7 @@
 
 #include "platform/UFileUtil.h"
 #include "platform/UProgramArguments.h"
-#include "assessment/UAssessmentStore.h"
+#include "searchtest/USearchTestStore.h"
 #include "players/UUserManager.h"
 #include "protocol/UProtocol.h"
 #include "records/UDataLayout.h"
@@ -84,9 +84,9 @@ void WriteRuns(const std::string& AData, const TPatient& APatient) {
 
 // A test that finds ANeglected targets of the neglected half and all but one
 // of the other, searching from the good side inward.
-TCancelRecord TestOf(const TSheet& ASheet, const TSheetCode& ACode, bool ARight, int ANeglected,
+TSearchRecord TestOf(const TSheet& ASheet, const TSheetCode& ACode, bool ARight, int ANeglected,
                      Clock::time_point AStarted) {
-  TCancelRecord record;
+  TSearchRecord record;
   record.Code = ACode;
   record.Started = AStarted;
   std::vector<const TSymbol*> targets;
@@ -117,13 +117,13 @@ void WriteTests(const std::string& AData, const TPatient& APatient) {
                       (APatient.LastFound - APatient.FirstFound) * k / std::max(1, APatient.Tests - 1);
     const TSheetCode code{CurrentLayoutVersion, std::uint32_t(1000 + 37 * k + daysAgo)};
     const TSheet sheet = *SheetOf(code);
-    TCancelRecord record = TestOf(sheet, code, APatient.Right, found, DaysAgo(daysAgo, 11));
+    TSearchRecord record = TestOf(sheet, code, APatient.Right, found, DaysAgo(daysAgo, 11));
     // The third test was a paper sheet, entered afterwards.
     if (k == 2) {
       record.Kind = TTestKind::tkPaper;
       record.TotalMs.reset();
     }
-    StoreCancelTest(folder, APatient.Name, sheet, record);
+    StoreSearchTest(folder, APatient.Name, sheet, record);
   }
 }
 

@@ -66,8 +66,9 @@ TProtocolEntry RunOf(const TArguments& AArgs, int ARun) {
 }
 
 // Stores what is waiting, oldest first; what the store refuses stays.
-void StoreWaiting(std::vector<TProtocolEntry>& AWaiting) {
-  std::erase_if(AWaiting, [](const TProtocolEntry& ARun) { return WriteProtocol(ARun); });
+void StoreWaiting(const std::string& ADataFolder, std::vector<TProtocolEntry>& AWaiting) {
+  std::erase_if(AWaiting,
+                [&](const TProtocolEntry& ARun) { return WriteProtocol(ADataFolder, ARun); });
 }
 
 // The window shows a refused change to the user, who carries on: so does
@@ -93,13 +94,13 @@ int StoreAll(const std::string& ADataFolder, const TArguments& AArgs) {
   int refusedChanges = 0;
   for (int run = 0; run < AArgs.Runs; ++run) {
     waiting.push_back(RunOf(AArgs, run));
-    StoreWaiting(waiting);
+    StoreWaiting(ADataFolder, waiting);
     refusedOnce += waiting.empty() ? 0 : 1;
     if ((run + 1) % AArgs.OptionsEvery == 0 &&
         !ChangeOption(ADataFolder, AArgs, RunOf(AArgs, run).Player, run / AArgs.OptionsEvery))
       ++refusedChanges;
   }
-  for (int i = 0; i < FinalTries && !waiting.empty(); ++i) StoreWaiting(waiting);
+  for (int i = 0; i < FinalTries && !waiting.empty(); ++i) StoreWaiting(ADataFolder, waiting);
   std::printf("writer %d: %d runs, %d times a run waited, %zu not stored, %d option "
               "changes refused\n", AArgs.Writer, AArgs.Runs, refusedOnce, waiting.size(),
               refusedChanges);

@@ -46,7 +46,7 @@ class RecordQueue : public ::testing::Test {
   // The scores of the player's runs in the protocol, in file order.
   std::vector<int> Scores(const std::string& APlayer) const {
     std::vector<int> scores;
-    for (const TRunRec& run : ReadRunsFile(ProtocolFile(FData + "Protokolle/", APlayer)))
+    for (const TRunRec& run : ReadRunsFile(ProtocolFile(FData, APlayer)))
       scores.push_back(run.Score);
     return scores;
   }
@@ -112,7 +112,7 @@ TEST_F(RecordQueue, AMoveBegunBeforeACrashStoresEachRunOnce) {
   ASSERT_FALSE(FQueue.Keep(TQueuedKind::qkRun, FData, "Anna", ProtocolLine(ARun("Anna", 1))).empty());
   ASSERT_FALSE(FQueue.Keep(TQueuedKind::qkRun, FData, "Anna", ProtocolLine(ARun("Anna", 2))).empty());
   for (const TQueued& entry : FQueue.Entries()) ASSERT_TRUE(FQueue.MarkTried(entry));
-  ASSERT_TRUE(WriteProtocolFile(ARun("Anna", 1), ProtocolFile(FData + "Protokolle/", "Anna")));
+  ASSERT_TRUE(WriteProtocolFile(ARun("Anna", 1), ProtocolFile(FData, "Anna")));
   EXPECT_TRUE(MoveQueued(FQueue, FData));
   EXPECT_EQ(Scores("Anna"), (std::vector<int>{1, 2}));
   // The same for a search test whose detail file is there already.

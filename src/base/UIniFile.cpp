@@ -7,7 +7,7 @@
 
 #include "platform/UFileUtil.h"
 #include "platform/UTextLocale.h"
-#include "records/UShareLock.h"
+#include "platform/UShareLock.h"
 #include "base/UTextEncoding.h"
 
 namespace kometora {

@@ -57,6 +57,12 @@ std::unique_ptr<TAssets> LoadAssets(const std::string& AFolder,
 
 enum class TFolderState { fsChangeable, fsReadOnly, fsAway };
 
+// A folder on a file server that a FUSE client still lists while the server
+// is away reads as not writable: the advice for the machine's own folder
+// (the group "users") would send the user the wrong way.
+constexpr const char* ShareAdvice =
+    "Bitte lassen Sie die Verbindung zum Server und die Rechte an der Freigabe prüfen.";
+
 // Asked beside the window's thread: a file server that went away does not
 // freeze the start, and one that does not answer in a moment counts as away.
 // A slow look at the rights is no warning.
@@ -75,7 +81,8 @@ void WarnIfDataFolderReadOnly(const std::string& AFolder,
                               const TMainBoxes& ABoxes) {
   const TFolderState state = DataFolderState(AFolder);
   if (state == TFolderState::fsChangeable) return;
-  if (state == TFolderState::fsAway && AFolder == MachineDataFolder(MachineSettingFile())) {
+  const bool machineFolder = AFolder == MachineDataFolder(MachineSettingFile());
+  if (state == TFolderState::fsAway && machineFolder) {
     ABoxes.Inform(QStringLiteral("Kometora"),
                   QStringLiteral("Der Datenordner ") +
                       QString::fromStdString(DisplayPath(AFolder)) +
@@ -92,7 +99,7 @@ void WarnIfDataFolderReadOnly(const std::string& AFolder,
                     QStringLiteral(" ist für dieses Benutzerkonto nicht beschreibbar.\r\n"
                                    "Spieler und Protokolle können so nicht gespeichert "
                                    "werden. ") +
-                    QString::fromStdString(SharedFolderAdvice()),
+                    QString::fromStdString(machineFolder ? ShareAdvice : SharedFolderAdvice()),
                 true);
 }
 

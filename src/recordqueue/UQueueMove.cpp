@@ -18,7 +18,7 @@
 #include "records/UDataLayout.h"
 #include "records/UPendingLines.h"
 #include "records/URecordAppend.h"
-#include "records/UShareLock.h"
+#include "platform/UShareLock.h"
 
 namespace kometora {
 

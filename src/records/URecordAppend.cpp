@@ -8,7 +8,7 @@
 #include "platform/UFileUtil.h"
 #include "records/UDataLayout.h"
 #include "records/UPendingLines.h"
-#include "records/UShareLock.h"
+#include "platform/UShareLock.h"
 
 namespace kometora {
 

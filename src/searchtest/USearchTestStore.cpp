@@ -9,7 +9,7 @@
 #include "records/URecordAppend.h"
 #include "protocol/UProtocol.h"
 #include "records/UDataLayout.h"
-#include "records/UShareLock.h"
+#include "platform/UShareLock.h"
 
 namespace kometora {
 

@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/UFileUtil.h"
-#include "records/UShareLock.h"
+#include "platform/UShareLock.h"
 #include "temp_folder.h"
 
 namespace kometora {

@@ -1,4 +1,4 @@
-#include "records/UShareLock.h"
+#include "platform/UShareLock.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -24,8 +24,6 @@ namespace kometora {
 
 namespace {
 
-constexpr int MaxTestsPerSecond = 99;  // as the store numbers them
-
 std::optional<std::string> MoveRun(const TQueued& AEntry, const std::string& ADataFolder) {
   const std::string file = ProtocolFile(ADataFolder, AEntry.Player);
   const TRepeat repeat = AEntry.Tried ? TRepeat::rpOnce : TRepeat::rpAppend;

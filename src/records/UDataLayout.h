@@ -66,6 +66,9 @@ constexpr std::size_t LongestEnding() {
 // "2026-12-17_10-30-05.csv" for a test started then (local time); the
 // second test of the same second is "_2" before the extension, and so on.
 std::string DetailFileName(std::chrono::system_clock::time_point AStarted, int ANumber = 1);
+// The most tests one player can store in one second: "_2" .. "_99" after
+// the first.
+inline constexpr int MaxTestsPerSecond = 99;
 
 // AFolder + AName, or the spelling of an existing entry in AFolder whose name
 // matches AName without regard to letter case (IniSameText): the same

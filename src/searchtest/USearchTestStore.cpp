@@ -19,7 +19,6 @@ namespace {
 // this much longer than the pending file's ending that the protocol's name
 // rule leaves room for; the stem is cut as if the folder were longer by it.
 constexpr std::size_t DetailPathExtra = 12;
-constexpr int MaxTestsPerSecond = 99;  // "_2" .. "_99" after the first
 
 std::string PlayerStem(const std::string& AFolder, const std::string& APlayer) {
   return ProtocolStem(AFolder + std::string(DetailPathExtra, '_'), APlayer,
